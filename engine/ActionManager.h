@@ -1,0 +1,30 @@
+#pragma once
+// Steps every running action once per frame. Actions of nodes that are not
+// running (a covered scene) wait. Actions started during the action phase of
+// a frame first advance in the next frame.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Action.h"
+
+namespace eng {
+
+class ActionManager {
+public:
+    Action* add(Node* target, ActionPtr action);
+    void removeAllFrom(Node* target);
+    void step(Ticks dt);
+    size_t size() const { return entries_.size(); }
+    void clear();
+
+private:
+    struct Entry {
+        Node* target;
+        ActionPtr action;
+        bool dead;
+    };
+    std::vector<Entry> entries_;
+    bool stepping_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+// The only door from the engine to the platform. The engine builds a list of
+// draw commands each frame and hands it over; the backend owns pictures, fonts,
+// sound and the window (if any). Headless, SDL2 and browser backends implement it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace eng {
+
+enum class TextAlign { Left, Center, Right };
+
+struct DrawCommand {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    // Maps the node's content rectangle (0,0)-(width,height), y up, to design units.
+    Affine transform;
+    float width = 0, height = 0;
+    float opacity = 1;             // 0..1
+    Color3B color;                 // tint for images, colour for text
+    bool additive = false;         // additive blending (particles)
+    // Image: file and the visible part of it, in 0..1 of the picture (y up).
+    std::string file;
+    Rect source{0, 0, 1, 1};
+    // Radial progress: fraction of the full turn shown (clockwise from 12 o'clock); <0 = off.
+    float radial = -1;
+    // Text
+    std::string text;
+    std::string font;
+    float fontSize = 0;
+    TextAlign align = TextAlign::Center;
+};
+
+struct FrameList {
+    std::vector<DrawCommand> commands;
+    Color3B clear{0, 0, 0};
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Pictures and text --------------------------------------------------
+    // Size in pixels of a picture file (relative to the asset folder); {0,0} when missing.
+    virtual Size imageSize(const std::string& file) = 0;
+    // Size of a (possibly multi-line) text drawn with a TTF font at a point size.
+    virtual Size textSize(const std::string& font, float size, const std::string& text) = 0;
+    // Drops backend resources for pictures that no node uses any more.
+    virtual void releaseImages(const std::vector<std::string>& files) = 0;
+
+    // Drawing ------------------------------------------------------------
+    virtual void present(const FrameList& frame) = 0;
+    // Renders the given frame into a PNG file; false when it could not be written.
+    virtual bool capture(const FrameList& frame, const std::string& pngPath) = 0;
+
+    // Audio --------------------------------------------------------------
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void setMusicVolume(float v) = 0;
+    virtual void playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void setEffectsVolume(float v) = 0;
+    virtual void stopAllEffects() = 0;
+
+    // Full path of an asset file (particle descriptions are read by the engine itself).
+    virtual std::string resolvePath(const std::string& file) { return file; }
+
+    // Files that were asked for but do not exist in the asset folder.
+    virtual std::vector<std::string> missingFiles() const { return {}; }
+};
+
+}  // namespace eng

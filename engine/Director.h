@@ -1,0 +1,103 @@
+#pragma once
+// Owns the scene stack and runs frames. Scene changes are requests carried out
+// between frames, never inside a screen's own update or touch handler, so no
+// screen is freed while it runs. A covered scene gets no updates, actions,
+// timers or touches until it is uncovered.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ActionManager.h"
+#include "engine/Backend.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
+#include "engine/View.h"
+
+namespace eng {
+
+class Director {
+public:
+    static Director* getInstance();
+
+    void setBackend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
+    void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+    View* getView() const { return view_.get(); }
+    // The design size once a view exists, else 768 x 1024.
+    Size getWinSize() const;
+    void setDisplayStats(bool on) { stats_ = on; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+
+    // Scene stack ------------------------------------------------------------
+    void runWithScene(std::unique_ptr<Scene> scene);  // immediate, first scene
+    void replaceScene(std::unique_ptr<Scene> scene);
+    // Fades the running scene out to black and the new one in; input is off meanwhile.
+    void replaceSceneWithFade(std::unique_ptr<Scene> scene, float seconds);
+    void pushScene(std::unique_ptr<Scene> scene);
+    void popScene();
+    // Drops the whole stack (a pause screen and the stopped screen beneath it) and runs scene.
+    void replaceStack(std::unique_ptr<Scene> scene);
+    void end();
+    bool hasEnded() const { return ended_; }
+    Scene* getRunningScene() const;
+    std::vector<Scene*> stack() const;
+    bool inTransition() const { return fade_.active; }
+
+    // Frame loop -----------------------------------------------------------
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // One frame of exactly 1/60 s (skipped while the loop is stopped).
+    void mainLoop();
+    uint64_t frames() const { return frames_; }
+    Ticks time() const { return time_; }
+
+    FrameList buildFrame() const;
+    bool capture(const std::string& pngPath);
+
+    ActionManager* getActionManager() { return &actions_; }
+    Scheduler* getScheduler() { return &scheduler_; }
+    EventDispatcher* getEventDispatcher() { return &events_; }
+
+    // Keeps a detached node until the frame is over.
+    void retire(std::unique_ptr<Node> node);
+    // Frees everything: scenes, timers, actions, listeners (tests, end of run).
+    void reset();
+
+private:
+    enum class Change { None, Replace, Fade, Push, Pop, ReplaceStack };
+    void applyPending();
+    void finishFade();
+    void freeRetired();
+
+    Backend* backend_ = nullptr;
+    std::unique_ptr<View> view_;
+    std::vector<std::unique_ptr<Scene>> stack_;
+    struct Pending {
+        Change change = Change::None;
+        std::unique_ptr<Scene> scene;
+        float seconds = 0;
+    };
+    std::vector<Pending> pending_;
+    struct Fade {
+        bool active = false;
+        std::unique_ptr<Scene> outgoing;
+        Ticks duration = 0, elapsed = 0;
+    } fade_;
+    std::vector<std::unique_ptr<Node>> retired_;
+    ActionManager actions_;
+    Scheduler scheduler_;
+    EventDispatcher events_;
+    bool animating_ = true;
+    bool ended_ = false;
+    bool stats_ = false;
+    double interval_ = 1.0 / 60;
+    uint64_t frames_ = 0;
+    Ticks time_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,171 @@
+#include "engine/PlistReader.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+double PlistDict::number(const std::string& key, double fallback) const {
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    const char* s = it->second.c_str();
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    return end == s ? fallback : v;
+}
+
+std::string PlistDict::text(const std::string& key, const std::string& fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+namespace {
+
+struct Cursor {
+    const std::string& s;
+    size_t i = 0;
+    void skipSpace() {
+        for (;;) {
+            while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+            if (s.compare(i, 4, "<!--") == 0) {
+                size_t e = s.find("-->", i + 4);
+                i = e == std::string::npos ? s.size() : e + 3;
+                continue;
+            }
+            if (s.compare(i, 2, "<?") == 0) {
+                size_t e = s.find("?>", i + 2);
+                i = e == std::string::npos ? s.size() : e + 2;
+                continue;
+            }
+            if (s.compare(i, 2, "<!") == 0) {
+                size_t e = s.find('>', i + 2);
+                i = e == std::string::npos ? s.size() : e + 1;
+                continue;
+            }
+            return;
+        }
+    }
+    // Reads "<name ...>" or "<name/>"; returns the name, sets selfClosing.
+    bool openTag(std::string* name, bool* selfClosing) {
+        skipSpace();
+        if (i >= s.size() || s[i] != '<' || (i + 1 < s.size() && s[i + 1] == '/')) return false;
+        size_t e = s.find('>', i);
+        if (e == std::string::npos) return false;
+        std::string inner = s.substr(i + 1, e - i - 1);
+        *selfClosing = !inner.empty() && inner.back() == '/';
+        if (*selfClosing) inner.pop_back();
+        size_t sp = inner.find_first_of(" \t\r\n");
+        *name = inner.substr(0, sp);
+        i = e + 1;
+        return !name->empty();
+    }
+    bool closeTag(const std::string& name) {
+        skipSpace();
+        std::string want = "</" + name + ">";
+        if (s.compare(i, want.size(), want) != 0) return false;
+        i += want.size();
+        return true;
+    }
+    bool textUntil(const std::string& name, std::string* out) {
+        std::string want = "</" + name + ">";
+        size_t e = s.find(want, i);
+        if (e == std::string::npos) return false;
+        *out = s.substr(i, e - i);
+        i = e;
+        return true;
+    }
+};
+
+std::string unescape(std::string v) {
+    const std::pair<const char*, const char*> table[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (auto& [from, to] : table) {
+        std::string f = from;
+        for (size_t p = v.find(f); p != std::string::npos; p = v.find(f, p + 1)) v.replace(p, f.size(), to);
+    }
+    size_t a = v.find_first_not_of(" \t\r\n"), b = v.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
+}
+
+bool fail(std::string* error, const std::string& msg, const Cursor& c) {
+    if (error) *error = msg + " at byte " + std::to_string(c.i);
+    return false;
+}
+
+}  // namespace
+
+std::optional<PlistDict> parsePlist(const std::string& xml, std::string* error) {
+    Cursor c{xml};
+    std::string name;
+    bool self = false;
+    if (!c.openTag(&name, &self)) {
+        fail(error, "no root element", c);
+        return std::nullopt;
+    }
+    bool wrapped = name == "plist";
+    if (wrapped && !c.openTag(&name, &self)) {
+        fail(error, "empty plist", c);
+        return std::nullopt;
+    }
+    if (name != "dict" || self) {
+        fail(error, "expected <dict>", c);
+        return std::nullopt;
+    }
+    PlistDict dict;
+    for (;;) {
+        if (c.closeTag("dict")) break;
+        if (!c.openTag(&name, &self) || name != "key" || self) {
+            fail(error, "expected <key> or </dict>", c);
+            return std::nullopt;
+        }
+        std::string key;
+        if (!c.textUntil("key", &key) || !c.closeTag("key")) {
+            fail(error, "unterminated <key>", c);
+            return std::nullopt;
+        }
+        key = unescape(key);
+        if (!c.openTag(&name, &self)) {
+            fail(error, "missing value for key '" + key + "'", c);
+            return std::nullopt;
+        }
+        std::string value;
+        if (self) {
+            if (name == "true") value = "1";
+            else if (name == "false") value = "0";
+            else if (name == "string") value.clear();
+            else {
+                fail(error, "unsupported empty <" + name + "/> for key '" + key + "'", c);
+                return std::nullopt;
+            }
+        } else if (name == "real" || name == "integer" || name == "string") {
+            if (!c.textUntil(name, &value) || !c.closeTag(name)) {
+                fail(error, "unterminated <" + name + "> for key '" + key + "'", c);
+                return std::nullopt;
+            }
+            value = unescape(value);
+        } else {
+            fail(error, "unsupported value <" + name + "> for key '" + key + "'", c);
+            return std::nullopt;
+        }
+        dict.values[key] = value;
+    }
+    if (wrapped && !c.closeTag("plist")) {
+        fail(error, "expected </plist>", c);
+        return std::nullopt;
+    }
+    return dict;
+}
+
+std::optional<PlistDict> readPlistFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parsePlist(ss.str(), error);
+}
+
+}  // namespace eng

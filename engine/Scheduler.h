@@ -1,0 +1,55 @@
+#pragma once
+// Per-frame updates and named timers. Per frame, in this order: work posted to
+// the main thread, actions, per-frame updates, timers. A timer asked for during
+// the timer phase first counts from the next frame.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Time.h"
+
+namespace eng {
+
+class Node;
+
+class Scheduler {
+public:
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+    // interval 0 = every frame; once = fire a single time after `delay`.
+    void schedule(Node* owner, const std::string& key, std::function<void(float)> fn, Ticks delay, bool once);
+    void unschedule(Node* owner, const std::string& key);
+    bool isScheduled(const Node* owner, const std::string& key) const;
+    void unscheduleAll(Node* owner);
+    // Runs fn at the start of the next frame, on the main thread.
+    void runOnMainThread(std::function<void()> fn);
+
+    void runPosted();
+    void runUpdates(float dt);
+    void runTimers(Ticks dt);
+    void clear();
+    size_t timerCount() const { return timers_.size(); }
+
+private:
+    struct Update {
+        Node* node;
+        bool dead;
+    };
+    struct Timer {
+        Node* owner;
+        std::string key;
+        std::function<void(float)> fn;
+        Ticks delay;
+        Ticks elapsed;
+        bool once;
+        bool dead;
+        uint64_t armedIn;  // timer phase in which it was (re)armed
+    };
+    std::vector<Update> updates_;
+    std::vector<Timer> timers_;
+    std::vector<std::function<void()>> posted_;
+    bool inTimers_ = false;
+    uint64_t timerPhase_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+#pragma once
+// The persistent key-value settings store. Typed get and set for bool, int and
+// float; a key never written reads false, 0 or 0.0. A set is only in memory
+// until flush(); a flushed write survives the process being killed. A group of
+// writes can be applied as one transaction, all or nothing across a kill.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class StoreType : int { Bool = 0, Int = 1, Float = 2 };
+
+struct StoreValue {
+    StoreType type = StoreType::Int;
+    double value = 0;  // bool 0/1, int, or float (stored exactly as float)
+};
+
+// Where flushed values go. The store calls write() with the keys changed since
+// the previous flush; begin()/commit() bracket a transaction group.
+// write(), beginGroup() and commitGroup() throw std::runtime_error (with a
+// one-line message) when the medium fails; after such a throw no group is
+// open any more and nothing of the failed group is kept. rollbackGroup()
+// abandons the open group, if any, and never throws.
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    virtual std::map<std::string, StoreValue> load() = 0;
+    virtual void write(const std::vector<std::pair<std::string, StoreValue>>& changed) = 0;
+    virtual void beginGroup() = 0;
+    virtual void commitGroup() = 0;
+    virtual void rollbackGroup() = 0;
+};
+
+class SettingsStore {
+public:
+    explicit SettingsStore(std::unique_ptr<StoreBackend> backend);
+    ~SettingsStore();
+
+    // The program-wide store the game uses. Before any install() (or after
+    // install(nullptr)) get() makes an in-memory store. install() destroys the
+    // store it replaces, so pointers from an earlier get() must not be kept.
+    static SettingsStore* get();
+    static void install(std::unique_ptr<SettingsStore> store);
+    // An in-memory store (unit tests, and a fallback when no file can be used).
+    static std::unique_ptr<SettingsStore> inMemory();
+    // A store kept in an SQLite file. A file that cannot be opened or is damaged
+    // is moved aside under a dated name and an empty store is started; one line
+    // on stderr says so.
+    static std::unique_ptr<SettingsStore> openFile(const std::string& path);
+    // The user's data folder file used when no path is given.
+    static std::string defaultPath();
+
+    bool getBoolForKey(const std::string& key) const;
+    int getIntegerForKey(const std::string& key) const;
+    float getFloatForKey(const std::string& key) const;
+    void setBoolForKey(const std::string& key, bool v);
+    void setIntegerForKey(const std::string& key, int v);
+    void setFloatForKey(const std::string& key, float v);
+    void flush();
+
+    // Runs fn; every write and flush inside it lands in the file together when
+    // fn returns (and not at all if the process dies before). A transaction()
+    // inside fn joins the outer one. If an exception leaves the outermost fn,
+    // the whole group is undone, in memory and in the file, and the exception
+    // goes on to the caller.
+    void transaction(const std::function<void()>& fn);
+
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    const std::map<std::string, StoreValue>& entries() const { return values_; }
+    uint64_t flushCount() const { return flushes_; }
+
+private:
+    void set(const std::string& key, StoreValue v);
+    void beginOuterGroup();
+    void commitOuterGroup();
+    void abortOuterGroup();
+    void writeDirty();  // throws what the backend throws
+    void groupFailed(const char* why);
+    void reportFailure(const char* why);
+
+    std::unique_ptr<StoreBackend> backend_;
+    std::map<std::string, StoreValue> values_;
+    std::map<std::string, StoreValue> dirty_;
+    int groupDepth_ = 0;
+    uint64_t flushes_ = 0;
+    // The open group: keys already handed to the backend inside it, the state
+    // to go back to if fn throws, and whether the backend lost the group.
+    std::vector<std::string> groupWritten_;
+    std::map<std::string, StoreValue> groupValuesBefore_;
+    std::map<std::string, StoreValue> groupDirtyBefore_;
+    bool groupBroken_ = false;
+    bool failureReported_ = false;
+};
+
+}  // namespace eng

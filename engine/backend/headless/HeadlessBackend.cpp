@@ -1,0 +1,106 @@
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include <SDL_ttf.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/backend/render/FrameRenderer.h"
+
+namespace eng {
+
+bool readPngSize(const std::string& path, int* w, int* h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    for (int i = 0; i < 8; ++i)
+        if (head[i] != sig[i]) return false;
+    auto be32 = [&](int o) {
+        return (static_cast<uint32_t>(head[o]) << 24) | (static_cast<uint32_t>(head[o + 1]) << 16) |
+               (static_cast<uint32_t>(head[o + 2]) << 8) | static_cast<uint32_t>(head[o + 3]);
+    };
+    *w = static_cast<int>(be32(16));
+    *h = static_cast<int>(be32(20));
+    return *w > 0 && *h > 0;
+}
+
+HeadlessBackend::HeadlessBackend(std::string assetDir) : assetDir_(std::move(assetDir)) {
+    if (!TTF_WasInit()) TTF_Init();
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+}
+
+std::string HeadlessBackend::resolvePath(const std::string& file) {
+    exists(file);
+    return assetDir_ + "/" + file;
+}
+
+bool HeadlessBackend::exists(const std::string& file) {
+    auto it = exists_.find(file);
+    if (it != exists_.end()) return it->second;
+    struct stat st;
+    bool ok = ::stat((assetDir_ + "/" + file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    exists_[file] = ok;
+    if (!ok) missing_.insert(file);
+    return ok;
+}
+
+Size HeadlessBackend::imageSize(const std::string& file) {
+    auto it = sizes_.find(file);
+    if (it != sizes_.end()) return it->second;
+    Size s;
+    int w = 0, h = 0;
+    if (exists(file) && readPngSize(assetDir_ + "/" + file, &w, &h)) s = {static_cast<float>(w), static_cast<float>(h)};
+    sizes_[file] = s;
+    return s;
+}
+
+Size HeadlessBackend::textSize(const std::string& font, float size, const std::string& text) {
+    int pt = std::max(1, static_cast<int>(std::lround(size)));
+    auto key = std::make_pair(font, pt);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        void* f = exists(font) ? TTF_OpenFont((assetDir_ + "/" + font).c_str(), pt) : nullptr;
+        it = fonts_.emplace(key, f).first;
+    }
+    auto* f = static_cast<TTF_Font*>(it->second);
+    if (!f) return {0, 0};
+    int lines = 0;
+    int widest = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
+        widest = std::max(widest, w);
+        ++lines;
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return {static_cast<float>(widest), static_cast<float>(lines * TTF_FontLineSkip(f))};
+}
+
+void HeadlessBackend::releaseImages(const std::vector<std::string>&) {}
+
+void HeadlessBackend::present(const FrameList&) { ++presented_; }
+
+bool HeadlessBackend::capture(const FrameList& frame, const std::string& pngPath) {
+    return FrameRenderer::renderToPng(frame, assetDir_, pngPath);
+}
+
+void HeadlessBackend::playMusic(const std::string& file, bool) { exists(file); }
+
+void HeadlessBackend::playEffect(const std::string& file, bool, float, float, float) { exists(file); }
+
+std::vector<std::string> HeadlessBackend::missingFiles() const {
+    return std::vector<std::string>(missing_.begin(), missing_.end());
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// The backend for tests and scripts: no window and no sound. Picture sizes are
+// read from the asset files and text sizes from the font's glyph metrics;
+// captures are rendered in software. It notes every file asked for that is
+// missing from the asset folder.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+
+namespace eng {
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(std::string assetDir);
+    ~HeadlessBackend() override;
+    Size imageSize(const std::string& file) override;
+    Size textSize(const std::string& font, float size, const std::string& text) override;
+    void releaseImages(const std::vector<std::string>& files) override;
+    void present(const FrameList& frame) override;
+    bool capture(const FrameList& frame, const std::string& pngPath) override;
+    void playMusic(const std::string& file, bool loop) override;
+    void setMusicVolume(float) override {}
+    void playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void setEffectsVolume(float) override {}
+    void stopAllEffects() override {}
+    std::vector<std::string> missingFiles() const override;
+    std::string resolvePath(const std::string& file) override;
+    const std::string& assetDir() const { return assetDir_; }
+    uint64_t presentedFrames() const { return presented_; }
+
+private:
+    bool exists(const std::string& file);
+    std::string assetDir_;
+    std::map<std::string, Size> sizes_;
+    std::map<std::string, bool> exists_;
+    std::set<std::string> missing_;
+    std::map<std::pair<std::string, int>, void*> fonts_;
+    uint64_t presented_ = 0;
+};
+
+// Reads width and height from a PNG file's header; false when it is no PNG.
+bool readPngSize(const std::string& path, int* w, int* h);
+
+}  // namespace eng

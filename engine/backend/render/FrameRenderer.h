@@ -1,0 +1,59 @@
+#pragma once
+// Draws a frame's command list with an SDL renderer: the window's accelerated
+// one, or a software renderer on a surface (captures without a display).
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class FrameRenderer {
+public:
+    FrameRenderer(SDL_Renderer* renderer, std::string assetDir);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Draws the frame stretched over outputW x outputH pixels (design 768 x 1024, y up).
+    // The caller presents.
+    void draw(const FrameList& frame, int outputW, int outputH, float designW = 768, float designH = 1024);
+    void dropImages(const std::vector<std::string>& files);
+
+    // Renders a frame with a software renderer into a PNG file. Needs no display.
+    static bool renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path,
+                            int width = 768, int height = 1024);
+
+private:
+    struct Mapping;
+    void drawImage(const DrawCommand& cmd, const Mapping& m);
+    void drawText(const DrawCommand& cmd, const Mapping& m);
+    SDL_Texture* image(const std::string& file);
+    // A white rendering of the text block at pixelSize; w,h its size in pixels.
+    SDL_Texture* text(const DrawCommand& cmd, int pixelSize, int* w, int* h);
+    TTF_Font* font(const std::string& file, int pixelSize);
+    void evictTexts();
+
+    SDL_Renderer* renderer_;
+    std::string assetDir_;
+    std::map<std::string, SDL_Texture*> images_;  // null = could not be loaded
+    struct TextEntry {
+        SDL_Texture* texture;
+        int w, h;
+        int lastUsed;
+    };
+    std::map<std::string, TextEntry> texts_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null = could not be opened
+    int frame_ = 0;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// Program-wide values shared between the screens, and the design-grid helpers.
+#include <cstdint>
+
+#include "engine/Geometry.h"
+
+extern float SCORE;
+extern int flgProgress;
+extern float progressScore;
+extern int flgBg;
+extern int flgBgOld;
+extern bool isPauseGameOver;
+extern bool SFX;
+extern eng::Vec2 location;
+extern int flgAds;
+extern bool isVideoRunning;
+extern bool isFyber;
+extern int AdsQueueInterstital;
+extern int AdsQueueReward;
+
+// Device profile, fixed at start-up.
+extern bool isIphone;
+extern bool isIphoneX;
+extern bool isIpad;
+extern float Scale_XY;
+extern int indexLast;
+
+namespace design {
+// Design-grid factors: design units to scene points.
+float sx();
+float sy();
+// A design position converted to scene points.
+eng::Vec2 pos(float x, float y);
+// Full width, 0.76 of the height.
+inline float stdScaleX() { return sx(); }
+float stdScaleY();
+// The theme picture index: the theme number, but 1 for theme 3.
+int themePictureIndex();
+}  // namespace design

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the tests: installs what is missing, builds the game (build/) and the
+# sanitizer test build (build/asan), then runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/deps.sh" xvfb xdotool x11-apps imagemagick sqlite3
+"$root/scripts/build.sh"
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ ! -f "$root/build/asan/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DMERGEFALL_SANITIZE=ON >/dev/null
+fi
+cmake --build "$root/build/asan" -j"$jobs"
+cd "$root/build/asan"
+ctest --output-on-failure -j"$jobs"
