@@ -5,12 +5,14 @@
 
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/Format.h"
 #include "engine/Sprite.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
 namespace {
 
-void BM_EngineFrame400Nodes50Actions(benchmark::State& state) {
+// drawList: also build the frame's draw commands, as a drawing backend needs.
+void runFrames(benchmark::State& state, bool drawList) {
     auto* d = eng::Director::getInstance();
     d->reset();
     eng::HeadlessBackend backend(MERGEFALL_DEFAULT_ASSETS);
@@ -25,11 +27,17 @@ void BM_EngineFrame400Nodes50Actions(benchmark::State& state) {
                 eng::JumpBy::create(0.5f, {0, 0}, 5, 1), eng::DelayTime::create(0.2f))));
     }
     d->runWithScene(std::move(scene));
-    for (auto _ : state) d->mainLoop();
+    for (auto _ : state) {
+        d->mainLoop();
+        if (drawList) benchmark::DoNotOptimize(d->buildFrame());
+    }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     d->reset();
     d->setBackend(nullptr);
 }
+void BM_EngineFrame400Nodes50Actions(benchmark::State& state) { runFrames(state, false); }
+void BM_EngineFrame400Nodes50ActionsWithDrawList(benchmark::State& state) { runFrames(state, true); }
+BENCHMARK(BM_EngineFrame400Nodes50ActionsWithDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrame400Nodes50Actions)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // sound and the window (if any). Headless, SDL2 and browser backends implement it.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -12,6 +13,8 @@ namespace eng {
 
 enum class TextAlign { Left, Center, Right };
 
+// File names and texts are views into the nodes' own strings: a frame's list is
+// consumed (presented or captured) before any node can change.
 struct DrawCommand {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
@@ -22,13 +25,13 @@ struct DrawCommand {
     Color3B color;                 // tint for images, colour for text
     bool additive = false;         // additive blending (particles)
     // Image: file and the visible part of it, in 0..1 of the picture (y up).
-    std::string file;
+    std::string_view file;
     Rect source{0, 0, 1, 1};
     // Radial progress: fraction of the full turn shown (clockwise from 12 o'clock); <0 = off.
     float radial = -1;
     // Text
-    std::string text;
-    std::string font;
+    std::string_view text;
+    std::string_view font;
     float fontSize = 0;
     TextAlign align = TextAlign::Center;
 };
@@ -52,6 +55,8 @@ public:
 
     // Drawing ------------------------------------------------------------
     virtual void present(const FrameList& frame) = 0;
+    // Whether present() needs each frame's commands (a headless run only builds them for captures).
+    virtual bool wantsFrames() const { return true; }
     // Renders the given frame into a PNG file; false when it could not be written.
     virtual bool capture(const FrameList& frame, const std::string& pngPath) = 0;
 

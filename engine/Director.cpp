@@ -144,12 +144,13 @@ void Director::mainLoop() {
     }
     ++frames_;
     time_ += kTicksPerFrame;
-    if (backend_) backend_->present(buildFrame());
+    if (backend_ && backend_->wantsFrames()) backend_->present(buildFrame());
     freeRetired();
 }
 
 FrameList Director::buildFrame() const {
     FrameList frame;
+    frame.commands.reserve(lastFrameSize_ + 16);
     Size win = getWinSize();
     auto overlay = [&](float alpha) {
         DrawCommand c;
@@ -172,6 +173,7 @@ FrameList Director::buildFrame() const {
         return frame;
     }
     if (!stack_.empty()) stack_.back()->visit(frame, Affine{}, 1.0f);
+    lastFrameSize_ = frame.commands.size();
     return frame;
 }
 

@@ -97,6 +97,7 @@ private:
     bool stats_ = false;
     double interval_ = 1.0 / 60;
     uint64_t frames_ = 0;
+    mutable size_t lastFrameSize_ = 0;
     Ticks time_ = 0;
 };
 

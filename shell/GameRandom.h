@@ -2,6 +2,9 @@
 // The game's one random source: a uniform 32-bit generator, seedable so that a
 // scripted run repeats exactly.
 #include <cstdint>
+// The C library may declare arc4random as well; seeing its declaration first
+// makes ours the one definition whatever the include order.
+#include <cstdlib>
 
 namespace game_random {
 void seed(uint64_t s);

@@ -20,6 +20,7 @@ public:
     Size textSize(const std::string& font, float size, const std::string& text) override;
     void releaseImages(const std::vector<std::string>& files) override;
     void present(const FrameList& frame) override;
+    bool wantsFrames() const override { return false; }
     bool capture(const FrameList& frame, const std::string& pngPath) override;
     void playMusic(const std::string& file, bool loop) override;
     void setMusicVolume(float) override {}

@@ -1,0 +1,34 @@
+#pragma once
+// Shown when a game has ended: final and best score, the interstitial a
+// second in, the record reset for the next game, and home, replay and sound.
+#include <memory>
+
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class GameOver : public eng::Layer {
+public:
+    static std::unique_ptr<eng::Scene> createScene();
+    bool init();
+
+    // Resets the record for a new game; also switches the back key and input
+    // back on, which this screen relies on.
+    void clearData();
+    void clickedSound();
+    void onKeyReleased(int keyCode) override;
+
+private:
+    void onTouch();
+
+    eng::Sprite* background_ = nullptr;
+    eng::Sprite* homeButton_ = nullptr;
+    eng::Sprite* soundButton_ = nullptr;
+    eng::Label* levelLabel_ = nullptr;
+    eng::Label* titleLabel_ = nullptr;
+    eng::Label* scoreLabel_ = nullptr;
+    eng::Sprite* cup_ = nullptr;
+    eng::Label* bestLabel_ = nullptr;
+    eng::Sprite* replayButton_ = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The menu between games: animated title, pulsing play button and a row of
+// more games, sound, rate us and colour. The back key asks the host to offer
+// leaving the application.
+#include <memory>
+
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class MainScreen : public eng::Layer {
+public:
+    static std::unique_ptr<eng::Scene> createScene();
+    bool init();
+
+    // Fades over to a new play screen.
+    void newGame();
+    void clickedSound();
+    void onKeyReleased(int keyCode) override;
+
+private:
+    void onTouch();
+
+    eng::Sprite* background_ = nullptr;
+    eng::Sprite* title1_ = nullptr;
+    eng::Sprite* title2_ = nullptr;
+    eng::Sprite* playButton_ = nullptr;
+    eng::Sprite* soundButton_ = nullptr;
+    eng::Sprite* moreGamesButton_ = nullptr;
+    eng::Sprite* rateButton_ = nullptr;
+    eng::Sprite* colourButton_ = nullptr;
+};

@@ -1,0 +1,101 @@
+#include "screens/MenuConventions.h"
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Format.h"
+#include "shell/Globals.h"
+
+namespace menu {
+
+namespace {
+constexpr float kMusicVolume = 0.4f;
+constexpr float kPressedFactor = 0.9f;
+constexpr float kPressStepSeconds = 0.2f;
+constexpr float kPopInFactor = 3.0f;
+constexpr float kPopInSeconds = 0.1f;
+}  // namespace
+
+float standardScaleX() { return design::stdScaleX(); }
+float standardScaleY() { return design::stdScaleY(); }
+
+void setStandardScale(eng::Node* node) { node->setScale(standardScaleX(), standardScaleY()); }
+
+void setFullScreenScale(eng::Node* node) { node->setScale(design::sx(), design::sy()); }
+
+void listenForTouches(eng::Layer* screen, std::function<void()> onBegan, bool swallow) {
+    auto track = [screen](eng::Touch* t) { location = screen->convertToNodeSpace(t->getLocation()); };
+    eng::TouchListener l;
+    l.onTouchBegan = [track, began = std::move(onBegan)](eng::Touch* t) {
+        track(t);
+        if (began) began();
+        return true;
+    };
+    l.onTouchMoved = track;
+    l.onTouchEnded = track;
+    l.swallowTouches = swallow;
+    eng::Director::getInstance()->getEventDispatcher()->addTouchListener(std::move(l), screen);
+}
+
+bool isHit(const eng::Node* button) { return button && button->getBoundingBox().containsPoint(location); }
+
+bool isIdle(const eng::Node* node) { return node->getNumberOfRunningActions() == 0; }
+
+bool isReady(const eng::Node* button) { return button->getOpacity() == kReadyOpacity; }
+
+eng::ActionPtr pressSteps(float d) {
+    const float x = standardScaleX(), y = standardScaleY();
+    return eng::Sequence::create(eng::ScaleTo::create(kPressStepSeconds, kPressedFactor * x, kPressedFactor * y),
+                                 eng::ScaleTo::create(kPressStepSeconds, x, y), eng::DelayTime::create(d));
+}
+
+eng::ActionPtr pressFeedbackBusy(float d) {
+    return eng::Sequence::create(eng::FadeTo::create(0, kBusyOpacity), pressSteps(d),
+                                 eng::FadeTo::create(0, kReadyOpacity));
+}
+
+eng::ActionPtr popIn(float delay) {
+    const float x = standardScaleX(), y = standardScaleY();
+    return eng::Sequence::create(eng::DelayTime::create(delay),
+                                 eng::ScaleTo::create(0, kPopInFactor * x, kPopInFactor * y),
+                                 eng::ScaleTo::create(kPopInSeconds, x, y));
+}
+
+void clickedSound() { eng::Audio::get()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f); }
+
+void setInputEnabled(bool on) { eng::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
+
+std::string scoreText(float value, float decision) {
+    if (decision < 10000) return eng::format("%.0f", static_cast<double>(value));
+    return eng::format("%.2fK", static_cast<double>(value / 1000));
+}
+
+const char* soundImage(const SoundButtonLook& look) { return SFX ? look.onImage : look.offImage; }
+
+void applySound(const SoundButtonLook& look) {
+    auto* audio = eng::Audio::get();
+    audio->setEffectsVolume(SFX ? 1.0f : 0.0f);
+    if (look.withMusic) audio->setBackgroundMusicVolume(SFX ? kMusicVolume : 0.0f);
+}
+
+void toggleSound(eng::Sprite* button, const SoundButtonLook& look) {
+    button->runAction(pressFeedbackBusy(0.5f));
+    auto* audio = eng::Audio::get();
+    if (SFX) {
+        button->setTexture(look.offImage);
+        SFX = false;
+        audio->setEffectsVolume(0.0f);
+        if (look.withMusic) audio->setBackgroundMusicVolume(0.0f);
+        return;
+    }
+    if (look.tapBeforeRaise) clickedSound();
+    button->setTexture(look.onImage);
+    SFX = true;
+    audio->setEffectsVolume(1.0f);
+    if (look.withMusic) audio->setBackgroundMusicVolume(kMusicVolume);
+    if (!look.tapBeforeRaise) clickedSound();
+}
+
+eng::Vec2 parkingPosition() { return design::pos(10000, 10000); }
+
+}  // namespace menu

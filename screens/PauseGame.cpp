@@ -1,0 +1,197 @@
+#include "screens/PauseGame.h"
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "play/PlayArea.h"
+#include "screens/MainScreen.h"
+#include "screens/MenuConventions.h"
+#include "screens/Theme.h"
+#include "services/ServiceBridge.h"
+#include "shell/GameRecord.h"
+#include "shell/Globals.h"
+
+namespace {
+const menu::SoundButtonLook kSoundLook{"g_sound_on_button.png", "g_sound_off_button.png", true, true};
+const eng::Color3B kWhite{255, 255, 255};
+const eng::Color3B kGold{244, 207, 4};
+}  // namespace
+
+std::unique_ptr<eng::Scene> PauseGame::createScene() { return menu::sceneWith<PauseGame>("PauseGame"); }
+
+bool PauseGame::init() {
+    ServiceBridge::showAd();
+    clickedSound();
+    isPauseGameOver = true;
+    setKeypadEnabled(true);
+    menu::setInputEnabled(true);
+
+    auto* store = eng::SettingsStore::get();
+    if (SCORE > store->getFloatForKey("globleHighScore")) {
+        store->setFloatForKey("globleHighScore", SCORE);
+        store->flush();
+    }
+
+    auto place = [this](const std::string& file, float x, float y) {
+        auto* s = addChild(eng::Sprite::create(file));
+        s->setPosition(design::pos(x, y));
+        menu::setStandardScale(s);
+        return s;
+    };
+    auto text = [this](const std::string& s, float size, float x, float y, eng::Color3B colour) {
+        auto* l = addChild(eng::Label::createWithTTF(s, menu::kFont, size));
+        l->setPosition(design::pos(x, y));
+        menu::setStandardScale(l);
+        l->setColor(colour);
+        return l;
+    };
+
+    background_ = addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));
+    background_->setPosition(design::pos(384, 512));
+    menu::setFullScreenScale(background_);
+
+    homeButton_ = place("g_home_button.png", 50, 980);
+    soundButton_ = place(menu::soundImage(kSoundLook), 718, 980);
+    menu::applySound(kSoundLook);
+
+    levelLabel_ = text(eng::format("LEVEL %d", store->getIntegerForKey("globleLvl")), 40, 384, 906, kWhite);
+    titleLabel_ = text("PAUSE GAME", 90, 384, 790, kWhite);
+    scoreLabel_ = text(menu::scoreText(store->getFloatForKey("globleScore"), SCORE), 70, 384, 660, kWhite);
+    cup_ = place("cup_pause.png", 280, 544);
+    const float best = store->getFloatForKey("globleHighScore");
+    bestLabel_ = text(menu::scoreText(best, best), 55, 360, 540, kGold);
+    bestLabel_->setAnchorPoint({0, 0.5f});
+
+    resumeButton_ = place("btn_4.png", 384, 400);
+    resumeButton_->setScale(0, 0);
+    resumeButton_->runAction(menu::popIn(0.15f));
+    restartButton_ = place(eng::format("btn_%d.png", 2), 654, 250);
+    restartButton_->setScale(0, 0);
+    restartButton_->runAction(menu::popIn(0.25f));
+
+    colourButton_ = place("color_button.png", 294, 250);
+    infoButton_ = place("info_button.png", 474, 250);
+
+    menu::listenForTouches(this, [this] { onTouch(); });
+    return true;
+}
+
+void PauseGame::onTouch() {
+    auto* director = eng::Director::getInstance();
+
+    if (menu::isHit(homeButton_) && menu::isIdle(homeButton_)) {
+        isPauseGameOver = false;
+        clickedSound();
+        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this, director] {
+                                                       leaving();
+                                                       director->replaceStack(MainScreen::createScene());
+                                                   }),
+                                                   eng::DelayTime::create(1.0f)));
+        return;
+    }
+
+    auto pressable = [](const eng::Node* b) { return menu::isHit(b) && menu::isIdle(b) && menu::isReady(b); };
+    if (pressable(resumeButton_)) {
+        clickedSound();
+        resumeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this, director] {
+                                                         isPauseGameOver = false;
+                                                         leaving();
+                                                         director->popScene();
+                                                     }),
+                                                     eng::DelayTime::create(1.0f)));
+    } else if (pressable(restartButton_)) {
+        ServiceBridge::ShowadmobFullAd();
+        clickedSound();
+        restartButton_->runAction(menu::pressFeedback(1.0f));
+        // The new play screen switches input and its back key on when it is built.
+        menu::setInputEnabled(false);
+        GameRecord::resetFromPause();
+        leaving();
+        director->replaceStack(PlayArea::createScene());
+    } else if (menu::isHit(soundButton_) && menu::isReady(soundButton_)) {
+        menu::toggleSound(soundButton_, kSoundLook);
+    } else if (menu::isHit(colourButton_) && menu::isReady(colourButton_)) {
+        flgBgOld = flgBg;
+        clickedSound();
+        colourButton_->runAction(eng::Sequence::create(
+            eng::FadeTo::create(0, menu::kBusyOpacity), menu::pressSteps(0), eng::CallFunc::create([this, director] {
+                director->pushScene(Theme::createScene());
+                scheduleUpdate();
+            }),
+            eng::DelayTime::create(0.5f), eng::FadeTo::create(0, menu::kReadyOpacity)));
+    }
+
+    if (menu::isHit(infoButton_) && menu::isIdle(infoButton_)) {
+        clickedSound();
+        infoButton_->runAction(menu::pressFeedback(2.0f));
+        scheduleOnce([this](float) { funHowToPlay(); }, 0.5f, "funHowToPlay");
+    }
+}
+
+void PauseGame::update(float) {
+    if (flgBg == flgBgOld) return;
+    background_->setTexture(eng::format("g_bg_%d.png", flgBg));
+    unscheduleUpdate();
+}
+
+void PauseGame::funHowToPlay() {
+    if (howToPlayOpen()) return;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    auto blank = eng::MenuItemImage::create("bg_blank.png", "bg_blank.png", [this](eng::Node*) { funCloseHowToPlay(); });
+    blankItem_ = blank.get();
+    blankItem_->setPosition(win.width * 0.5f, win.height * 0.5f);
+    menu::setFullScreenScale(blankItem_);
+    auto blankMenu = eng::Menu::create(std::move(blank));
+    blankMenu->setPosition(0, 0);
+    blankMenu_ = addChild(std::move(blankMenu), 50);
+
+    howToPlay_ = addChild(eng::Sprite::create("how_to_play.png"), 55);
+    howToPlay_->setPosition(design::pos(384, 550));
+    menu::setStandardScale(howToPlay_);
+
+    auto close = eng::MenuItemImage::create("close_button.png", "close_button.png",
+                                            [this](eng::Node*) { funCloseHowToPlay(); });
+    closeItem_ = close.get();
+    menu::setStandardScale(closeItem_);
+    closeItem_->setPosition(design::pos(717, 880));
+    auto closeMenu = eng::Menu::create(std::move(close));
+    closeMenu->setPosition(0, 0);
+    closeMenu_ = addChild(std::move(closeMenu), 250);
+
+    setKeypadEnabled(false);
+}
+
+void PauseGame::funCloseHowToPlay() {
+    if (!howToPlayOpen()) return;
+    clickedSound();
+    blankMenu_->removeFromParent();
+    howToPlay_->removeFromParent();
+    closeMenu_->removeFromParent();
+    blankItem_ = nullptr;
+    blankMenu_ = nullptr;
+    howToPlay_ = nullptr;
+    closeItem_ = nullptr;
+    closeMenu_ = nullptr;
+    setKeypadEnabled(true);
+}
+
+void PauseGame::leaving() {
+    // Scene changes wait for the end of the frame; a back key before then must
+    // not pop the screen beneath as well (or end the run on a one-screen stack).
+    setKeypadEnabled(false);
+}
+
+void PauseGame::clickedSound() { menu::clickedSound(); }
+
+void PauseGame::onKeyReleased(int keyCode) {
+    if (keyCode != eng::kKeyBack) return;
+    isPauseGameOver = false;
+    unscheduleAllCallbacks();
+    eng::Audio::get()->stopAllEffects();
+    menu::setInputEnabled(true);
+    leaving();
+    eng::Director::getInstance()->popScene();
+}

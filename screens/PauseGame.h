@@ -1,0 +1,49 @@
+#pragma once
+// Pushed over the stopped play screen: level, score and best score, resume,
+// restart, home, the sound switch, the theme choice and the how-to-play panel.
+#include <memory>
+
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class PauseGame : public eng::Layer {
+public:
+    static std::unique_ptr<eng::Scene> createScene();
+    bool init();
+
+    void funHowToPlay();
+    void funCloseHowToPlay();
+    void clickedSound();
+    // Runs only once the colour button has been pressed: re-skins the
+    // background when the theme screen above has changed the theme.
+    void update(float dt) override;
+    void onKeyReleased(int keyCode) override;
+
+private:
+    void onTouch();
+    // A scene change has been asked for.
+    void leaving();
+    bool howToPlayOpen() const { return blankMenu_ != nullptr; }
+
+    eng::Sprite* background_ = nullptr;
+    eng::Sprite* homeButton_ = nullptr;
+    eng::Sprite* soundButton_ = nullptr;
+    eng::Label* levelLabel_ = nullptr;
+    eng::Label* titleLabel_ = nullptr;
+    eng::Label* scoreLabel_ = nullptr;
+    eng::Sprite* cup_ = nullptr;
+    eng::Label* bestLabel_ = nullptr;
+    eng::Sprite* resumeButton_ = nullptr;
+    eng::Sprite* restartButton_ = nullptr;
+    eng::Sprite* colourButton_ = nullptr;
+    eng::Sprite* infoButton_ = nullptr;
+
+    eng::MenuItemImage* blankItem_ = nullptr;
+    eng::Menu* blankMenu_ = nullptr;
+    eng::Sprite* howToPlay_ = nullptr;
+    eng::MenuItemImage* closeItem_ = nullptr;
+    eng::Menu* closeMenu_ = nullptr;
+};

@@ -1,0 +1,38 @@
+#include "screens/SplaceScreen.h"
+
+#include "engine/Director.h"
+#include "screens/MainScreen.h"
+#include "shell/Globals.h"
+
+std::unique_ptr<eng::Scene> SplaceScreen::createScene() {
+    auto scene = eng::Scene::create("SplaceScreen");
+    auto layer = std::make_unique<SplaceScreen>();
+    if (layer->init()) scene->addChild(std::move(layer));
+    return scene;
+}
+
+bool SplaceScreen::init() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 centre{win.width * 0.5f, win.height * 0.5f};
+    const float sx = design::sx();
+    const float sy = design::sy();
+
+    // Two different files: a hyphenated back picture and an underscored front one.
+    back_ = addChild(eng::Sprite::create("portrait-splash-screen.png"));
+    back_->setPosition(centre);
+    back_->setScale(sx, sy);
+    front_ = addChild(eng::Sprite::create("portrait_splash_screen.png"));
+    front_->setPosition(centre);
+    front_->setScale(sx, sy);
+
+    scheduleOnce([this](float) { newGame(); }, kShowSeconds, "newGame");
+
+    // The layer scales about the window centre: lift it and squeeze it, and
+    // stretch the back picture so it still fills the squeezed layer.
+    setPosition(getPositionX(), getPositionY() + 113 * sy);
+    setScaleY(getScaleY() * 0.76f);
+    back_->setScaleY(back_->getScaleY() * 1.35f);
+    return true;
+}
+
+void SplaceScreen::newGame() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }

@@ -1,0 +1,22 @@
+#pragma once
+// The first screen: a full-screen splash picture for 1.5 s, then the main
+// menu. No buttons, no touches, and the back key does nothing here.
+#include <memory>
+
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class SplaceScreen : public eng::Layer {
+public:
+    static std::unique_ptr<eng::Scene> createScene();
+    bool init();
+    // Replaces the running scene with a new main menu, without a transition.
+    void newGame();
+
+    static constexpr float kShowSeconds = 1.5f;
+
+private:
+    eng::Sprite* back_ = nullptr;
+    eng::Sprite* front_ = nullptr;
+};

@@ -1,0 +1,114 @@
+#include "screens/Theme.h"
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "screens/MenuConventions.h"
+#include "shell/Globals.h"
+
+namespace {
+struct Thumbnail {
+    float x, y;
+};
+// Themes 1 to 3.
+constexpr Thumbnail kThumbnails[Theme::kThemeCount] = {{194, 640}, {564, 640}, {374, 380}};
+}  // namespace
+
+std::unique_ptr<eng::Scene> Theme::createScene() { return menu::sceneWith<Theme>("Theme"); }
+
+bool Theme::init() {
+    setKeypadEnabled(true);
+    menu::setInputEnabled(false);
+    isPauseGameOver = true;
+
+    auto place = [this](const char* file, float x, float y, int z) {
+        auto* s = addChild(eng::Sprite::create(file), z);
+        s->setPosition(design::pos(x, y));
+        menu::setStandardScale(s);
+        return s;
+    };
+
+    background_ = addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));
+    background_->setPosition(design::pos(384, 512));
+    menu::setFullScreenScale(background_);
+
+    popup_ = place("select_theme_pop.png", 384, 560, 0);
+    closeButton_ = place("close_button.png", 710, 870, 100);
+
+    title_ = addChild(eng::Label::createWithTTF("THEMES", menu::kFont, 100));
+    title_->setPosition(design::pos(384, 810));
+    menu::setStandardScale(title_);
+    title_->setColor(eng::Color3B{244, 207, 4});
+
+    glow_ = place("theme_select_glow.png", 0, 0, 1);
+    items_[0] = glow_;
+    for (index_ = 1; index_ <= kThemeCount; ++index_) {
+        const Thumbnail& t = kThumbnails[index_ - 1];
+        items_[index_] = place(eng::format("theme_%d.png", index_).c_str(), t.x, t.y, 0);
+    }
+    placeGlow();
+
+    menu::listenForTouches(this, [this] { onTouch(); });
+    menu::setInputEnabled(true);
+    return true;
+}
+
+void Theme::placeGlow() {
+    if (flgBg >= 1 && flgBg <= kThemeCount)
+        glow_->setPosition(items_[flgBg]->getPosition());
+    else
+        glow_->setPosition(menu::parkingPosition());
+}
+
+void Theme::onTouch() {
+    if (menu::isHit(closeButton_) && menu::isIdle(closeButton_) && menu::isIdle(this)) {
+        isPauseGameOver = false;
+        clickedSound();
+        closeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
+                                                        leaving();
+                                                        eng::Director::getInstance()->popScene();
+                                                    }),
+                                                    eng::DelayTime::create(1.0f)));
+    }
+
+    // A running close feedback blocks the choice; running choice feedback does not.
+    if (!menu::isIdle(this) || !menu::isIdle(closeButton_)) return;
+    for (index_ = 1; index_ <= kThemeCount; ++index_) {
+        if (index_ != flgBg && menu::isHit(items_[index_])) {
+            choose(index_);
+            return;
+        }
+    }
+}
+
+void Theme::choose(int theme) {
+    clickedSound();
+    items_[theme]->runAction(menu::pressFeedback(2.0f));
+    glow_->runAction(menu::pressFeedback(2.0f));
+
+    auto* store = eng::SettingsStore::get();
+    store->setIntegerForKey("globleBg", theme);
+    store->flush();
+    flgBg = store->getIntegerForKey("globleBg");
+
+    background_->setTexture(eng::format("g_bg_%d.png", flgBg));
+    glow_->setPosition(items_[theme]->getPosition());
+}
+
+void Theme::leaving() {
+    // The pop waits for the end of the frame; a back key before then must not
+    // pop the screen beneath as well.
+    setKeypadEnabled(false);
+}
+
+void Theme::clickedSound() { menu::clickedSound(); }
+
+void Theme::onKeyReleased(int keyCode) {
+    if (keyCode != eng::kKeyBack) return;
+    unscheduleAllCallbacks();
+    eng::Audio::get()->stopAllEffects();
+    leaving();
+    eng::Director::getInstance()->popScene();
+}

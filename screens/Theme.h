@@ -1,0 +1,39 @@
+#pragma once
+// The colour theme choice, pushed over the main menu or the pause screen. A
+// choice is stored the moment its thumbnail is tapped; closing stores nothing.
+#include <array>
+#include <memory>
+
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class Theme : public eng::Layer {
+public:
+    static constexpr int kThemeCount = 3;
+
+    static std::unique_ptr<eng::Scene> createScene();
+    bool init();
+
+    void clickedSound();
+    void onKeyReleased(int keyCode) override;
+
+private:
+    void onTouch();
+    void choose(int theme);
+    // The pop has been asked for.
+    void leaving();
+    // The glow marks the current theme's thumbnail; a theme number out of range
+    // (a damaged record) has no thumbnail, so the glow is parked.
+    void placeGlow();
+
+    eng::Sprite* background_ = nullptr;
+    eng::Sprite* popup_ = nullptr;
+    eng::Sprite* closeButton_ = nullptr;
+    eng::Label* title_ = nullptr;
+    eng::Sprite* glow_ = nullptr;
+    // Element 0 is the glow, element n the thumbnail of theme n.
+    std::array<eng::Sprite*, kThemeCount + 1> items_{};
+    int index_ = 0;
+};
