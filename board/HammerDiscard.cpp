@@ -1,0 +1,234 @@
+// What a touch does when it begins on the play screen, and the two power-ups:
+// the hammer, which crushes the top brick of a column, and the discard, which
+// throws the current brick away. The buttons are tested in one fixed order so
+// that a touch that could mean two things always means the same one.
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "play/PlayArea.h"
+#include "screens/PauseGame.h"
+#include "shell/Globals.h"
+
+namespace {
+
+eng::SettingsStore* store() { return eng::SettingsStore::get(); }
+void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
+
+constexpr float kFullDiscardFill = 100;
+
+// The hammer swings down and back up again: 19 frames there, the same 19 back.
+eng::Animation hammerSwing() {
+    eng::Animation swing;
+    swing.delayPerUnit = 0.02f;
+    for (int f = 1; f <= 19; ++f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
+    for (int f = 19; f >= 1; --f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
+    return swing;
+}
+
+// The splinters of the crushed brick, in its own colour.
+eng::Animation crushSplinters(int exponent) {
+    eng::Animation effect;
+    effect.delayPerUnit = 0.03f;
+    for (int f = 1; f <= 5; ++f) effect.frames.push_back(eng::format("effect_%d_%d.png", exponent, f));
+    return effect;
+}
+
+// A button's press: a short squeeze, then a second of rest during which it stays busy.
+eng::ActionPtr pressSqueeze() {
+    const float sx = design::sx(), sy = design::stdScaleY();
+    return eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f * sx, 0.9f * sy),
+                                 eng::ScaleTo::create(0.2f, sx, sy), eng::DelayTime::create(1.0f));
+}
+
+}  // namespace
+
+bool PlayArea::touchInside(const eng::Node* node) const { return node->getBoundingBox().containsPoint(location); }
+
+bool PlayArea::anyColumnBusy() const {
+    for (bool busy : boardBusy)
+        if (busy) return true;
+    return false;
+}
+
+bool PlayArea::onTouchBegan(eng::Touch* touch) {
+    location = convertToNodeSpace(touch->getLocation());
+    // The touch is claimed whatever happens, so that its move and end follow.
+    if (isPauseGameOver) return true;
+
+    // The idle current brick under the finger: a drag starts (and hammer mode ends).
+    if (tryStartDrag(location)) return true;
+
+    if (touchInside(discardButton) && discardFill->getPercentage() > 0 && isIdle(discardFill)) {
+        startDiscardVideo();
+        return true;
+    }
+
+    // A level-up delay or a crush still running on the screen keeps the hammer button shut.
+    if (touchInside(hammerButton) && isIdle(hammerIcon) && isIdle(flyingHammer) && !hammerMode && !anyColumnBusy() &&
+        isIdle(this)) {
+        enterHammerMode();
+        return true;
+    }
+
+    if (hammerMode) {
+        if (touchInside(hammerButton) && isIdle(hammerIcon)) {
+            leaveHammerMode();
+            return true;
+        }
+        if (isIdle(flyingHammer) && store()->getIntegerForKey("globleHammer") >= 1) {
+            for (int c = 0; c < kColumns; ++c) {
+                if (filledCount[c] <= 0) continue;
+                const int top = filledCount[c] - 1;
+                if (slot[c][top]->getTag() != 0 && touchInside(slot[c][top])) {
+                    crushTopBrick(c, top);
+                    return true;
+                }
+            }
+            // A miss in hammer mode is only a miss: the gift box and pause stay untouched.
+            return true;
+        }
+    }
+
+    if (touchInside(giftBox) && giftBox->getOpacity() == 255) {
+        tapGiftBox();
+        return true;
+    }
+
+    if (touchInside(pauseButton) && isIdle(pauseButton)) pauseGame();
+    return true;
+}
+
+void PlayArea::leaveHammerMode() {
+    hammerHintLabel->setVisible(false);
+    hammerGlow->setVisible(false);
+    for (auto* marker : columnMarker) marker->setPosition(design::pos(10000, 10000));
+    hammerMode = false;
+}
+
+void PlayArea::enterHammerMode() {
+    if (store()->getIntegerForKey("globleHammer") < 1) {
+        funHmrPopup();
+        return;
+    }
+    play("tap button.mp3");
+
+    const float sy = design::sy();
+    bool anyBrick = false;
+    for (int c = 0; c < kColumns; ++c) {
+        int n = 0;
+        for (int r = 0; r < indexLast; ++r)
+            if (isShown(slot[c][r])) ++n;
+        filledCount[c] = n;
+        if (n > 0) {
+            const eng::Vec2 top = slot[c][n - 1]->getPosition();
+            columnMarker[c]->setPosition(top.x, top.y + 55 * sy);
+            anyBrick = true;
+        }
+    }
+    if (!anyBrick) return;
+
+    hammerHintLabel->setVisible(true);
+    hammerGlow->setVisible(true);
+    hammerMode = true;
+    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.2f, 1.0f),
+                                                eng::DelayTime::create(1.0f)));
+}
+
+void PlayArea::crushTopBrick(int column, int row) {
+    const float sx = design::sx(), sy = design::sy();
+    hammerMode = false;
+
+    // The blow lands halfway through the swing.
+    runAction(eng::Sequence::create(eng::DelayTime::create(0.38f),
+                                    eng::CallFunc::create([] { play("hmr.mp3"); })));
+
+    // On the right half the hammer comes from the left and leaves to the right, so it never covers the HUD.
+    const bool mirrored = column >= 2;
+    const float side = mirrored ? -1.0f : 1.0f;
+    const eng::Vec2 at = slotPos[column][row];
+    flyingHammer->setFlippedX(mirrored);
+    flyingHammer->runAction(eng::Sequence::create(
+        eng::Place::create({at.x + side * 100 * sx, at.y + 20 * sy}), eng::Animate::create(hammerSwing()),
+        eng::CallFunc::create([this, column, row] { slot[column][row]->setScaleX(0); }),
+        eng::MoveBy::create(1.0f, {-side * 1000 * sx, 0})));
+
+    eng::Sprite* crushed = slot[column][row];
+    crushEffect->runAction(eng::Sequence::create(
+        eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(0.36f),
+        eng::ScaleTo::create(0, sx, design::stdScaleY()), eng::Animate::create(crushSplinters(crushed->getTag())),
+        eng::ScaleTo::create(0, 0)));
+
+    crushed->setTag(0);
+    saveSlot(column, row, 0);
+
+    const int hammers = store()->getIntegerForKey("globleHammer") - 1;
+    store()->setIntegerForKey("globleHammer", hammers);
+    store()->flush();
+    hammerCountLabel->setString(eng::format("%d", hammers));
+    if (hammers <= 0) {
+        hammerVideoBadge->setScale(1);
+        hammerCountLabel->setScale(0);
+    }
+    leaveHammerMode();
+}
+
+void PlayArea::showDiscardsUsed(int used) {
+    discardCounterLabel->setString(eng::format("%d/2", used));
+    discardFill->setPercentage(50.0f * used);
+}
+
+void PlayArea::restartDiscardPulse() {
+    discardButton->stopAllActions();
+    startDiscardPulse();
+}
+
+bool PlayArea::tryDiscardDrop() {
+    if (!overlapsCurrent(discardButton) || discardFill->getPercentage() >= kFullDiscardFill ||
+        !store()->getBoolForKey("FirstTimeLaunchHand"))
+        return false;
+
+    play("unlock.mp3");
+    const int used = store()->getIntegerForKey("globleflgAdsCnt") + 1;
+    store()->setIntegerForKey("globleflgAdsCnt", used);
+    store()->flush();
+    showDiscardsUsed(used);
+
+    hideDropOutline();
+    discardGlow->setVisible(false);
+    currentBrickHome();
+    dragging = false;
+    // The discarded value is simply lost.
+    cardGenrate();
+
+    // No discard left: the button keeps inviting the player to watch a video for one.
+    if (discardFill->getPercentage() == kFullDiscardFill) restartDiscardPulse();
+    return true;
+}
+
+void PlayArea::startDiscardVideo() {
+    leaveHammerMode();
+    discardFill->runAction(pressSqueeze());
+    startRewardedVideo(&PlayArea::funReward, "funReward");
+}
+
+void PlayArea::tapGiftBox() {
+    play("tap button.mp3");
+    giftBox->setOpacity(254);
+    giftBox->runAction(eng::Sequence::create(pressSqueeze(), eng::FadeTo::create(0, 255)));
+    // A fresh screen offers a hammer first; while discards are used the offers take turns.
+    if (discardFill->getPercentage() == 0)
+        giftKind = 1;
+    else
+        giftKind = giftKind == 0 ? 1 : 0;
+    scheduleOnce([this](float) { funGiftPopup(); }, 0.5f, "funGiftPopup");
+}
+
+void PlayArea::pauseGame() {
+    leaveHammerMode();
+    // The pause screen may lead to a theme change; the next frame here compares the two and re-skins.
+    flgBgOld = flgBg;
+    eng::Director::getInstance()->pushScene(PauseGame::createScene());
+}

@@ -1,0 +1,223 @@
+// Rewarded videos traded for power-ups: the hammer offer and the gift offer
+// popups, the start of a video and the per-frame pollers that turn its outcome
+// into a hammer or a discard. The ad callbacks only leave flags behind
+// (flgAds, isVideoRunning); the pollers read them here on the main thread.
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "play/PlayArea.h"
+#include "plugins/AdMob.h"
+#include "plugins/UnityAds.h"
+#include "services/ServiceBridge.h"
+#include "shell/Globals.h"
+
+namespace {
+
+eng::SettingsStore* store() { return eng::SettingsStore::get(); }
+void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
+
+// What the last ad left behind, as far as a waiting reward is concerned.
+enum class VideoOutcome { Pending, Rewarded, NoReward };
+
+VideoOutcome videoOutcome() {
+    // A reward followed by a dismiss (flag 1, then 2) still counts: isVideoRunning stays set.
+    if (isVideoRunning || flgAds == 1) return VideoOutcome::Rewarded;
+    if (flgAds == 2) return VideoOutcome::NoReward;
+    return VideoOutcome::Pending;
+}
+
+void clearVideoFlags() {
+    isVideoRunning = false;
+    flgAds = 0;
+}
+
+// The popup parts grow in: a quick overshoot, then the standard scale.
+eng::ActionPtr growIn(float delaySeconds, float growSeconds) {
+    const float sx = design::sx(), sy = design::stdScaleY();
+    return eng::Sequence::create(eng::DelayTime::create(delaySeconds),
+                                 eng::ScaleTo::create(growSeconds, 1.1f * sx, 1.1f * sy),
+                                 eng::ScaleTo::create(growSeconds, sx, sy));
+}
+
+}  // namespace
+
+void PlayArea::openOfferPopup(const std::string& picture, Popup kind) {
+    // The screen keeps one set of popup nodes: a second offer while one is open is dropped.
+    if (offerPopup != Popup::None) return;
+    const float sx = design::sx(), sy = design::sy();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    // A full-screen item that does nothing: every touch meant for the board lands on it.
+    auto blank = eng::MenuItemImage::create("bg_blank.png", "bg_blank.png");
+    blank->setPosition(win.width / 2, win.height / 2);
+    blank->setScale(sx, sy);
+    auto bgMenu = eng::Menu::create(std::move(blank));
+    bgMenu->setPosition(0, 0);
+    offerBgMenu = addChild(std::move(bgMenu), 150);
+
+    offerPopupImage = addChild(eng::Sprite::create(picture), 150);
+    offerPopupImage->setPosition(design::pos(384, 580));
+    offerPopupImage->setScale(0);
+
+    const bool gift = kind == Popup::GiftOffer;
+    auto yes = eng::MenuItemImage::create("yes_button.png", "yes_button.png", [this, gift](eng::Node*) {
+        if (gift)
+            ResumeBtnGiftClicked();
+        else
+            ResumeBtnClicked();
+    });
+    yes->setPosition(design::pos(264, 430));
+    yes->setScale(0);
+    auto no = eng::MenuItemImage::create("no_button.png", "no_button.png", [this, gift](eng::Node*) {
+        if (gift)
+            cancleBtnGiftClicked();
+        else
+            cancleBtnClicked();
+    });
+    no->setPosition(design::pos(504, 430));
+    no->setScale(0);
+    eng::MenuItemImage* yesItem = yes.get();
+    eng::MenuItemImage* noItem = no.get();
+    auto buttons = eng::Menu::create(std::move(yes), std::move(no));
+    buttons->setPosition(0, 0);
+    offerButtonsMenu = addChild(std::move(buttons), 250);
+
+    offerPopupImage->runAction(growIn(0.1f, 0.1f));
+    yesItem->runAction(growIn(0.2f, 0.2f));
+    noItem->runAction(growIn(0.2f, 0.2f));
+
+    offerPopup = kind;
+    setKeypadEnabled(false);
+}
+
+void PlayArea::removeOfferPopup() {
+    if (offerBgMenu) offerBgMenu->removeFromParent();
+    if (offerButtonsMenu) offerButtonsMenu->removeFromParent();
+    if (offerPopupImage) offerPopupImage->removeFromParent();
+    offerBgMenu = nullptr;
+    offerButtonsMenu = nullptr;
+    offerPopupImage = nullptr;
+    offerPopup = Popup::None;
+}
+
+void PlayArea::funHmrPopup() {
+    openOfferPopup(eng::format("watch_video_pop_%d.png", design::themePictureIndex()), Popup::HammerOffer);
+}
+
+void PlayArea::funGiftPopup() {
+    const char* picture = giftKind != 0 ? "watch_video_pop_%d.png" : "earn_discard_%d.png";
+    openOfferPopup(eng::format(picture, design::themePictureIndex()), Popup::GiftOffer);
+}
+
+void PlayArea::cancleBtnGiftClicked() {
+    play("tap button.mp3");
+    removeOfferPopup();
+    setKeypadEnabled(true);
+}
+
+void PlayArea::cancleBtnClicked() { cancleBtnGiftClicked(); }
+
+void PlayArea::ResumeBtnGiftClicked() {
+    play("tap button.mp3");
+    removeOfferPopup();
+    setKeypadEnabled(true);
+    startRewardedVideo(&PlayArea::getGiftReward, "getGiftReward");
+}
+
+void PlayArea::ResumeBtnClicked() {
+    play("tap button.mp3");
+    removeOfferPopup();
+    setKeypadEnabled(true);
+    startRewardedVideo(&PlayArea::getReward, "getReward");
+}
+
+bool PlayArea::rewardedVideoAvailable() {
+    // Fyber's own report is trusted without asking the other two.
+    return isFyber || plugin::AdMob::isAvailable("rewarded") || plugin::UnityAds::isReady("rewardedVideo");
+}
+
+void PlayArea::startRewardedVideo(Poller poller, const std::string& pollerKey) {
+    clearVideoFlags();
+    if (!rewardedVideoAvailable()) {
+        // Nothing to show: have one loaded for the next time, and say nothing.
+        plugin::AdMob::cache("rewarded");
+        return;
+    }
+    ServiceBridge::rewardAd();
+    schedule([this, poller](float) { (this->*poller)(); }, pollerKey);
+}
+
+void PlayArea::getGiftReward() {
+    const VideoOutcome outcome = videoOutcome();
+    if (outcome == VideoOutcome::Pending) return;
+    unschedule("getGiftReward");
+
+    const float sx = design::sx(), sy = design::stdScaleY();
+    if (outcome == VideoOutcome::Rewarded) {
+        clearVideoFlags();
+        if (giftKind == 1) {
+            const int hammers = store()->getIntegerForKey("globleHammer") + 1;
+            store()->setIntegerForKey("globleHammer", hammers);
+            store()->flush();
+            showHammerCount();
+        } else {
+            const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
+            store()->setIntegerForKey("globleflgAdsCnt", used);
+            store()->flush();
+            showDiscardsUsed(used);
+            // A discard is back: the invitation to watch a video ends.
+            discardButton->stopAllActions();
+            discardButton->setScale(sx, sy);
+        }
+        return;
+    }
+
+    // No reward: put the discard and hammer buttons back the way their counts say.
+    flgAds = 0;
+    const float fill = discardFill->getPercentage();
+    discardButton->stopAllActions();
+    if (fill == 100)
+        startDiscardPulse();
+    else
+        discardButton->setScale(sx, sy);
+    const bool hammersLeft = store()->getIntegerForKey("globleHammer") > 0;
+    hammerCountLabel->setScale(hammersLeft ? 1 : 0);
+    hammerVideoBadge->setScale(hammersLeft ? 0 : 1);
+}
+
+void PlayArea::getReward() {
+    const VideoOutcome outcome = videoOutcome();
+    if (outcome == VideoOutcome::Pending) return;
+    unschedule("getReward");
+
+    if (outcome == VideoOutcome::NoReward) {
+        flgAds = 0;
+        return;
+    }
+    clearVideoFlags();
+    const int hammers = store()->getIntegerForKey("globleHammer") + 1;
+    store()->setIntegerForKey("globleHammer", hammers);
+    store()->flush();
+    showHammerCount();
+}
+
+void PlayArea::funReward() {
+    const VideoOutcome outcome = videoOutcome();
+    if (outcome == VideoOutcome::Pending) return;
+    unschedule("funReward");
+
+    if (outcome == VideoOutcome::NoReward) {
+        flgAds = 0;
+        if (discardFill->getPercentage() == 100) restartDiscardPulse();
+        return;
+    }
+    clearVideoFlags();
+    play("unlock.mp3");
+    const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
+    store()->setIntegerForKey("globleflgAdsCnt", used);
+    store()->flush();
+    // The pulse, if running, is left alone.
+    showDiscardsUsed(used);
+}
