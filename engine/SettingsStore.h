@@ -47,9 +47,11 @@ public:
     static void install(std::unique_ptr<SettingsStore> store);
     // An in-memory store (unit tests, and a fallback when no file can be used).
     static std::unique_ptr<SettingsStore> inMemory();
-    // A store kept in an SQLite file. A file that cannot be opened or is damaged
-    // is moved aside under a dated name and an empty store is started; one line
-    // on stderr says so.
+    // A store kept in an SQLite file (missing folders are made). A file that
+    // cannot be opened or is damaged is moved aside under a dated name and an
+    // empty store is started; one line on stderr says so. Where no file can be
+    // used at all (no new file can be made, or another program holds it), the
+    // store runs in memory, again with one line on stderr. Never throws.
     static std::unique_ptr<SettingsStore> openFile(const std::string& path);
     // The user's data folder file used when no path is given.
     static std::string defaultPath();
@@ -60,6 +62,8 @@ public:
     void setBoolForKey(const std::string& key, bool v);
     void setIntegerForKey(const std::string& key, int v);
     void setFloatForKey(const std::string& key, float v);
+    // Hands the keys set since the last flush to the backend. A failure is told
+    // once on stderr; the keys stay unsaved and go with the next flush.
     void flush();
 
     // Runs fn; every write and flush inside it lands in the file together when

@@ -1,10 +1,11 @@
 #pragma once
 // Keeps the settings store in an SQLite file, one row per key in the table
 // kv(key TEXT PRIMARY KEY, type INTEGER, value REAL). The connection and its
-// statements stay open for the life of the backend. The journal is a WAL with
-// synchronous=NORMAL: a committed write is in the operating system's hands at
-// once (it survives the process being killed), and a power cut can lose the
-// last writes but never leaves a broken file.
+// statements stay open for the life of the backend, and it holds the file's
+// lock for as long (a second program opening the file is told "busy"). The
+// journal is a WAL with synchronous=NORMAL: a committed write is in the
+// operating system's hands at once (it survives the process being killed), and
+// a power cut can lose the last writes but never leaves a broken file.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,0 +1,210 @@
+#include "engine/SettingsStore.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/MemoryStoreBackend.h"
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<SettingsStore>& programStore() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+
+// Every message of the store is one line on stderr.
+void sayLine(const std::string& line) {
+    std::fprintf(stderr, "settings store: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
+    try {
+        values_ = backend_->load();
+    } catch (const std::exception& e) {
+        sayLine(std::string("could not read the record (") + e.what() + "); starting from an empty one");
+        values_.clear();
+    }
+}
+
+SettingsStore::~SettingsStore() {
+    // A set that was never flushed still deserves to be kept on a clean close.
+    if (groupDepth_ == 0 && !dirty_.empty()) flush();
+}
+
+SettingsStore* SettingsStore::get() {
+    auto& store = programStore();
+    if (!store) store = inMemory();
+    return store.get();
+}
+
+void SettingsStore::install(std::unique_ptr<SettingsStore> store) { programStore() = std::move(store); }
+
+std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
+    return std::make_unique<SettingsStore>(std::make_unique<MemoryStoreBackend>());
+}
+
+// --- typed access -------------------------------------------------------------
+
+bool SettingsStore::getBoolForKey(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.value != 0;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const double v = std::trunc(it->second.value);
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+float SettingsStore::getFloatForKey(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0.0f;
+    const double v = it->second.value;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v > kMax) return std::numeric_limits<float>::infinity();
+    if (v < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool v) { set(key, {StoreType::Bool, v ? 1.0 : 0.0}); }
+
+void SettingsStore::setIntegerForKey(const std::string& key, int v) {
+    set(key, {StoreType::Int, static_cast<double>(v)});
+}
+
+void SettingsStore::setFloatForKey(const std::string& key, float v) {
+    set(key, {StoreType::Float, static_cast<double>(v)});
+}
+
+void SettingsStore::set(const std::string& key, StoreValue v) {
+    values_.insert_or_assign(key, v);
+    dirty_.insert_or_assign(key, v);
+}
+
+// --- flushing -------------------------------------------------------------------
+
+void SettingsStore::writeDirty() {
+    if (dirty_.empty()) return;
+    const std::vector<std::pair<std::string, StoreValue>> changed(dirty_.begin(), dirty_.end());
+    backend_->write(changed);
+    if (groupDepth_ > 0)
+        for (const auto& entry : changed) groupWritten_.push_back(entry.first);
+    dirty_.clear();
+}
+
+void SettingsStore::flush() {
+    ++flushes_;
+    if (dirty_.empty()) return;
+    // A group the backend lost is written again as a whole when it ends.
+    if (groupDepth_ > 0 && groupBroken_) return;
+    try {
+        writeDirty();
+        if (groupDepth_ == 0) failureReported_ = false;
+    } catch (const std::exception& e) {
+        if (groupDepth_ > 0)
+            groupFailed(e.what());
+        else
+            reportFailure(e.what());
+    }
+}
+
+void SettingsStore::reportFailure(const char* why) {
+    // One line per run of failures, not one per flush.
+    if (failureReported_) return;
+    failureReported_ = true;
+    sayLine(std::string("could not save the record (") + why +
+            "); the changes are kept in memory and written at the next flush");
+}
+
+void SettingsStore::groupFailed(const char* why) {
+    reportFailure(why);
+    groupBroken_ = true;
+    // The backend dropped what it had of the group, so all of it is unsaved again.
+    for (const auto& key : groupWritten_) dirty_.insert_or_assign(key, values_.at(key));
+    groupWritten_.clear();
+}
+
+void SettingsStore::transaction(const std::function<void()>& fn) {
+    if (groupDepth_ == 0) beginOuterGroup();
+    ++groupDepth_;
+    try {
+        fn();
+    } catch (...) {
+        if (--groupDepth_ == 0) abortOuterGroup();
+        throw;
+    }
+    if (--groupDepth_ == 0) commitOuterGroup();
+}
+
+void SettingsStore::beginOuterGroup() {
+    groupValuesBefore_ = values_;
+    groupDirtyBefore_ = dirty_;
+    groupWritten_.clear();
+    groupBroken_ = false;
+    try {
+        backend_->beginGroup();
+    } catch (const std::exception& e) {
+        groupFailed(e.what());
+    }
+}
+
+void SettingsStore::commitOuterGroup() {
+    if (!groupBroken_) {
+        try {
+            // What fn set but did not flush joins the group too.
+            if (!dirty_.empty()) {
+                const std::vector<std::pair<std::string, StoreValue>> rest(dirty_.begin(), dirty_.end());
+                backend_->write(rest);
+                for (const auto& entry : rest) groupWritten_.push_back(entry.first);
+                dirty_.clear();
+            }
+            backend_->commitGroup();
+            groupWritten_.clear();
+            groupValuesBefore_.clear();
+            groupDirtyBefore_.clear();
+            failureReported_ = false;
+            return;
+        } catch (const std::exception& e) {
+            groupFailed(e.what());
+        }
+    }
+    // The backend lost the group on the way: one more try with all of it at once.
+    groupBroken_ = false;
+    groupValuesBefore_.clear();
+    groupDirtyBefore_.clear();
+    if (dirty_.empty()) return;
+    const std::vector<std::pair<std::string, StoreValue>> all(dirty_.begin(), dirty_.end());
+    try {
+        backend_->beginGroup();
+        backend_->write(all);
+        backend_->commitGroup();
+        dirty_.clear();
+        failureReported_ = false;
+    } catch (const std::exception& e) {
+        backend_->rollbackGroup();
+        reportFailure(e.what());
+    }
+}
+
+void SettingsStore::abortOuterGroup() {
+    if (!groupBroken_) backend_->rollbackGroup();
+    values_ = std::move(groupValuesBefore_);
+    dirty_ = std::move(groupDirtyBefore_);
+    groupValuesBefore_.clear();
+    groupDirtyBefore_.clear();
+    groupWritten_.clear();
+    groupBroken_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,841 @@
+// The settings store: typed values, what reaches the file and when, crash
+// safety across a killed process, and what happens to a file it cannot use.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/DamagedFileMover.h"
+#include "engine/SettingsStore.h"
+#include "engine/SqliteStoreBackend.h"
+
+namespace fs = std::filesystem;
+using eng::SettingsStore;
+using eng::StoreType;
+using eng::StoreValue;
+
+namespace {
+
+// --- helpers ----------------------------------------------------------------------
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "mergefall-store-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Collects what is written to stderr (fd 2) while it lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        char name[] = "/tmp/mergefall-stderr-XXXXXX";
+        fd_ = mkstemp(name);
+        unlink(name);
+        saved_ = dup(2);
+        dup2(fd_, 2);
+    }
+    ~StderrCapture() { restore(); }
+    std::string text() {
+        restore();
+        std::string out;
+        lseek(fd_, 0, SEEK_SET);
+        char buf[4096];
+        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+        return out;
+    }
+    std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        std::istringstream in(text());
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    int fd_ = -1;
+    int saved_ = -1;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+bool sameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// The 95 writes of the game's first launch, in their order and with their types.
+struct KeyWrite {
+    std::string key;
+    StoreValue value;
+};
+std::vector<KeyWrite> firstLaunchWrites() {
+    std::vector<KeyWrite> w = {
+        {"FirstTimeLaunch", {StoreType::Bool, 1}}, {"FirstTimeLaunchHand", {StoreType::Bool, 0}},
+        {"flgInfo", {StoreType::Bool, 0}},         {"globleScore", {StoreType::Float, 0}},
+        {"globleHighScore", {StoreType::Float, 0}}, {"globleHammer", {StoreType::Int, 2}},
+        {"globleflgAdsCnt", {StoreType::Int, 0}},  {"globleLvl", {StoreType::Int, 1}},
+        {"globleProgrssScore", {StoreType::Int, 1}}, {"globle2048Count", {StoreType::Int, 0}},
+        {"globleExtraCard", {StoreType::Int, 0}},  {"globleBg", {StoreType::Int, 1}},
+        {"flgExtra1", {StoreType::Bool, 0}},       {"flgExtra2", {StoreType::Bool, 0}},
+        {"flgExtra3", {StoreType::Bool, 1}},
+    };
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 10; ++r) {
+            w.push_back({"globleCard_" + std::to_string(c) + "_" + std::to_string(r), {StoreType::Int, 0}});
+            w.push_back({"globleCardRoket_" + std::to_string(c) + "_" + std::to_string(r), {StoreType::Int, 0}});
+        }
+    return w;
+}
+
+void put(SettingsStore& s, const std::string& key, StoreValue v) {
+    switch (v.type) {
+    case StoreType::Bool: s.setBoolForKey(key, v.value != 0); break;
+    case StoreType::Int: s.setIntegerForKey(key, static_cast<int>(v.value)); break;
+    case StoreType::Float: s.setFloatForKey(key, static_cast<float>(v.value)); break;
+    }
+}
+
+// Each key of the record with a value no first launch writes, so that old and
+// new records tell apart key by key.
+std::vector<KeyWrite> shifted(std::vector<KeyWrite> w, double by) {
+    for (auto& kw : w) kw.value.value = kw.value.type == StoreType::Bool ? (kw.value.value == 0 ? 1 : 0) : kw.value.value + by;
+    return w;
+}
+
+void writeRecord(SettingsStore& s, const std::vector<KeyWrite>& w) {
+    for (const auto& kw : w) {
+        put(s, kw.key, kw.value);
+        s.flush();
+    }
+}
+
+void expectRecord(const std::string& path, const std::vector<KeyWrite>& w) {
+    auto store = SettingsStore::openFile(path);
+    ASSERT_EQ(store->entries().size(), w.size());
+    for (const auto& kw : w) {
+        ASSERT_TRUE(store->has(kw.key)) << kw.key;
+        EXPECT_EQ(store->entries().at(kw.key).type, kw.value.type) << kw.key;
+        EXPECT_EQ(store->entries().at(kw.key).value, kw.value.value) << kw.key;
+    }
+}
+
+// --- typed access --------------------------------------------------------------
+
+struct TypedCase {
+    const char* name;
+    std::function<void(SettingsStore&)> write;
+    bool asBool;
+    int asInt;
+    float asFloat;
+};
+
+const std::vector<TypedCase>& typedCases() {
+    static const std::vector<TypedCase> cases = {
+        {"never written", [](SettingsStore&) {}, false, 0, 0.0f},
+        {"bool true", [](SettingsStore& s) { s.setBoolForKey("k", true); }, true, 1, 1.0f},
+        {"bool false", [](SettingsStore& s) { s.setBoolForKey("k", false); }, false, 0, 0.0f},
+        {"int", [](SettingsStore& s) { s.setIntegerForKey("k", 7); }, true, 7, 7.0f},
+        {"negative int", [](SettingsStore& s) { s.setIntegerForKey("k", -3); }, true, -3, -3.0f},
+        {"int zero", [](SettingsStore& s) { s.setIntegerForKey("k", 0); }, false, 0, 0.0f},
+        {"largest int", [](SettingsStore& s) { s.setIntegerForKey("k", std::numeric_limits<int>::max()); }, true,
+         std::numeric_limits<int>::max(), 2147483648.0f},
+        {"smallest int", [](SettingsStore& s) { s.setIntegerForKey("k", std::numeric_limits<int>::min()); }, true,
+         std::numeric_limits<int>::min(), -2147483648.0f},
+        {"float keeps every bit", [](SettingsStore& s) { s.setFloatForKey("k", 0.1f); }, true, 0, 0.1f},
+        {"float to int truncates", [](SettingsStore& s) { s.setFloatForKey("k", 2.75f); }, true, 2, 2.75f},
+        {"negative float to int truncates", [](SettingsStore& s) { s.setFloatForKey("k", -2.75f); }, true, -2, -2.75f},
+        {"huge float to int clamps", [](SettingsStore& s) { s.setFloatForKey("k", 3e9f); }, true,
+         std::numeric_limits<int>::max(), 3e9f},
+        {"infinite float", [](SettingsStore& s) { s.setFloatForKey("k", -INFINITY); }, true,
+         std::numeric_limits<int>::min(), -INFINITY},
+        {"NaN float", [](SettingsStore& s) { s.setFloatForKey("k", NAN); }, true, 0, NAN},
+        {"last write wins across types",
+         [](SettingsStore& s) {
+             s.setIntegerForKey("k", 5);
+             s.setBoolForKey("k", false);
+         },
+         false, 0, 0.0f},
+    };
+    return cases;
+}
+
+void expectTyped(const SettingsStore& s, const TypedCase& c) {
+    EXPECT_EQ(s.getBoolForKey("k"), c.asBool) << c.name;
+    EXPECT_EQ(s.getIntegerForKey("k"), c.asInt) << c.name;
+    EXPECT_TRUE(sameFloat(s.getFloatForKey("k"), c.asFloat)) << c.name << ": " << s.getFloatForKey("k");
+    EXPECT_FALSE(s.has("other")) << c.name;
+}
+
+TEST(SettingsStoreTyped, ReadsBackInEveryTypeInMemory) {
+    for (const auto& c : typedCases()) {
+        auto store = SettingsStore::inMemory();
+        c.write(*store);
+        expectTyped(*store, c);
+    }
+}
+
+TEST(SettingsStoreTyped, ReadsBackTheSameAfterReopeningTheFile) {
+    TempDir dir;
+    for (const auto& c : typedCases()) {
+        const std::string path = dir.file(std::string(c.name) + ".sqlite");
+        StoreValue written{};
+        {
+            auto store = SettingsStore::openFile(path);
+            c.write(*store);
+            store->flush();
+            if (store->has("k")) written = store->entries().at("k");
+        }
+        StderrCapture err;
+        auto reopened = SettingsStore::openFile(path);
+        EXPECT_EQ(err.text(), "") << c.name;
+        expectTyped(*reopened, c);
+        if (reopened->has("k")) {
+            EXPECT_EQ(reopened->entries().at("k").type, written.type) << c.name;
+        }
+    }
+}
+
+// --- what reaches the file, and when ------------------------------------------------
+
+TEST(SettingsStoreFile, WholeFirstLaunchRecordSurvivesReopening) {
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    const auto record = firstLaunchWrites();
+    {
+        auto store = SettingsStore::openFile(path);
+        writeRecord(*store, record);
+        EXPECT_EQ(store->flushCount(), record.size());
+    }
+    expectRecord(path, record);
+}
+
+TEST(SettingsStoreFile, FlushWithoutSetsChangesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    {
+        auto store = SettingsStore::openFile(path);
+        store->flush();  // on a brand-new file
+        store->setIntegerForKey("globleHammer", 4);
+        store->flush();
+        for (int i = 0; i < 3; ++i) store->flush();
+        store->transaction([&] { store->flush(); });
+    }
+    StderrCapture err;
+    auto store = SettingsStore::openFile(path);
+    EXPECT_EQ(err.text(), "");
+    ASSERT_EQ(store->entries().size(), 1u);
+    EXPECT_EQ(store->getIntegerForKey("globleHammer"), 4);
+}
+
+TEST(SettingsStoreFile, OpensTheFoldersItNeeds) {
+    TempDir dir;
+    const std::string path = dir.file("a/b/record.sqlite");
+    {
+        auto store = SettingsStore::openFile(path);
+        store->setBoolForKey("FirstTimeLaunch", true);
+        store->flush();
+    }
+    EXPECT_TRUE(SettingsStore::openFile(path)->getBoolForKey("FirstTimeLaunch"));
+}
+
+TEST(SettingsStoreFile, TransactionIsAllOrNothingWhenFnThrows) {
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    const auto before = firstLaunchWrites();
+    {
+        auto store = SettingsStore::openFile(path);
+        writeRecord(*store, before);
+        EXPECT_THROW(store->transaction([&] {
+            store->transaction([&] { writeRecord(*store, shifted(before, 10)); });
+            throw std::runtime_error("midway");
+        }),
+                     std::runtime_error);
+        // Memory is back to what the file holds.
+        EXPECT_EQ(store->getIntegerForKey("globleHammer"), 2);
+        EXPECT_TRUE(store->getBoolForKey("FirstTimeLaunch"));
+    }
+    expectRecord(path, before);
+}
+
+// --- a killed process ---------------------------------------------------------------
+
+struct KillCase {
+    const char* name;
+    // Runs in a child with the record's store open; ends with raise(SIGKILL).
+    std::function<void(SettingsStore&, const std::vector<KeyWrite>& next)> work;
+    bool expectNew;  // the file then holds all of next, else all of the old record
+};
+
+TEST(SettingsStoreKill, FlushedIsKeptAndAGroupIsWhole) {
+    const std::vector<KillCase> cases = {
+        {"killed right after a flush",
+         [](SettingsStore& s, const std::vector<KeyWrite>& next) {
+             writeRecord(s, next);
+             raise(SIGKILL);
+         },
+         true},
+        {"killed before the flush",
+         [](SettingsStore& s, const std::vector<KeyWrite>& next) {
+             for (const auto& kw : next) put(s, kw.key, kw.value);
+             raise(SIGKILL);
+         },
+         false},
+        {"killed in the middle of a transaction",
+         [](SettingsStore& s, const std::vector<KeyWrite>& next) {
+             s.transaction([&] {
+                 for (size_t i = 0; i < next.size(); ++i) {
+                     put(s, next[i].key, next[i].value);
+                     s.flush();
+                     if (i == next.size() / 2) raise(SIGKILL);
+                 }
+             });
+         },
+         false},
+        {"killed after the inner of two nested transactions",
+         [](SettingsStore& s, const std::vector<KeyWrite>& next) {
+             s.transaction([&] {
+                 s.transaction([&] { writeRecord(s, next); });
+                 raise(SIGKILL);
+             });
+         },
+         false},
+        {"killed right after a transaction",
+         [](SettingsStore& s, const std::vector<KeyWrite>& next) {
+             s.transaction([&] { writeRecord(s, next); });
+             raise(SIGKILL);
+         },
+         true},
+    };
+    const auto old = firstLaunchWrites();
+    const auto next = shifted(old, 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("record.sqlite");
+        {
+            auto store = SettingsStore::openFile(path);
+            writeRecord(*store, old);
+        }
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto store = SettingsStore::openFile(path);
+            c.work(*store, next);
+            _exit(3);  // not reached: work kills the process
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        expectRecord(path, c.expectNew ? next : old);
+    }
+}
+
+// --- the store's side of the backend protocol ------------------------------------
+
+// Logs what the store asks of its backend; can be told to fail calls.
+class LoggingBackend final : public eng::StoreBackend {
+public:
+    explicit LoggingBackend(std::vector<std::string>* log, std::vector<int> failing = {})
+        : log_(log), failing_(std::move(failing)) {}
+    std::map<std::string, StoreValue> load() override { return {{"old", {StoreType::Int, 1}}}; }
+    void write(const std::vector<std::pair<std::string, StoreValue>>& changed) override {
+        std::string line = "write";
+        for (const auto& [k, v] : changed) line += " " + k + "=" + std::to_string(static_cast<int>(v.value));
+        call(line);
+    }
+    void beginGroup() override { call("begin"); }
+    void commitGroup() override { call("commit"); }
+    void rollbackGroup() override { log_->push_back("rollback"); }
+
+private:
+    void call(const std::string& what) {
+        const int n = ++calls_;
+        for (int f : failing_)
+            if (f == n) {
+                log_->push_back(what + " FAILED");
+                throw std::runtime_error("disk full");
+            }
+        log_->push_back(what);
+    }
+    std::vector<std::string>* log_;
+    std::vector<int> failing_;
+    int calls_ = 0;
+};
+
+struct ProtocolCase {
+    const char* name;
+    std::vector<int> failing;  // which backend calls (1-based, rollback not counted) throw
+    std::function<void(SettingsStore&)> script;
+    std::vector<std::string> expectedLog;
+    size_t stderrLines;
+    std::map<std::string, int> expectedValues;
+};
+
+TEST(SettingsStoreProtocol, BackendSeesOnlyFlushedChangesInGroups) {
+    const std::vector<ProtocolCase> cases = {
+        {"set alone writes nothing", {}, [](SettingsStore& s) { s.setIntegerForKey("a", 1); }, {}, 0, {{"a", 1}}},
+        {"flush writes each changed key once with its last value",
+         {},
+         [](SettingsStore& s) {
+             s.setIntegerForKey("a", 1);
+             s.setIntegerForKey("b", 2);
+             s.setIntegerForKey("a", 3);
+             s.flush();
+             s.flush();
+         },
+         {"write a=3 b=2"},
+         0,
+         {{"a", 3}, {"b", 2}}},
+        {"nested transactions make one group and unflushed sets join it",
+         {},
+         [](SettingsStore& s) {
+             s.transaction([&] {
+                 s.setIntegerForKey("a", 1);
+                 s.flush();
+                 s.transaction([&] {
+                     s.setIntegerForKey("b", 2);
+                     s.flush();
+                 });
+                 s.setIntegerForKey("c", 3);
+             });
+         },
+         {"begin", "write a=1", "write b=2", "write c=3", "commit"},
+         0,
+         {{"a", 1}, {"b", 2}, {"c", 3}}},
+        {"a failed flush keeps its keys for the next one, said once",
+         {1, 2},
+         [](SettingsStore& s) {
+             s.setIntegerForKey("a", 1);
+             s.flush();
+             s.flush();
+             s.setIntegerForKey("b", 2);
+             s.flush();
+         },
+         {"write a=1 FAILED", "write a=1 FAILED", "write a=1 b=2"},
+         1,
+         {{"a", 1}, {"b", 2}}},
+        {"a group lost midway is written again whole when it ends",
+         {3},
+         [](SettingsStore& s) {
+             s.transaction([&] {
+                 for (const char* k : {"a", "b", "c"}) {
+                     s.setIntegerForKey(k, 1);
+                     s.flush();
+                 }
+             });
+         },
+         {"begin", "write a=1", "write b=1 FAILED", "begin", "write a=1 b=1 c=1", "commit"},
+         1,
+         {{"a", 1}, {"b", 1}, {"c", 1}}},
+        {"a failed commit leaves the whole group for the next flush",
+         {3, 4},
+         [](SettingsStore& s) {
+             s.transaction([&] {
+                 s.setIntegerForKey("a", 1);
+                 s.flush();
+             });
+             s.flush();
+         },
+         {"begin", "write a=1", "commit FAILED", "begin FAILED", "rollback", "write a=1"},
+         1,
+         {{"a", 1}}},
+        {"an exception in fn undoes the group in memory and in the backend",
+         {},
+         [](SettingsStore& s) {
+             s.setIntegerForKey("pending", 5);
+             try {
+                 s.transaction([&] {
+                     s.setIntegerForKey("old", 9);
+                     s.flush();
+                     throw std::runtime_error("midway");
+                 });
+             } catch (const std::runtime_error&) {
+             }
+             s.flush();
+         },
+         {"begin", "write old=9 pending=5", "rollback", "write pending=5"},
+         0,
+         {{"old", 1}, {"pending", 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        StderrCapture err;
+        SettingsStore store(std::make_unique<LoggingBackend>(&log, c.failing));
+        c.script(store);
+        for (const auto& [k, v] : c.expectedValues) EXPECT_EQ(store.getIntegerForKey(k), v) << k;
+        EXPECT_THAT(log, ::testing::ElementsAreArray(c.expectedLog));
+        const auto lines = err.lines();
+        EXPECT_EQ(lines.size(), c.stderrLines) << ::testing::PrintToString(lines);
+    }
+}
+
+TEST(SettingsStoreProtocol, ClosingFlushesWhatWasLeft) {
+    std::vector<std::string> log;
+    {
+        SettingsStore store(std::make_unique<LoggingBackend>(&log));
+        store.setIntegerForKey("a", 1);
+    }
+    EXPECT_THAT(log, ::testing::ElementsAre("write a=1"));
+}
+
+// --- files it cannot use -------------------------------------------------------------
+
+std::string sqliteRecordBytes(const TempDir& dir, int keys) {
+    const std::string path = dir.file("source.sqlite");
+    {
+        auto store = SettingsStore::openFile(path);
+        for (int i = 0; i < keys; ++i) store->setIntegerForKey("globleCard_" + std::to_string(i) + "_long_key_name", i);
+        store->flush();
+    }
+    std::string bytes = readBytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+int queryInt(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int out = -1;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        out = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+// "record.sqlite.damaged-YYYYMMDD-HHMMSS", maybe with "-N" after it.
+bool isAsideName(const std::string& name) {
+    const std::string prefix = "record.sqlite.damaged-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    const auto digits = [&](size_t from, size_t n) {
+        if (rest.size() < from + n) return false;
+        for (size_t i = from; i < from + n; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+        return true;
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    if (rest.size() == 15) return true;
+    return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const TempDir&, const std::string& path)> make;
+    bool setAside;
+    const char* reasonWord;  // part of the stderr line
+};
+
+TEST(SettingsStoreDamage, BadFileIsMovedAsideAndAFreshRecordStarts) {
+    const std::vector<DamageCase> cases = {
+        {"garbage bytes",
+         [](const TempDir&, const std::string& p) {
+             std::string junk;
+             for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919) % 251);
+             writeBytes(p, junk);
+         },
+         true, "not a database"},
+        {"a text file", [](const TempDir&, const std::string& p) { writeBytes(p, "globleHammer=2\n"); }, true,
+         "not a database"},
+        {"truncated database",
+         [](const TempDir& d, const std::string& p) {
+             const std::string whole = sqliteRecordBytes(d, 400);
+             ASSERT_GT(whole.size(), 4u * 4096);
+             writeBytes(p, whole.substr(0, whole.size() / 2));
+         },
+         true, "damaged"},
+        {"broken key index, rows still readable",
+         [](const TempDir& d, const std::string& p) {
+             writeBytes(p, sqliteRecordBytes(d, 400));
+             const int pageSize = queryInt(p, "PRAGMA page_size");
+             const int root = queryInt(p, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'");
+             ASSERT_GT(pageSize, 0);
+             ASSERT_GT(root, 1);
+             std::string bytes = readBytes(p);
+             bytes[static_cast<size_t>((root - 1) * pageSize)] = 0;  // no valid page type
+             writeBytes(p, bytes);
+         },
+         true, "quick_check"},
+        {"database cut inside its header",
+         [](const TempDir& d, const std::string& p) { writeBytes(p, sqliteRecordBytes(d, 10).substr(0, 60)); },
+         true, "damaged"},
+        {"database with another table",
+         [](const TempDir&, const std::string& p) { runSql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"); },
+         true, "scores"},
+        {"kv with the wrong columns",
+         [](const TempDir&, const std::string& p) { runSql(p, "CREATE TABLE kv(key TEXT, value TEXT);"); }, true,
+         "columns"},
+        {"damaged file with its -wal beside it",
+         [](const TempDir&, const std::string& p) {
+             writeBytes(p, std::string(3000, 'x'));
+             writeBytes(p + "-wal", std::string(100, 'w'));
+         },
+         true, "not a database"},
+        {"empty file is a new record", [](const TempDir&, const std::string& p) { writeBytes(p, ""); }, false, ""},
+        {"kv beside another table is fine",
+         [](const TempDir&, const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
+                    "CREATE TABLE notes(x);");
+         },
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("record.sqlite");
+        c.make(dir, path);
+        const std::string original = readBytes(path);
+        const bool hadWal = fs::exists(path + "-wal");
+        StderrCapture err;
+        auto store = SettingsStore::openFile(path);
+        const auto lines = err.lines();
+
+        EXPECT_TRUE(store->entries().empty());
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            if (isAsideName(name)) aside.push_back(e.path());
+        }
+        if (!c.setAside) {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+            EXPECT_TRUE(aside.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(readBytes(aside[0].string()), original);
+            EXPECT_EQ(fs::exists(aside[0].string() + "-wal"), hadWal);
+            EXPECT_THAT(lines[0], ::testing::HasSubstr(path));
+            EXPECT_THAT(lines[0], ::testing::HasSubstr(aside[0].string()));
+            EXPECT_THAT(lines[0], ::testing::HasSubstr(c.reasonWord));
+        }
+        // The fresh record is a working file.
+        store->setIntegerForKey("globleHammer", 3);
+        store->flush();
+        store.reset();
+        StderrCapture again;
+        EXPECT_EQ(SettingsStore::openFile(path)->getIntegerForKey("globleHammer"), 3);
+        EXPECT_EQ(again.text(), "");
+    }
+}
+
+TEST(SettingsStoreDamage, UnusableLocationFallsBackToMemory) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> makePath;
+    };
+    const std::vector<Case> cases = {
+        {"folder is a file",
+         [](const TempDir& d) {
+             writeBytes(d.file("plain"), "x");
+             return d.file("plain/record.sqlite");
+         }},
+        {"path is a folder",
+         [](const TempDir& d) {
+             fs::create_directories(d.file("record.sqlite/inside"));
+             return d.file("record.sqlite");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = c.makePath(dir);
+        StderrCapture err;
+        auto store = SettingsStore::openFile(path);
+        const auto lines = err.lines();
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_THAT(lines[0], ::testing::HasSubstr(path));
+        EXPECT_THAT(lines[0], ::testing::HasSubstr("memory"));
+        store->setIntegerForKey("globleLvl", 4);
+        store->flush();
+        EXPECT_EQ(store->getIntegerForKey("globleLvl"), 4);
+        // Nothing of the user's was moved.
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+        EXPECT_EQ(entries, 1u);
+    }
+}
+
+TEST(SettingsStoreDamage, FileInUseIsLeftAloneAndTheSecondStoreRunsInMemory) {
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    auto owner = SettingsStore::openFile(path);
+    owner->setIntegerForKey("globleLvl", 2);
+    owner->flush();
+    {
+        StderrCapture err;
+        auto second = SettingsStore::openFile(path);
+        const auto lines = err.lines();
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_THAT(lines[0], ::testing::HasSubstr("in use"));
+        second->setIntegerForKey("globleLvl", 9);
+        second->flush();
+    }
+    owner->setIntegerForKey("globleHammer", 5);
+    owner->flush();
+    owner.reset();
+    auto reopened = SettingsStore::openFile(path);
+    EXPECT_EQ(reopened->getIntegerForKey("globleLvl"), 2);
+    EXPECT_EQ(reopened->getIntegerForKey("globleHammer"), 5);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_THAT(e.path().filename().string(), ::testing::Not(::testing::HasSubstr("damaged")));
+}
+
+TEST(SettingsStoreDamage, AsideNameGetsACounterWhenTaken) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> taken;  // suffixes after "record.sqlite.damaged-<stamp>"
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"free", {}, ""},
+        {"name taken", {""}, "-2"},
+        {"name and -2 taken", {"", "-2"}, "-3"},
+        {"only its -wal taken", {"-wal"}, "-2"},
+    };
+    std::time_t when = 1700000000;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("record.sqlite");
+        const std::string base = path + ".damaged-" + stamp;
+        writeBytes(path, "old");
+        writeBytes(path + "-shm", "shm");
+        for (const auto& t : c.taken) writeBytes(base + t, "earlier");
+        std::string error;
+        const std::string aside = eng::moveDamagedAside(path, when, &error);
+        EXPECT_EQ(aside, base + c.expected) << error;
+        EXPECT_EQ(readBytes(aside), "old");
+        EXPECT_EQ(readBytes(aside + "-shm"), "shm");
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_FALSE(fs::exists(path + "-shm"));
+        for (const auto& t : c.taken) EXPECT_EQ(readBytes(base + t), "earlier");
+    }
+}
+
+// --- where the record lives, and the program-wide store --------------------------
+
+class EnvOverride {
+public:
+    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvOverride() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsStoreLocation, DefaultPathFollowsXdgThenHome) {
+    struct Case {
+        const char* name;
+        bool xdgSet;
+        const char* xdg;  // relative to the temp dir when it starts with a letter
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DATA_HOME", true, "/data", "data/mergefall/record.sqlite"},
+        {"no XDG_DATA_HOME", false, "", "home/.local/share/mergefall/record.sqlite"},
+        {"empty XDG_DATA_HOME", true, "", "home/.local/share/mergefall/record.sqlite"},
+        {"relative XDG_DATA_HOME is ignored", true, "rel", "home/.local/share/mergefall/record.sqlite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string root = dir.path().string();
+        std::optional<std::string> xdg;
+        if (c.xdgSet) xdg = c.xdg[0] == '/' ? root + c.xdg : std::string(c.xdg);
+        EnvOverride home("HOME", root + "/home");
+        EnvOverride data("XDG_DATA_HOME", xdg);
+        const std::string path = SettingsStore::defaultPath();
+        EXPECT_EQ(path, root + "/" + c.expected);
+        EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+TEST(SettingsStoreProgramWide, GetMakesAMemoryStoreUntilOneIsInstalled) {
+    SettingsStore::install(nullptr);
+    SettingsStore* lazy = SettingsStore::get();
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_EQ(SettingsStore::get(), lazy);
+    EXPECT_TRUE(lazy->entries().empty());
+    lazy->setIntegerForKey("globleBg", 3);
+    EXPECT_EQ(SettingsStore::get()->getIntegerForKey("globleBg"), 3);
+
+    auto mine = SettingsStore::inMemory();
+    SettingsStore* raw = mine.get();
+    SettingsStore::install(std::move(mine));
+    EXPECT_EQ(SettingsStore::get(), raw);
+    EXPECT_FALSE(SettingsStore::get()->has("globleBg"));
+    SettingsStore::install(nullptr);
+}
+
+}  // namespace
