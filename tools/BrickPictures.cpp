@@ -1,0 +1,218 @@
+// Bricks: the eleven values, the three special bricks, the empty-slot
+// outline, the small combo boxes and the crush effect frames.
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "AssetJobs.h"
+#include "Canvas.h"
+#include "Palette.h"
+#include "Text.h"
+#include "Widgets.h"
+
+namespace art {
+
+namespace {
+
+// Brick pictures are 172 x 82 pixels: 172 x 62 on screen, in a 180 x 66 slot.
+constexpr int kBrickW = 172, kBrickH = 82;
+constexpr double kBodyX = 2, kBodyY = 1, kBodyW = 168, kBodyH = 57;
+
+void brickPicture(const Output& out, int n) {
+    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    paintBrick(c.cr(), kBodyX, kBodyY, kBodyW, kBodyH, n);
+    c.save(out.file("big_bricks_" + std::to_string(n) + ".png"));
+}
+
+void wildCard(const Output& out) {
+    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    cairo_t* cr = c.cr();
+    brickBody(cr, kBodyX, kBodyY, kBodyW, kBodyH, hex(0x8B5CF6));
+    const double fh = kBodyH * 0.90;
+    {
+        Saved s(cr);
+        cairo_new_path(cr);
+        roundedRect(cr, kBodyX, kBodyY, kBodyW, fh, kBodyH * 0.24);
+        cairo_clip(cr);
+        const std::uint32_t bands[] = {0xFF4D6D, 0xFF9F1C, 0xFFD93A, 0x4ADE80, 0x38BDF8, 0x818CF8, 0xE879F9};
+        cairo_pattern_t* p = cairo_pattern_create_linear(kBodyX, 0, kBodyX + kBodyW, fh);
+        for (int i = 0; i < 7; ++i) addStop(p, i / 6.0, hex(bands[i]));
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
+        cairo_paint_with_alpha(cr, 0.92);
+        setVertical(cr, kBodyY, kBodyY + fh * 0.5, kWhite, kWhite, 0.45, 0.0);
+        cairo_paint(cr);
+        for (auto [x, y, r] : {std::tuple{0.14, 0.30, 5.0}, {0.26, 0.72, 3.5}, {0.80, 0.26, 4.0}, {0.88, 0.70, 5.0}}) {
+            cairo_new_path(cr);
+            star(cr, kBodyX + x * kBodyW, kBodyY + y * fh, r, r * 0.3, 4);
+            setColour(cr, kWhite, 0.9);
+            cairo_fill(cr);
+        }
+        cairo_new_path(cr);
+        roundedRect(cr, kBodyX + 1.2, kBodyY + 1.2, kBodyW - 2.4, fh - 2.4, kBodyH * 0.22);
+        setColour(cr, kWhite, 0.6);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    paintRainbowStar(cr, kBodyX + kBodyW / 2, kBodyY + fh / 2 + 1, 25);
+    c.save(out.file("big_wild_card.png"));
+}
+
+void bombBrick(const Output& out) {
+    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    cairo_t* cr = c.cr();
+    brickBody(cr, kBodyX, kBodyY, kBodyW, kBodyH, hex(0xC9D2DE));
+    const double fh = kBodyH * 0.90;
+    {
+        // Hazard stripes at both ends.
+        Saved s(cr);
+        cairo_new_path(cr);
+        roundedRect(cr, kBodyX, kBodyY, kBodyW, fh, kBodyH * 0.24);
+        cairo_clip(cr);
+        for (int side : {0, 1}) {
+            Saved t(cr);
+            double x0 = side == 0 ? kBodyX : kBodyX + kBodyW - 34;
+            cairo_rectangle(cr, x0, kBodyY, 34, fh);
+            cairo_clip(cr);
+            setColour(cr, hex(0xFFC21A));
+            cairo_paint(cr);
+            for (int i = -4; i < 8; ++i) {
+                cairo_new_path(cr);
+                double sx = x0 + i * 14;
+                cairo_move_to(cr, sx, kBodyY + fh);
+                cairo_line_to(cr, sx + 7, kBodyY + fh);
+                cairo_line_to(cr, sx + 7 + fh, kBodyY);
+                cairo_line_to(cr, sx + fh, kBodyY);
+                cairo_close_path(cr);
+                setColour(cr, hex(0x2A2A33));
+                cairo_fill(cr);
+            }
+            setVertical(cr, kBodyY, kBodyY + fh * 0.5, kWhite, kWhite, 0.35, 0.0);
+            cairo_paint(cr);
+        }
+    }
+    softShadow(
+        cr, [&](cairo_t* k) { circle(k, 82, kBodyY + fh / 2 + 4, 19); }, 3, 0, 2, kBlack, 0.4);
+    paintBomb(cr, 80, kBodyY + fh / 2 + 4, 19);
+    c.save(out.file("big_bomb_bricks.png"));
+}
+
+void hammerBrick(const Output& out) {
+    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    cairo_t* cr = c.cr();
+    brickBody(cr, kBodyX, kBodyY, kBodyW, kBodyH, hex(0x4F6A8C));
+    const double fh = kBodyH * 0.90;
+    {
+        Saved s(cr);
+        cairo_new_path(cr);
+        roundedRect(cr, kBodyX, kBodyY, kBodyW, fh, kBodyH * 0.24);
+        cairo_clip(cr);
+        // Faint rivets in the corners make it read as a metal tool block.
+        for (auto [x, y] : {std::pair{14.0, 12.0}, {158.0, 12.0}, {14.0, 40.0}, {158.0, 40.0}}) {
+            cairo_new_path(cr);
+            circle(cr, x, y, 3.2);
+            setRadial(cr, x - 1, y - 1, 0, 3.5, hex(0xE6EEF7), hex(0x7A8CA6));
+            cairo_fill(cr);
+        }
+    }
+    shadowOf(
+        cr, [&](cairo_t* k) { paintHammer(k, 108, 52, 62, -1.05); }, 3, 0, 3, kBlack, 0.45);
+    paintHammer(cr, 108, 52, 62, -1.05);
+    c.save(out.file("big_hammer_bricks.png"));
+}
+
+void outline(const Output& out) {
+    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    roundedRect(cr, kBodyX + 2, kBodyY + 2, kBodyW - 4, kBodyH - 4, kBodyH * 0.24);
+    setColour(cr, kWhite, 0.22);
+    cairo_fill_preserve(cr);
+    setColour(cr, kWhite, 1.0);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    c.save(out.file("big_bricks_outline.png"));
+}
+
+void smallBox(const Output& out, int n) {
+    Canvas c = Canvas::stretched(80, 52);
+    cairo_t* cr = c.cr();
+    brickBody(cr, 2, 1, 76, 36, brickColour(n));
+    if (n == 11) {
+        cairo_new_path(cr);
+        roundedRect(cr, 3, 2, 74, 30.4, 8);
+        setLinear(cr, 0, 0, 80, 36, hex(0xFFF1A8), hex(0xE2A01A));
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+    }
+    c.save(out.file("small_box_" + std::to_string(n) + ".png"));
+}
+
+// Frame f (1..5) of brick n shattering: shards fly out and fade.
+void crushEffect(const Output& out, int n) {
+    const Rgb base = brickColour(n == 11 ? 4 : n);
+    const Rgb body = brickColour(n);
+    for (int f = 1; f <= 5; ++f) {
+        Canvas c = Canvas::stretched(200, 120);
+        cairo_t* cr = c.cr();
+        const double cx = c.w() / 2, cy = c.h() / 2;
+        const double t = (f - 1) / 4.0;
+        const double fade = 1.0 - 0.75 * t;
+        // Flash and shock ring.
+        setRadial(cr, cx, cy, 0, 18 + 24 * (1 - t), kWhite, kWhite, 0.85 * (1 - t), 0.0);
+        cairo_paint(cr);
+        cairo_new_path(cr);
+        circle(cr, cx, cy, 14 + 30 * t);
+        setColour(cr, lighter(base, 0.6), 0.9 * (1 - t));
+        cairo_set_line_width(cr, 7 * (1 - t) + 1);
+        cairo_stroke(cr);
+        std::mt19937 rng(1000u + unsigned(n));
+        std::uniform_real_distribution<double> u(0, 1);
+        for (int i = 0; i < 14; ++i) {
+            double a = (i + u(rng) * 0.8) * 2 * kPi / 14;
+            double speed = 0.6 + 0.6 * u(rng);
+            double d = (8 + 66 * speed) * (0.25 + 0.75 * std::sqrt(t));
+            double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d * 0.36 + 8 * t * t;
+            double sz = (7 + 8 * u(rng)) * (1.0 - 0.4 * t);
+            double rot = u(rng) * 6 + t * (u(rng) - 0.5) * 8;
+            Saved s(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, rot);
+            cairo_new_path(cr);
+            cairo_move_to(cr, -sz, -sz * 0.6);
+            cairo_line_to(cr, sz * 0.9, -sz * 0.8);
+            cairo_line_to(cr, sz * 0.5, sz * 0.7);
+            cairo_line_to(cr, -sz * 0.7, sz * 0.5);
+            cairo_close_path(cr);
+            setVertical(cr, -sz, sz, lighter(body, 0.35), darker(body, 0.15), fade, fade);
+            cairo_fill_preserve(cr);
+            setColour(cr, darker(body, 0.5), fade);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+        }
+        for (int i = 0; i < 8; ++i) {
+            double a = u(rng) * 2 * kPi, d = (20 + 50 * u(rng)) * (0.3 + 0.7 * t);
+            cairo_new_path(cr);
+            star(cr, cx + std::cos(a) * d, cy + std::sin(a) * d * 0.45, 5 * (1.2 - t), 1.4 * (1.2 - t), 4);
+            setColour(cr, lighter(base, 0.7), 0.95 * (1 - t * 0.8));
+            cairo_fill(cr);
+        }
+        c.save(out.file("effect_" + std::to_string(n) + "_" + std::to_string(f) + ".png"));
+    }
+}
+
+}  // namespace
+
+void addBrickJobs(Jobs& jobs) {
+    for (int n = 1; n <= 11; ++n) {
+        jobs.push_back({"big_bricks_" + std::to_string(n) + ".png", [n](const Output& o) { brickPicture(o, n); }});
+        jobs.push_back({"small_box_" + std::to_string(n) + ".png", [n](const Output& o) { smallBox(o, n); }});
+        jobs.push_back({"effect_" + std::to_string(n) + "_*.png", [n](const Output& o) { crushEffect(o, n); }});
+    }
+    jobs.push_back({"big_wild_card.png", wildCard});
+    jobs.push_back({"big_bomb_bricks.png", bombBrick});
+    jobs.push_back({"big_hammer_bricks.png", hammerBrick});
+    jobs.push_back({"big_bricks_outline.png", outline});
+}
+
+}  // namespace art
