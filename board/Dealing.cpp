@@ -1,0 +1,111 @@
+// Which bricks the player gets: the two starting bricks, and after every used
+// brick the next one moves down and a new next brick is drawn, now and then a
+// special brick within the limits of the level.
+#include "engine/Action.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "engine/TextureCache.h"
+#include "play/PlayArea.h"
+#include "shell/GameRandom.h"
+#include "shell/Globals.h"
+
+namespace {
+eng::SettingsStore* store() { return eng::SettingsStore::get(); }
+}  // namespace
+
+int PlayArea::initialBrickExponent() {
+    // The first-play hint shows a drop of a 4 onto a 4, so both bricks are 4 then.
+    if (!store()->getBoolForKey("FirstTimeLaunchHand")) return 2;
+    return 1 + static_cast<int>(arc4random() % 3);
+}
+
+bool PlayArea::trySpecialBrick(int tag, const char* recordFlag, bool& nextFlag, const char* picture) {
+    // The draw is made even when the kind is blocked, so a blocked kind does not
+    // shift the chances of the kinds tested after it.
+    if (arc4random() % 8 != 0) return false;
+    if (store()->getBoolForKey(recordFlag)) return false;
+    int dealt = store()->getIntegerForKey("globleExtraCard");
+    if (dealt > 1) return false;
+    if (!(progressBar->getPercentage() > 50)) return false;
+
+    store()->setIntegerForKey("globleExtraCard", dealt == 0 ? 1 : 2);
+    store()->flush();
+    store()->setBoolForKey(recordFlag, true);
+    store()->flush();
+    nextFlag = true;
+    nextBrick()->setTag(tag);
+    nextBrick()->setTexture(picture);
+    return true;
+}
+
+void PlayArea::playDealAnimation(eng::Sprite* b) {
+    const float sy = design::sy();
+    b->runAction(eng::Sequence::create(eng::MoveBy::create(0, {0, 90 * sy}), eng::DelayTime::create(0.1f),
+                                       eng::MoveBy::create(0.1f, {0, -90 * sy}),
+                                       eng::JumpBy::create(0.1f, {0, 0}, 5 * sy, 1), eng::DelayTime::create(0.1f)));
+}
+
+void PlayArea::runHandLoop(float delaySeconds) {
+    handHint->runAction(eng::Sequence::create(
+        eng::DelayTime::create(delaySeconds),
+        eng::Repeat::create(eng::Sequence::create(eng::MoveTo::create(0, homePos[0]),
+                                                  eng::MoveTo::create(1.0f, emptyOutline[0]->getPosition())),
+                            4294967295u)));
+}
+
+void PlayArea::advanceHandHint() {
+    if (store()->getBoolForKey("FirstTimeLaunchHand")) return;
+    const eng::Vec2 parked = design::pos(10000, 10000);
+    switch (handHint->getOpacity()) {
+        case kHintFirst:
+            handHint->stopAllActions();
+            handHint->setOpacity(kHintSecond);
+            handHint->setPosition(parked);
+            runHandLoop(0.3f);
+            break;
+        case kHintSecond:
+            openColumns = 4;
+            store()->setBoolForKey("FirstTimeLaunchHand", true);
+            store()->flush();
+            handHint->setPosition(parked);
+            handHint->setOpacity(kHintEnded);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayArea::cardGenrate() {
+    eng::TextureCache::get()->removeUnusedTextures();
+
+    eng::Sprite* current = currentBrick();
+    if (nextIsHammer) {
+        nextIsHammer = false;
+        current->setTag(kTagHammer);
+        current->setTexture("big_hammer_bricks.png");
+    } else if (nextIsWild) {
+        nextIsWild = false;
+        current->setTag(kTagWild);
+        current->setTexture("big_wild_card.png");
+    } else if (nextIsBomb) {
+        nextIsBomb = false;
+        current->setTag(kTagBomb);
+        current->setTexture("big_bomb_bricks.png");
+    } else {
+        current->setTag(nextBrick()->getTag());
+        current->setTexture(eng::format("big_bricks_%d.png", nextBrick()->getTag()));
+    }
+
+    bool special = trySpecialBrick(kTagBomb, "flgExtra3", nextIsBomb, "big_bomb_bricks.png") ||
+                   trySpecialBrick(kTagWild, "flgExtra2", nextIsWild, "big_wild_card.png") ||
+                   trySpecialBrick(kTagHammer, "flgExtra1", nextIsHammer, "big_hammer_bricks.png");
+    if (!special) {
+        int exponent = 1 + static_cast<int>(arc4random() % 6);
+        nextBrick()->setTag(exponent);
+        nextBrick()->setTexture(eng::format("big_bricks_%d.png", exponent));
+    }
+
+    playDealAnimation(currentBrick());
+    playDealAnimation(nextBrick());
+    advanceHandHint();
+}

@@ -1,0 +1,144 @@
+// The merge cascade of a column: every 0.6 s the brick at the merge row is
+// compared with the one below it; an equal pair becomes one brick of double
+// value one row lower, until the first unequal pair frees the column. A brick
+// that reaches 2048 leaves the board at once and flies to the counter.
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "play/PlayArea.h"
+#include "shell/Globals.h"
+
+namespace {
+
+eng::SettingsStore* store() { return eng::SettingsStore::get(); }
+void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
+
+// The emptied slot stays busy a moment so that no brick lands in it at once.
+void vanish(eng::Sprite* s) {
+    s->stopAllActions();
+    s->setScaleX(0);
+    s->runAction(eng::DelayTime::create(0.7f));
+}
+
+}  // namespace
+
+const char* PlayArea::cascadeKey(int column) {
+    static const char* const keys[kColumns] = {"cardCalculation", "cardCalculation1", "cardCalculation2",
+                                               "cardCalculation3"};
+    return keys[column];
+}
+
+void PlayArea::requestCascadeStep(int c) {
+    scheduleOnce(
+        [this, c](float) {
+            switch (c) {
+                case 0: cardCalculation(); break;
+                case 1: cardCalculation1(); break;
+                case 2: cardCalculation2(); break;
+                default: cardCalculation3(); break;
+            }
+        },
+        0.6f, cascadeKey(c));
+}
+
+void PlayArea::cardCalculation() { cascadeStep(0); }
+void PlayArea::cardCalculation1() { cascadeStep(1); }
+void PlayArea::cardCalculation2() { cascadeStep(2); }
+void PlayArea::cardCalculation3() { cascadeStep(3); }
+
+void PlayArea::cascadeStep(int c) {
+    const int i = mergeRow[c];
+    if (i < 1 || slot[c][i]->getTag() != slot[c][i - 1]->getTag()) {
+        runAction(eng::Sequence::create(eng::DelayTime::create(0.1f),
+                                        eng::CallFunc::create([this, c] { boardBusy[c] = false; })));
+        return;
+    }
+    eng::Sprite* upper = slot[c][i];
+    eng::Sprite* lower = slot[c][i - 1];
+    play("push.mp3");
+    scorePlus(c);
+    vanish(upper);
+    const int merged = upper->getTag() + 1;
+    lower->setTag(merged);
+    if (comboCount[c] == 0) {
+        landingJump(lower);
+        dustPuff(lower);
+    }
+    if (merged == kTag2048) {
+        clear2048Cascade(c, i);
+    } else {
+        lower->setTexture(eng::format("big_bricks_%d.png", merged));
+        saveSlot(c, i, 0);
+        saveSlot(c, i - 1, merged);
+    }
+    if (comboCount[c] >= 1) {
+        if (lower->getTag() != 0) {
+            landingJump(lower);
+            dustPuff(lower);
+        }
+        comboLabel[c][i - 1]->setString(eng::format("x%d", comboCount[c]));
+        eng::Sprite* badge = comboBadge[c][i - 1];
+        badge->runAction(eng::Sequence::create(eng::ScaleTo::create(0, design::sx(), design::stdScaleY()),
+                                               eng::MoveBy::create(1.1f, {0, 50 * design::sy()}),
+                                               eng::ScaleTo::create(0, 0.0f),
+                                               eng::MoveBy::create(0, {0, -50 * design::sy()})));
+    }
+    comboCount[c] += 1;
+    mergeRow[c] = i - 1;
+    requestCascadeStep(c);
+}
+
+void PlayArea::clear2048Cascade(int c, int i) {
+    SCORE += 2048;
+    scoreCommon();
+    int made = store()->getIntegerForKey("globle2048Count") + 1;
+    store()->setIntegerForKey("globle2048Count", made);
+    store()->flush();
+    counterLabel->setString(eng::format("x%d", made));
+    saveSlot(c, i - 1, 0);
+    saveSlot(c, i, 0);
+    slot[c][i]->setTag(0);
+    slot[c][i - 1]->setTag(0);
+    vanish(slot[c][i - 1]);
+    fly2048From(slot[c][i - 1]->getPosition());
+}
+
+void PlayArea::clear2048WildCard(int c, int m) {
+    SCORE += 2048;
+    scoreCommon();
+    store()->setIntegerForKey("globle2048Count", store()->getIntegerForKey("globle2048Count") + 1);
+    store()->flush();
+    saveSlot(c, m, 0);
+    slot[c][m]->setTag(0);
+    vanish(slot[c][m]);
+    fly2048From(slot[c][m]->getPosition());
+}
+
+void PlayArea::fly2048From(eng::Vec2 start) {
+    const float sx = design::sx(), stdY = design::stdScaleY();
+    // A clearance made while the brick is still flying gets a brick of its own,
+    // shown for its whole flight and removed after it.
+    eng::Sprite* flyer = flying2048;
+    bool extra = !isIdle(flying2048);
+    if (extra) {
+        flyer = addChild(eng::Sprite::create("big_bricks_11.png"), 40);
+        flyer->setScale(sx, stdY);
+    }
+    std::vector<eng::ActionPtr> steps;
+    steps.push_back(eng::Place::create(start));
+    steps.push_back(eng::ScaleTo::create(0, sx, stdY));
+    steps.push_back(eng::DelayTime::create(0.5f));
+    steps.push_back(eng::CallFunc::create([] { play("finish.mp3"); }));
+    steps.push_back(eng::MoveTo::create(1.0f, design::pos(384, 512)));
+    steps.push_back(eng::ScaleTo::create(0.5f, 2 * sx, 2 * stdY));
+    steps.push_back(eng::DelayTime::create(1.0f));
+    steps.push_back(eng::MoveTo::create(0.5f, counterBox->getPosition()));
+    steps.push_back(eng::ScaleTo::create(0.5f, 0.0f));
+    steps.push_back(eng::CallFunc::create([this] {
+        counterBox->setScaleX(design::sx());
+        counterLabel->setString(eng::format("x%d", store()->getIntegerForKey("globle2048Count")));
+    }));
+    if (extra) steps.push_back(eng::CallFuncN::create([](eng::Node* n) { n->removeFromParent(); }));
+    flyer->runAction(eng::Sequence::create(std::move(steps)));
+}

@@ -1,0 +1,246 @@
+// Score, best score, the level progress bar and level-ups. Every score change
+// goes through scoreCommon, which saves it, fills the bar of the current stage
+// and raises the level at most once per call.
+#include <climits>
+
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "play/PlayArea.h"
+#include "services/ServiceBridge.h"
+#include "shell/GameRandom.h"
+#include "shell/Globals.h"
+
+namespace {
+
+eng::SettingsStore* store() { return eng::SettingsStore::get(); }
+void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
+
+void setBool(const char* key, bool v) {
+    store()->setBoolForKey(key, v);
+    store()->flush();
+}
+
+void setInt(const char* key, int v) {
+    store()->setIntegerForKey(key, v);
+    store()->flush();
+}
+
+}  // namespace
+
+std::string PlayArea::scoreText(float value) {
+    if (value < 10000) return eng::format("%.0f", static_cast<double>(value));
+    // Divided as a float, so that 12345 reads 12.35K.
+    float thousands = value / 1000.0f;
+    return eng::format("%.2fK", static_cast<double>(thousands));
+}
+
+int PlayArea::brickValue(int exponent) {
+    if (exponent < 0) return 0;
+    if (exponent > 30) return INT_MAX;
+    return 1 << exponent;
+}
+
+float PlayArea::stageStartScore(int stage) { return 500.0f * static_cast<float>((stage - 1) * (stage + 8)); }
+
+void PlayArea::scorePlus(int column) {
+    const int n = slot[column][mergeRow[column]]->getTag();
+    SCORE += 2.0f * static_cast<float>(brickValue(n));
+    scoreCommon();
+}
+
+void PlayArea::rotateSpecialFlags() {
+    bool hammer = store()->getBoolForKey("flgExtra1");
+    bool wild = store()->getBoolForKey("flgExtra2");
+    bool bomb = store()->getBoolForKey("flgExtra3");
+    if (hammer && wild) {
+        setBool("flgExtra1", true);
+        setBool("flgExtra2", false);
+        setBool("flgExtra3", false);
+    } else if (wild && bomb) {
+        setBool("flgExtra2", true);
+        setBool("flgExtra1", false);
+        setBool("flgExtra3", false);
+    } else {
+        setBool("flgExtra3", true);
+        setBool("flgExtra1", false);
+        setBool("flgExtra2", false);
+    }
+}
+
+void PlayArea::scoreCommon() {
+    scoreLabel->setString(scoreText(SCORE));
+    store()->setFloatForKey("globleScore", SCORE);
+    store()->flush();
+
+    stageStart = stageStartScore(flgProgress);
+    stageScore = SCORE - stageStart;
+    progressScore = stageScore / (10.0f * flgProgress + 40.0f);
+    progressBar->setPercentage(progressScore);
+
+    if (progressBar->getPercentage() >= 100) {
+        progressBar->setPercentage(0);
+        setInt("globleExtraCard", 0);
+        int level = store()->getIntegerForKey("globleLvl") + 1;
+        setInt("globleLvl", level);
+        levelLabel->setString(eng::format("LEVEL %d", level));
+        int stage = store()->getIntegerForKey("globleProgrssScore") + 1;
+        setInt("globleProgrssScore", stage);
+        flgProgress = stage;
+        progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
+        rotateSpecialFlags();
+        if (store()->getIntegerForKey("globleLvl") % 2 != 0)
+            lvlUp1();
+        else
+            lvlUp();
+    }
+
+    if (SCORE > store()->getFloatForKey("globleHighScore")) {
+        store()->setFloatForKey("globleHighScore", SCORE);
+        store()->flush();
+        bestScoreLabel->setString(scoreText(store()->getFloatForKey("globleHighScore")));
+    }
+}
+
+void PlayArea::lvlUp() {
+    // One popup at a time: a level-up reached while one is open waits for its close.
+    if (levelPopup != Popup::None) {
+        queuedLevelUps.push_back(true);
+        return;
+    }
+    openLevelPopup(true);
+}
+
+void PlayArea::lvlUp1() {
+    if (levelPopup != Popup::None) {
+        queuedLevelUps.push_back(false);
+        return;
+    }
+    openLevelPopup(false);
+}
+
+void PlayArea::openLevelPopup(bool withReward) {
+    const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    play("level_complete.mp3");
+    runAction(eng::Sequence::create(eng::DelayTime::create(0.5f),
+                                    eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
+
+    auto close = [this, withReward](eng::Node*) {
+        if (withReward)
+            funClose();
+        else
+            funClose1();
+    };
+    auto bgItem = eng::MenuItemImage::create("bg_blank.png", "bg_blank.png", close);
+    bgItem->setPosition(win.width / 2, win.height / 2);
+    bgItem->setScale(sx, sy);
+    auto bgMenu = eng::Menu::create(std::move(bgItem));
+    bgMenu->setPosition(0, 0);
+    levelBgMenu = addChild(std::move(bgMenu), 50);
+
+    levelPopupImage = addChild(eng::Sprite::create(eng::format("level_up_pop_%d.png", design::themePictureIndex())), 55);
+    levelPopupImage->setPosition(design::pos(384, 590));
+    levelPopupImage->setScale(sx, stdY);
+
+    auto text = [&](const std::string& s, float size, eng::Color3B colour, float y) {
+        auto* l = addChild(eng::Label::createWithTTF(s, "GOTHICB.TTF", size, eng::TextAlign::Center), 60);
+        l->setColor(colour);
+        l->setPosition(design::pos(384, y));
+        l->setScale(sx, stdY);
+        return l;
+    };
+    levelTitle = text("LEVEL UP!", 100, eng::Color3B::yellow(), withReward ? 720 : 700);
+    std::string praise;
+    if (arc4random() % 3 == 0)
+        praise = "Keep Going... ";
+    else
+        praise = arc4random() % 2 != 0 ? "Well done.." : "You are great";
+    levelPraise = text(praise, 70, eng::Color3B::white(), withReward ? 620 : 550);
+    levelReward = nullptr;
+    if (withReward) {
+        const char* line = store()->getIntegerForKey("globleflgAdsCnt") != 0 ? "You Earend \n1 skip bricks"
+                                                                               : "You Earend \n1 hammer.";
+        levelReward = text(line, 70, eng::Color3B::white(), 480);
+    }
+
+    auto closeItem = eng::MenuItemImage::create("close_button.png", "close_button.png", close);
+    closeItem->setPosition(design::pos(620, 820));
+    closeItem->setScale(sx, stdY);
+    auto closeMenu = eng::Menu::create(std::move(closeItem));
+    closeMenu->setPosition(0, 0);
+    levelCloseMenu = addChild(std::move(closeMenu), 250);
+
+    setKeypadEnabled(false);
+    levelPopup = withReward ? Popup::LevelUp : Popup::LevelUpNoReward;
+}
+
+void PlayArea::removeLevelPopup() {
+    levelBgMenu->removeFromParent();
+    levelPopupImage->removeFromParent();
+    levelTitle->removeFromParent();
+    levelPraise->removeFromParent();
+    levelCloseMenu->removeFromParent();
+    if (levelReward) levelReward->removeFromParent();
+    levelBgMenu = nullptr;
+    levelPopupImage = nullptr;
+    levelTitle = nullptr;
+    levelPraise = nullptr;
+    levelReward = nullptr;
+    levelCloseMenu = nullptr;
+    levelPopup = Popup::None;
+    setKeypadEnabled(true);
+}
+
+void PlayArea::showHammerCount() {
+    hammerCountLabel->setScale(1);
+    hammerVideoBadge->setScale(0);
+    hammerCountLabel->setString(eng::format("%d", store()->getIntegerForKey("globleHammer")));
+}
+
+void PlayArea::flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds) {
+    std::vector<eng::ActionPtr> steps;
+    if (delaySeconds > 0) {
+        steps.push_back(eng::DelayTime::create(delaySeconds));
+        steps.push_back(eng::Place::create(from));
+    } else {
+        rewardHammer->setPosition(from);
+    }
+    steps.push_back(eng::MoveTo::create(flightSeconds, hammerButton->getPosition()));
+    steps.push_back(eng::Place::create(design::pos(10000, 10000)));
+    steps.push_back(eng::CallFunc::create([this] { showHammerCount(); }));
+    rewardHammer->runAction(eng::Sequence::create(std::move(steps)));
+}
+
+void PlayArea::funClose() {
+    if (levelPopup == Popup::None) return;
+    play("tap button.mp3");
+    removeLevelPopup();
+    // The reward is decided now, from the discards used at this moment.
+    int used = store()->getIntegerForKey("globleflgAdsCnt");
+    if (used != 0) {
+        setInt("globleflgAdsCnt", used - 1);
+        discardCounterLabel->setString(eng::format("%d/2", used - 1));
+        discardFill->setPercentage(50.0f * (used - 1));
+    } else {
+        setInt("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
+        flyRewardHammer(design::pos(384, 512), 0.3f, 1.0f);
+    }
+    openQueuedLevelUp();
+}
+
+void PlayArea::funClose1() {
+    if (levelPopup == Popup::None) return;
+    play("tap button.mp3");
+    removeLevelPopup();
+    openQueuedLevelUp();
+}
+
+void PlayArea::openQueuedLevelUp() {
+    if (queuedLevelUps.empty()) return;
+    bool withReward = queuedLevelUps.front();
+    queuedLevelUps.pop_front();
+    openLevelPopup(withReward);
+}

@@ -1,0 +1,137 @@
+// What the special bricks do when they are dropped: the wild card raises a
+// column's top brick one step, the bomb clears its column from where it lands
+// down to the bottom, the hammer brick becomes one more hammer. None of them
+// stays on the board.
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Format.h"
+#include "engine/SettingsStore.h"
+#include "play/PlayArea.h"
+#include "shell/Globals.h"
+
+namespace {
+
+eng::SettingsStore* store() { return eng::SettingsStore::get(); }
+void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
+
+}  // namespace
+
+void PlayArea::wildCardOntoEmptyColumn(int c) {
+    eng::Sprite* bottom = slot[c][0];
+    play("push.mp3");
+    landingJump(bottom);
+    bottom->setTag(1);
+    dustPuff(bottom);
+    saveSlot(c, 0, 1);
+    bottom->setTexture("big_bricks_1.png");
+    bottom->setScaleX(design::sx());
+    currentBrickHome();
+    cardGenrate();
+    hideDropOutline();
+    dragging = false;
+}
+
+void PlayArea::wildCardOntoColumn(int c) {
+    play("push.mp3");
+    const int m = --mergeRow[c];
+    eng::Sprite* top = slot[c][m];
+    const int raised = top->getTag() + 1;
+    top->setTag(raised);
+    landingJump(top);
+    dustPuff(top);
+    if (raised == kTag2048) {
+        clear2048WildCard(c, m);
+    } else {
+        saveSlot(c, m, raised);
+        top->setTexture(eng::format("big_bricks_%d.png", raised));
+    }
+    // After a clearance the tag is 0 and this adds 1.
+    SCORE += static_cast<float>(brickValue(top->getTag()));
+    scoreCommon();
+    boardBusy[c] = true;
+    startCascade(c);
+    endOfDrop();
+}
+
+void PlayArea::wildCardOntoFullColumn(int c) {
+    const int T = topRow();
+    eng::Sprite* top = slot[c][T];
+    play("push.mp3");
+    landingJump(top);
+    dustPuff(top);
+    const int raised = top->getTag() + 1;
+    top->setTag(raised);
+    if (raised == kTag2048) {
+        clear2048WildCard(c, T);
+    } else {
+        saveSlot(c, T, raised);
+        top->setTexture(eng::format("big_bricks_%d.png", raised));
+    }
+    hideDropOutline();
+    currentBrickHome();
+    SCORE += static_cast<float>(brickValue(top->getTag()));
+    scoreCommon();
+    // The column stays open for drops while this cascade runs.
+    startCascade(c);
+    cardGenrate();
+    dragging = false;
+}
+
+void PlayArea::bombLanding(int c, int m) {
+    const float stdY = design::stdScaleY();
+    currentBrickHome();
+    hideDropOutline();
+    eng::Sprite* landed = slot[c][m];
+    landed->stopAllActions();
+    landingJump(landed);
+    dustPuff(landed);
+    landed->setScaleX(design::sx());
+    landed->setTexture("big_bomb_bricks.png");
+    landed->setTag(0);
+    // Rows vanish from the top down: the higher the row, the sooner.
+    for (int r = m; r >= 0; --r) {
+        saveSlot(c, r, 0);
+        eng::Sprite* s = slot[c][r];
+        s->stopAllActions();
+        const float d = 0.5f - 0.1f * static_cast<float>(r);
+        std::vector<eng::ActionPtr> collapse;
+        if (d > 0) collapse.push_back(eng::DelayTime::create(d));
+        collapse.push_back(eng::ScaleTo::create(0.1f, 0, stdY));
+        collapse.push_back(eng::DelayTime::create(0.5f));
+        s->runAction(eng::Sequence::create(std::move(collapse)));
+        runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
+                                        eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
+        SCORE += static_cast<float>(brickValue(s->getTag()));
+        scoreCommon();
+    }
+    boardBusy[c] = false;
+    mergeRow[c] = 0;
+    cardGenrate();
+    dragging = false;
+}
+
+void PlayArea::hammerLanding(int c, int m) {
+    currentBrickHome();
+    hideDropOutline();
+    eng::Sprite* landed = slot[c][m];
+    landed->stopAllActions();
+    landed->setScaleX(design::sx());
+    landed->setTexture("big_hammer_bricks.png");
+    landed->setTag(0);
+    store()->setIntegerForKey("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
+    store()->flush();
+    saveSlot(c, m, 0);
+    hammerRow = m;
+    dustPuff(landed);
+    landed->runAction(eng::Sequence::create(
+        eng::JumpBy::create(0.5f, {0, 0}, 5 * design::sy(), 1), eng::DelayTime::create(0.2f),
+        eng::CallFunc::create([this, c] {
+            eng::Sprite* s = slot[c][hammerRow];
+            s->setScaleX(0);
+            flyRewardHammer(s->getPosition(), 0, 0.5f);
+        })));
+    boardBusy[c] = false;
+    mergeRow[c] = 0;
+    cardGenrate();
+    dragging = false;
+}

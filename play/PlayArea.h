@@ -1,0 +1,294 @@
+#pragma once
+// The play screen. One class whose operations are spread over several files,
+// one role each:
+//   play/PlayScreenBuild.cpp   createScene, init (HUD and set-up order), back key, discard pulse
+//   board/BoardRestore.cpp     board elements rebuilt from the record, ParticleReset
+//   board/Dealing.cpp          initial bricks, cardGenrate, the first-play hand hint
+//   board/DragDrop.cpp         drag (touch moved/ended), per-frame update, drop rules,
+//                              shared effects and saving
+//   board/MergeCascade.cpp     cardCalculation..cardCalculation3, 2048 clearance and flight
+//   board/Score.cpp            scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
+//   board/SpecialBricks.cpp    wild card, bomb and hammer brick outcomes
+//   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
+//   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
+//   board/EndOfGame.cpp        gameOver
+//   play/PlayAreaDump.cpp      the state of the screen as JSON for the automation runner
+//
+// The board's state lives in the slot sprites: the tag is the brick's exponent
+// (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
+// running action is busy. Every change of a slot is written to the record at
+// once. "Hidden" HUD nodes (glows, outlines, hint label) are hidden with
+// setVisible(false).
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+struct Touch;
+}
+
+class PlayArea : public eng::Layer {
+public:
+    static constexpr int kColumns = 4;
+    // Slot storage per column; only rows 0 .. indexLast - 1 are ever used.
+    static constexpr int kSlotRows = 12;
+    static constexpr int kBadgeRows = 10;
+    // Brick tags besides the exponents 1..11.
+    static constexpr int kTagWild = 100;
+    static constexpr int kTagBomb = 101;
+    static constexpr int kTagHammer = 102;
+    static constexpr int kTag2048 = 11;
+    // Opacity of the hand hint tells the first-play hint's stage.
+    static constexpr uint8_t kHintFirst = 255;
+    static constexpr uint8_t kHintSecond = 254;
+    static constexpr uint8_t kHintEnded = 253;
+
+    enum class Popup { None, LevelUp, LevelUpNoReward, HammerOffer, GiftOffer };
+
+    static std::unique_ptr<eng::Scene> createScene();
+    PlayArea();
+    ~PlayArea() override;
+
+    // ---- set-up and screen hooks (play/PlayScreenBuild.cpp) -----------------
+    bool init();
+    void onKeyReleased(int keyCode) override;
+    // The discard button's invitation to watch a video: every 5 s two short pulses.
+    void startDiscardPulse();
+    // Level, score and best-score label colours of the current theme.
+    void applyThemeColours();
+
+    // ---- board restore (board/BoardRestore.cpp) ------------------------------
+    void restoreBoard();
+    void sanitizeRecord();
+    void buildColumn(int column);
+    void ParticleReset(int column, int row);
+
+    // ---- dealing (board/Dealing.cpp) ------------------------------------------
+    // Exponent of a brick dealt when the screen is built.
+    int initialBrickExponent();
+    void cardGenrate();
+    // One special-brick test of the deal (its own draw first); true when dealt.
+    bool trySpecialBrick(int tag, const char* recordFlag, bool& nextFlag, const char* picture);
+    void playDealAnimation(eng::Sprite* brick);
+    void advanceHandHint();
+    // The hand loop from the current brick to the bottom of column 0.
+    void runHandLoop(float delaySeconds);
+
+    // ---- drag and drop (board/DragDrop.cpp) -----------------------------------
+    // Drag start when the touch is on the idle current brick; true when a drag began.
+    bool tryStartDrag(eng::Vec2 touchInScreen);
+    void followFinger(eng::Vec2 touchInScreen);
+    void onTouchMoved(eng::Touch* touch);
+    void onTouchEnded(eng::Touch* touch);
+    void update(float dt) override;
+    // Targeting of one frame; true when a column was found (the rest of the frame is skipped).
+    bool updateTargeting();
+    void landingScan(int column);
+    bool targetTest(int column);
+    void updateDiscardGlow();
+    void stuckTest();
+    void reskinTheme();
+    void updateEmptyColumnOutlines();
+    void dropCurrentBrick();
+    void equalBrickOntoFullColumn(int column);
+    void landBrick(int column, int row);
+    void failedDrop();
+    void endOfDrop();
+    // Shared effects and bookkeeping of the rule files.
+    void landingJump(eng::Sprite* slot);
+    void dustPuff(eng::Sprite* slot);
+    void saveSlot(int column, int row, int value);
+    void startCascade(int column);
+    void currentBrickHome();
+    void hideDropOutline();
+    bool overlapsCurrent(const eng::Node* node) const;
+    bool isIdle(const eng::Node* node) const { return node->getNumberOfRunningActions() == 0; }
+    bool isShown(const eng::Node* node) const { return node->getScaleX() != 0; }
+    int topRow() const;
+    // Discard test and discard of a drop that landed in no column (board/HammerDiscard.cpp);
+    // true when the brick was discarded, false for a failed drop.
+    bool tryDiscardDrop();
+
+    // ---- merge cascade (board/MergeCascade.cpp) ------------------------------
+    void cardCalculation();
+    void cardCalculation1();
+    void cardCalculation2();
+    void cardCalculation3();
+    void cascadeStep(int column);
+    // Asks for the column's next step 0.6 s from now (one pending request per column).
+    void requestCascadeStep(int column);
+    void clear2048Cascade(int column, int row);
+    void clear2048WildCard(int column, int row);
+    void fly2048From(eng::Vec2 start);
+    static const char* cascadeKey(int column);
+
+    // ---- score, progress and level (board/Score.cpp) -------------------------
+    void scorePlus(int column);
+    void scoreCommon();
+    void lvlUp();
+    void lvlUp1();
+    void funClose();
+    void funClose1();
+    static std::string scoreText(float value);
+    // 2^exponent as an integer (saturated beyond the int range).
+    static int brickValue(int exponent);
+    static float stageStartScore(int stage);
+    // Builds the level-up popup (with or without the reward line).
+    void openLevelPopup(bool withReward);
+    void removeLevelPopup();
+    void openQueuedLevelUp();
+    void rotateSpecialFlags();
+    void flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds);
+    void showHammerCount();
+
+    // ---- special bricks (board/SpecialBricks.cpp) ----------------------------
+    void wildCardOntoEmptyColumn(int column);
+    void wildCardOntoColumn(int column);
+    void wildCardOntoFullColumn(int column);
+    void bombLanding(int column, int row);
+    void hammerLanding(int column, int row);
+
+    // ---- touch dispatch, hammer, discard, gift, pause (board/HammerDiscard.cpp) ----
+    // Always claims the touch; converts it into `location` and runs the dispatch.
+    bool onTouchBegan(eng::Touch* touch);
+    void leaveHammerMode();
+    void enterHammerMode();
+    void crushTopBrick(int column, int row);
+    void startDiscardVideo();
+    void tapGiftBox();
+    void pauseGame();
+
+    // ---- reward popups and videos (play/RewardPopups.cpp) --------------------
+    void funHmrPopup();
+    void funGiftPopup();
+    void ResumeBtnGiftClicked();
+    void cancleBtnGiftClicked();
+    void ResumeBtnClicked();
+    void cancleBtnClicked();
+    void getGiftReward();
+    void getReward();
+    void funReward();
+    using Poller = void (PlayArea::*)();
+    // Starts a rewarded video and polls its outcome every frame with `poller`.
+    void startRewardedVideo(Poller poller, const std::string& pollerKey);
+    void openOfferPopup(const std::string& picture, Popup kind);
+    void removeOfferPopup();
+
+    // ---- end of game (board/EndOfGame.cpp) -----------------------------------
+    void gameOver();
+
+    // ---- automation (play/PlayAreaDump.cpp) ----------------------------------
+    std::string dumpPlayJson() const;
+    const char* popupName() const;
+
+    // ---- HUD (built by play/PlayScreenBuild.cpp) ------------------------------
+    eng::Sprite* background = nullptr;
+    eng::Sprite* topBackground = nullptr;
+    eng::Sprite* dropLine = nullptr;
+    eng::Sprite* progressFrame = nullptr;
+    eng::ProgressTimer* progressBar = nullptr;
+    eng::Label* levelLabel = nullptr;
+    eng::Sprite* pauseButton = nullptr;
+    eng::Sprite* counterBox = nullptr;
+    eng::Label* counterLabel = nullptr;
+    eng::Label* scoreLabel = nullptr;
+    eng::Sprite* cupIcon = nullptr;
+    eng::Label* bestScoreLabel = nullptr;
+    eng::Sprite* discardGlow = nullptr;
+    eng::Sprite* discardButton = nullptr;
+    eng::ProgressTimer* discardFill = nullptr;
+    eng::Sprite* discardOverlay = nullptr;
+    eng::Label* discardCounterLabel = nullptr;
+    eng::Sprite* hammerGlow = nullptr;
+    eng::Sprite* hammerButton = nullptr;
+    eng::Sprite* flying2048 = nullptr;
+    eng::Label* hammerCountLabel = nullptr;
+    eng::Sprite* hammerVideoBadge = nullptr;
+    eng::Sprite* hammerIcon = nullptr;
+    eng::Sprite* flyingHammer = nullptr;
+    eng::Sprite* rewardHammer = nullptr;
+    eng::Label* hammerHintLabel = nullptr;
+    eng::Sprite* crushEffect = nullptr;
+    eng::Sprite* giftBox = nullptr;
+    eng::Sprite* handHint = nullptr;
+
+    // ---- board (board/BoardRestore.cpp) ---------------------------------------
+    eng::Vec2 homePos[2]{};
+    eng::Vec2 slotPos[kColumns][kSlotRows]{};
+    eng::Sprite* slot[kColumns][kSlotRows]{};
+    eng::Sprite* comboBadge[kColumns][kBadgeRows]{};
+    eng::Label* comboLabel[kColumns][kBadgeRows]{};
+    eng::ParticleSystem* slotEmitter[kColumns][kSlotRows]{};
+    eng::Sprite* emptyOutline[kColumns]{};
+    eng::Sprite* columnMarker[kColumns]{};
+    eng::Sprite* dropOutline = nullptr;
+    eng::ParticleSystem* dustEmitter = nullptr;
+    // brick[0] is the current brick, brick[1] the next one.
+    eng::Sprite* brick[2]{};
+    eng::Sprite* currentBrick() const { return brick[0]; }
+    eng::Sprite* nextBrick() const { return brick[1]; }
+    // Record keys of the slots, formatted once.
+    std::string cardKey[kColumns][kSlotRows];
+    int restoreBuffer[kColumns][kSlotRows]{};
+
+    // ---- board bookkeeping ----------------------------------------------------
+    int openColumns = 0;
+    int landingRow[kColumns]{};
+    int targetColumn = 0;
+    int targetRow = 0;
+    int mergeRow[kColumns]{};
+    int comboCount[kColumns]{};
+    bool boardBusy[kColumns]{};
+    bool dragging = false;
+    // The next brick is a special brick of that kind.
+    bool nextIsWild = false;
+    bool nextIsBomb = false;
+    bool nextIsHammer = false;
+    int hammerRow = 0;
+
+    // ---- score bookkeeping (board/Score.cpp) -----------------------------------
+    float stageScore = 0;  // score within the current stage
+    float stageStart = 0;  // score at which the current stage began
+    // Level-up popup nodes, held while it is open.
+    Popup levelPopup = Popup::None;
+    eng::Menu* levelBgMenu = nullptr;
+    eng::Sprite* levelPopupImage = nullptr;
+    eng::Label* levelTitle = nullptr;
+    eng::Label* levelPraise = nullptr;
+    eng::Label* levelReward = nullptr;
+    eng::Menu* levelCloseMenu = nullptr;
+    // Level-ups reached while a level-up popup was open (true = with reward); each
+    // opens when the one before it is closed.
+    std::deque<bool> queuedLevelUps;
+
+    // ---- power-ups and offer popups (board/HammerDiscard.cpp, play/RewardPopups.cpp) ----
+    bool hammerMode = false;
+    int filledCount[kColumns]{};
+    // 1: the gift box offers a hammer; 0: a discard.
+    int giftKind = 0;
+    Popup offerPopup = Popup::None;
+    eng::Menu* offerBgMenu = nullptr;
+    eng::Sprite* offerPopupImage = nullptr;
+    eng::Menu* offerButtonsMenu = nullptr;
+
+    // --- power-ups, reward popups and end of game (added by powerups) ---
+    // `location` lies inside the node's bounding box (both in play-screen coordinates).
+    bool touchInside(const eng::Node* node) const;
+    bool anyColumnBusy() const;
+    // The discard counter label and the discard fill for `used` discards.
+    void showDiscardsUsed(int used);
+    // Ends whatever the discard button is doing and starts its video invitation anew.
+    void restartDiscardPulse();
+    // A rewarded video can be shown now: Fyber has offers, or AdMob or Unity Ads has one loaded.
+    static bool rewardedVideoAvailable();
+};

@@ -1,0 +1,156 @@
+// The wild card, bomb and hammer bricks dropped on a column, through touches and frames.
+#include <numeric>
+
+#include "PlayFixture.h"
+
+namespace {
+
+std::vector<int> pad(std::vector<int> v) {
+    v.resize(8, 0);
+    return v;
+}
+
+struct WildCase {
+    const char* name;
+    std::vector<int> column;
+    std::vector<int> settled;  // the record once the cascade is over
+    float score;
+    int made2048;
+};
+
+class WildCard : public PlayTest, public ::testing::WithParamInterface<WildCase> {};
+
+TEST_P(WildCard, RaisesTheTopBrick) {
+    const WildCase& c = GetParam();
+    setColumn(1, c.column);
+    start();
+    giveCurrent(PlayArea::kTagWild);
+    dropOn(1);
+    EXPECT_EQ(count(effects(), "push.mp3"), 1);
+    EXPECT_FALSE(play_->dragging);
+    wait(2.5);
+    EXPECT_EQ(savedColumn(1), pad(c.settled));
+    EXPECT_EQ(SCORE, c.score);
+    EXPECT_EQ(store()->getIntegerForKey("globle2048Count"), c.made2048);
+    EXPECT_FALSE(play_->boardBusy[1]);
+    const std::vector<int> settled = pad(c.settled);
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(play_->slot[1][r]->getScaleX() != 0, settled[r] != 0) << r;
+}
+
+const std::vector<int> kSevenBelow1024 = {1, 2, 3, 4, 5, 6, 7, 10};
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, WildCard,
+    ::testing::Values(WildCase{"emptyColumnGetsATwo", {}, {1}, 0, 0},
+                      // 8 -> 16 (+16), then the 16s merge into a 32 (+32).
+                      WildCase{"raisedBrickMergesBelow", {4, 3}, {5}, 16 + 32, 0},
+                      // 1024 -> 2048: cleared (+2048) and the emptied slot adds 1.
+                      WildCase{"topOf1024Cleared", {3, 10}, {3}, 2048 + 1, 1},
+                      WildCase{"fullColumnTopOf1024Cleared", kSevenBelow1024, {1, 2, 3, 4, 5, 6, 7}, 2048 + 1, 1},
+                      WildCase{"fullColumnTopRaised", {1, 2, 3, 4, 5, 6, 8, 7}, {1, 2, 3, 4, 5, 6, 9}, 256 + 512, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using SpecialBricks = PlayTest;
+
+TEST_F(SpecialBricks, WildCardIsTakenByAFullColumnThoughTheOutlineHides) {
+    setColumn(2, {1, 2, 3, 4, 5, 6, 7, 3});
+    start();
+    giveCurrent(PlayArea::kTagWild);
+    hold(play_->slotPos[2][7]);
+    EXPECT_EQ(play_->targetColumn, 2);
+    EXPECT_FALSE(play_->dropOutline->isVisible());
+    up(fingerFor(play_->slotPos[2][7]));
+    EXPECT_EQ(tags(2)[7], 4);
+    EXPECT_EQ(card(2, 7), 4);
+    // The full column stays open while its cascade runs.
+    EXPECT_FALSE(play_->boardBusy[2]);
+    EXPECT_TRUE(play_->isScheduled("cardCalculation2"));
+}
+
+TEST_F(SpecialBricks, WildCard2048ShowsTheCounterOnlyWhenTheFlightLands) {
+    setColumn(0, {10});
+    start();
+    giveCurrent(PlayArea::kTagWild);
+    dropOn(0);
+    EXPECT_EQ(store()->getIntegerForKey("globle2048Count"), 1);
+    EXPECT_EQ(play_->counterLabel->getString(), "x0");
+    EXPECT_EQ(play_->counterBox->getScaleX(), 0);
+    wait(4.1);
+    EXPECT_EQ(play_->counterLabel->getString(), "x1");
+    EXPECT_EQ(play_->counterBox->getScaleX(), design::sx());
+}
+
+TEST_F(SpecialBricks, BombClearsItsColumnFromTheTopDown) {
+    struct Case {
+        std::vector<int> below;
+    } cases[] = {{{}}, {{2, 5, 3}}, {{1, 2, 3, 4, 5, 6, 7}}};
+    for (const Case& c : cases) {
+        const int k = static_cast<int>(c.below.size());
+        SCOPED_TRACE(k);
+        store()->setFloatForKey("globleScore", 0);
+        store()->flush();
+        setColumn(3, pad(c.below));
+        start();
+        giveCurrent(PlayArea::kTagBomb);
+        dropOn(3);
+        float sum = 1;  // the bomb's own slot
+        for (int v : c.below) sum += static_cast<float>(1 << v);
+        EXPECT_EQ(SCORE, sum);
+        EXPECT_EQ(savedColumn(3), pad({}));
+        EXPECT_FALSE(play_->boardBusy[3]);
+        EXPECT_FALSE(play_->isScheduled("cardCalculation3"));
+        EXPECT_EQ(play_->slot[3][k]->getTexture(), "big_bomb_bricks.png");
+        // Rows 5 and up go at once, each row below 0.1 s after the one above it.
+        frames(7);
+        for (int r = 0; r <= k; ++r)
+            EXPECT_EQ(play_->slot[3][r]->getScaleX() == 0, r >= 5) << "row " << r << " after 0.12 s";
+        // Rows 4 and up have burst, each with its sound.
+        const int burst = std::max(0, k - 3);
+        EXPECT_EQ(count(effects(), "bomb.mp3"), burst);
+        wait(0.6);
+        for (int r = 0; r <= k; ++r) EXPECT_EQ(play_->slot[3][r]->getScaleX(), 0) << r;
+        EXPECT_EQ(count(effects(), "bomb.mp3"), k + 1 - burst);
+        // Tags below stay until landing scans clear them; the slots stay busy a little longer.
+        for (int r = 0; r < k; ++r) EXPECT_EQ(play_->slot[3][r]->getTag(), c.below[r]);
+        wait(0.6);
+        giveCurrent(2);
+        dropOn(3);
+        EXPECT_EQ(tags(3)[0], 2);
+        EXPECT_EQ(savedColumn(3), pad({2}));
+    }
+}
+
+TEST_F(SpecialBricks, HammerBrickBecomesOneMoreHammer) {
+    store()->setIntegerForKey("globleHammer", 0);
+    store()->flush();
+    setColumn(1, {4, 6});
+    start();
+    ASSERT_EQ(play_->hammerVideoBadge->getScaleX(), 1);
+    giveCurrent(PlayArea::kTagHammer);
+    dropOn(1);
+    EXPECT_EQ(effects(), std::vector<std::string>{"push.mp3"});
+    EXPECT_EQ(store()->getIntegerForKey("globleHammer"), 1);
+    EXPECT_EQ(card(1, 2), 0);
+    EXPECT_EQ(SCORE, 0);
+    EXPECT_FALSE(play_->boardBusy[1]);
+    auto* landed = play_->slot[1][2];
+    EXPECT_EQ(landed->getTexture(), "big_hammer_bricks.png");
+    EXPECT_EQ(landed->getScaleX(), design::sx());
+    EXPECT_EQ(landed->getTag(), 0);
+    wait(0.65);
+    EXPECT_EQ(landed->getScaleX(), design::sx()) << "shown for 0.7 s";
+    wait(0.1);
+    EXPECT_EQ(landed->getScaleX(), 0);
+    // The reward hammer is on its way to the button; the count changes on arrival.
+    EXPECT_NE(play_->rewardHammer->getPosition(), design::pos(10000, 10000));
+    EXPECT_EQ(play_->hammerVideoBadge->getScaleX(), 1);
+    wait(0.5);
+    EXPECT_EQ(play_->rewardHammer->getPosition(), design::pos(10000, 10000));
+    EXPECT_EQ(play_->hammerCountLabel->getString(), "1");
+    EXPECT_EQ(play_->hammerCountLabel->getScaleX(), 1);
+    EXPECT_EQ(play_->hammerVideoBadge->getScaleX(), 0);
+    EXPECT_EQ(tags(1), pad({4, 6}));
+    EXPECT_EQ(savedColumn(1), pad({4, 6}));
+}
+
+}  // namespace
