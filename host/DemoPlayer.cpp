@@ -1,0 +1,302 @@
+#include "host/DemoPlayer.h"
+
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "host/AdOverlay.h"
+#include "play/PlayArea.h"
+#include "shell/Globals.h"
+
+namespace {
+
+// The player's own touch id, apart from the mouse's (0) and the fingers' (1..),
+// so a person's clicks during a demo do not tangle with its drags.
+constexpr int kTouchId = 90;
+
+// Bricks on the board from which it makes a telling picture.
+constexpr int kBoardPictureBricks = 10;
+
+bool drawnOnScreen(const eng::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible() || n->getScaleX() == 0 || n->getScaleY() == 0) return false;
+    return true;
+}
+
+// The first node on screen showing `picture` (a sprite or a menu item).
+const eng::Node* findPicture(const eng::Node* root, const std::string& picture) {
+    for (const eng::Node* child : root->getChildren()) {
+        const std::string* shown = nullptr;
+        if (auto* s = dynamic_cast<const eng::Sprite*>(child)) shown = &s->getTexture();
+        if (auto* m = dynamic_cast<const eng::MenuItemImage*>(child)) shown = &m->getNormalImage();
+        if (shown && *shown == picture && drawnOnScreen(child)) return child;
+        if (const eng::Node* found = findPicture(child, picture)) return found;
+    }
+    return nullptr;
+}
+
+eng::Vec2 worldCentre(const eng::Node* n) {
+    const eng::Size cs = n->getContentSize();
+    return n->convertToWorldSpace({cs.width / 2, cs.height / 2});
+}
+
+bool buttonReady(const eng::Node* n) { return n && n->getNumberOfRunningActions() == 0 && n->getOpacity() == 255; }
+
+PlayArea* playAreaOf(eng::Scene* scene) {
+    for (eng::Node* child : scene->getChildren())
+        if (auto* p = dynamic_cast<PlayArea*>(child)) return p;
+    return nullptr;
+}
+
+bool brickShown(const eng::Sprite* s) { return s && s->getScaleX() != 0 && s->getTag() != 0; }
+
+// Bricks per column stand on row 0 without gaps.
+int bricksIn(const PlayArea* play, int column) {
+    int n = 0;
+    while (n < indexLast && brickShown(play->slot[column][n])) ++n;
+    return n;
+}
+
+std::string boardSignature(const PlayArea* play) {
+    std::string sig;
+    for (int c = 0; c < PlayArea::kColumns; ++c)
+        for (int r = 0; r < indexLast; ++r) {
+            const eng::Sprite* s = play->slot[c][r];
+            sig += std::to_string(brickShown(s) ? s->getTag() : 0) + ",";
+        }
+    sig += "|" + std::to_string(play->currentBrick()->getTag()) + "|" + std::to_string(play->nextBrick()->getTag());
+    return sig;
+}
+
+bool playIdle(const PlayArea* play) {
+    const eng::Sprite* current = play->currentBrick();
+    return !play->dragging && !play->hammerMode && !isPauseGameOver && !play->anyColumnBusy() &&
+           current->getNumberOfRunningActions() == 0 && current->getTag() != 0 && current->getScaleX() != 0 &&
+           !play->isScheduled("gameOver") && eng::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
+
+std::string brickName(int tag) {
+    switch (tag) {
+    case PlayArea::kTagWild: return "wild card";
+    case PlayArea::kTagBomb: return "bomb";
+    case PlayArea::kTagHammer: return "hammer";
+    default: break;
+    }
+    return tag >= 1 && tag <= 30 ? std::to_string(1L << tag) : "?";
+}
+
+}  // namespace
+
+std::string DemoPlayer::describe(const Drop& d) {
+    return "drop " + std::to_string(d.number) + ": " + brickName(d.brick) + " on column " + std::to_string(d.column) +
+           ", " + d.level + ", score " + d.score;
+}
+
+DemoPlayer::DemoPlayer(Deliver deliver, Pace pace, const AdOverlay* ads)
+    : deliver_(std::move(deliver)), pace_(pace), ads_(ads) {}
+
+bool DemoPlayer::stableFor(const std::string& state, int frames) {
+    if (state == lastState_) {
+        ++stableFrames_;
+    } else {
+        lastState_ = state;
+        stableFrames_ = 0;
+    }
+    return stableFrames_ >= frames;
+}
+
+void DemoPlayer::tap(eng::Vec2 at) {
+    using K = eng::InputEvent::Kind;
+    planned_.push_back({0, {K::Down, kTouchId, at}});
+    planned_.push_back({1, {K::Up, kTouchId, at}});
+}
+
+int DemoPlayer::chooseColumn(int brick, const int* tops, const int* counts, int columns, int rows, int skip) {
+    auto usable = [&](int c) { return c != skip; };
+    auto full = [&](int c) { return counts[c] >= rows; };
+    auto pick = [&](auto better) {
+        int best = -1;
+        for (int c = 0; c < columns; ++c)
+            if (usable(c) && better(c, best)) best = c;
+        return best;
+    };
+    auto emptiest = [&] {
+        return pick([&](int c, int best) { return !full(c) && (best < 0 || counts[c] < counts[best]); });
+    };
+    auto fullest = [&](bool fullAllowed) {
+        return pick([&](int c, int best) {
+            return (fullAllowed || !full(c)) && (best < 0 || counts[c] > counts[best]);
+        });
+    };
+
+    if (brick == PlayArea::kTagWild) {
+        // It raises a top brick by one step: the higher the pile, the more it helps.
+        const int c = fullest(true);
+        return c >= 0 && counts[c] > 0 ? c : emptiest();
+    }
+    if (brick == PlayArea::kTagBomb) {
+        const int c = fullest(false);
+        return c >= 0 ? c : -1;
+    }
+    if (brick == PlayArea::kTagHammer) return emptiest();
+
+    // An equal top brick merges at once, on a full column too.
+    for (int c = 0; c < columns; ++c)
+        if (usable(c) && counts[c] > 0 && tops[c] == brick) return c;
+    // A top one step higher merges as soon as the dropped brick has grown once.
+    for (int c = 0; c < columns; ++c)
+        if (usable(c) && !full(c) && counts[c] > 0 && tops[c] == brick + 1) return c;
+    return emptiest();
+}
+
+void DemoPlayer::reportSettledDrop(PlayArea* play) {
+    if (!dropPending_) return;
+    dropPending_ = false;
+    if (boardSignature(play) == boardBefore_) {
+        // Nothing changed: the brick went back home. Try elsewhere next time.
+        skipColumn_ = pending_.column;
+        return;
+    }
+    skipColumn_ = -1;
+    pending_.number = ++drops_;
+    pending_.level = play->levelLabel ? play->levelLabel->getString() : "";
+    pending_.score = play->scoreLabel ? play->scoreLabel->getString() : "";
+    if (onDrop) onDrop(pending_);
+}
+
+void DemoPlayer::planDrop(PlayArea* play) {
+    int tops[PlayArea::kColumns] = {}, counts[PlayArea::kColumns] = {};
+    const int columns = std::clamp(play->openColumns, 0, static_cast<int>(PlayArea::kColumns));
+    int bricks = 0;
+    for (int c = 0; c < columns; ++c) {
+        counts[c] = bricksIn(play, c);
+        tops[c] = counts[c] > 0 ? play->slot[c][counts[c] - 1]->getTag() : 0;
+    }
+    for (int c = 0; c < PlayArea::kColumns; ++c) bricks += bricksIn(play, c);
+    if (!boardMoment_ && bricks >= kBoardPictureBricks) {
+        boardMoment_ = true;
+        if (onMoment) onMoment(Moment::BoardInPlay);
+    }
+
+    const int brick = play->currentBrick()->getTag();
+    int column = chooseColumn(brick, tops, counts, columns, indexLast, skipColumn_);
+    if (column < 0) column = chooseColumn(brick, tops, counts, columns, indexLast);
+    if (column < 0) return;  // nothing fits: the game is about to end by itself
+    const int row = std::min(counts[column], indexLast - 1);
+
+    // The brick rides 100 design units above the finger; it must end up over the landing slot.
+    const eng::Vec2 start = worldCentre(play->currentBrick());
+    const eng::Vec2 slotAt = play->convertToWorldSpace(play->slotPos[column][row]);
+    const eng::Vec2 end{slotAt.x, slotAt.y - 100 * design::sy()};
+
+    using K = eng::InputEvent::Kind;
+    planned_.push_back({0, {K::Down, kTouchId, start}});
+    const int n = std::max(1, pace_.dragFrames);
+    for (int i = 1; i <= n; ++i) {
+        const float t = static_cast<float>(i) / n;
+        // Eased, the way a hand slows down over its target.
+        const float e = 1 - (1 - t) * (1 - t);
+        planned_.push_back({1, {K::Move, kTouchId, start + (end - start) * e}});
+    }
+    // A frame over the target lets the screen pick the column before the release.
+    planned_.push_back({2, {K::Up, kTouchId, end}});
+
+    boardBefore_ = boardSignature(play);
+    pending_ = Drop{};
+    pending_.column = column;
+    pending_.brick = brick;
+    dropPending_ = true;
+}
+
+void DemoPlayer::playScreen(PlayArea* play) {
+    if (play->levelPopup != PlayArea::Popup::None || play->offerPopup != PlayArea::Popup::None) {
+        const char* button = play->offerPopup != PlayArea::Popup::None ? "no_button.png" : "close_button.png";
+        const eng::Node* b = findPicture(play, button);
+        if (stableFor(std::string("popup:") + button, pace_.settleFrames) && b &&
+            b->getNumberOfRunningActions() == 0)
+            tap(worldCentre(b));
+        return;
+    }
+    if (!playIdle(play)) {
+        stableFor("play:busy", 0);
+        return;
+    }
+    if (!stableFor("play:" + boardSignature(play), pace_.settleFrames)) return;
+    reportSettledDrop(play);
+    planDrop(play);
+}
+
+void DemoPlayer::step() {
+    if (!planned_.empty()) {
+        Planned& next = planned_.front();
+        if (next.waitFrames > 0) {
+            --next.waitFrames;
+            return;
+        }
+        // Every input due now goes out in this frame.
+        while (!planned_.empty() && planned_.front().waitFrames == 0) {
+            eng::InputEvent e = planned_.front().event;
+            planned_.pop_front();
+            deliver_(e);
+        }
+        return;
+    }
+
+    if (ads_ && ads_->active()) {
+        // Interstitials are closed once they can be; rewarded videos are watched.
+        std::optional<eng::Rect> close = ads_->closeButton();
+        if (stableFor(close ? "ad:closable" : "ad:wait", pace_.settleFrames) && close && !ads_->rewarded())
+            tap({close->midX(), close->midY()});
+        return;
+    }
+
+    auto* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    if (!scene || director->inTransition()) {
+        stableFor("transition", 0);
+        return;
+    }
+    const std::string name = scene->getName();
+    if (name != screen_) {
+        screen_ = name;
+        momentTold_ = false;
+    }
+
+    if (name == "MainScreen") {
+        const eng::Node* play = findPicture(scene, "play_button.png");
+        if (!stableFor("menu", pace_.settleFrames) || !play || play->getOpacity() != 255) return;
+        if (!momentTold_) {
+            momentTold_ = true;
+            if (onMoment) onMoment(Moment::MenuShown);
+        }
+        tap(worldCentre(play));
+        return;
+    }
+    if (name == "PlayArea") {
+        if (PlayArea* play = playAreaOf(scene)) playScreen(play);
+        return;
+    }
+    if (name == "GameOver") {
+        const eng::Node* replay = findPicture(scene, "btn_1.png");
+        if (!stableFor("gameover", pace_.settleFrames) || !buttonReady(replay)) return;
+        if (!momentTold_) {
+            momentTold_ = true;
+            ++gamesOver_;
+            drops_ = 0;
+            boardMoment_ = false;
+            dropPending_ = false;
+            skipColumn_ = -1;
+            if (onMoment) onMoment(Moment::GameOverShown);
+        }
+        if (replayAfterGameOver) tap(worldCentre(replay));
+        return;
+    }
+    if (name == "PauseGame" || name == "Theme") {
+        // Not screens the demo opens; it backs out of them.
+        if (stableFor(name, pace_.settleFrames)) planned_.push_back({0, {eng::InputEvent::Kind::Back, 0, {}}});
+        return;
+    }
+    stableFor(name, 0);
+}

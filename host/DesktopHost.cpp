@@ -1,0 +1,130 @@
+// The windowed game: an SDL2 window, the host's exit prompt and the ad
+// stand-ins drawn over the game, and optionally the demo player at the
+// controls. The game advances in fixed 1/60 s steps of wall time.
+#include "host/DesktopHost.h"
+
+#ifdef MERGEFALL_HAVE_SDL
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Director.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "host/AdOverlay.h"
+#include "host/DemoPlayer.h"
+#include "host/DesktopPlatform.h"
+#include "host/ExitPrompt.h"
+#include "host/GameSession.h"
+#include "host/InputRouter.h"
+#include "host/OverlayDrawing.h"
+#include "shell/AppSettings.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+// After a stall (a dragged window, a slow disk) the game catches up this many
+// steps at most, then carries on from now rather than racing.
+constexpr int kMostCatchUpSteps = 4;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "mergefall: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int runDesktop(const HostOptions& options) {
+    eng::SdlBackend backend(options.assets);
+    ExitPrompt prompt(&backend);
+    DesktopPlatform host(&prompt, !options.demo);
+    AdOverlay ads(&backend);
+    InputRouter router(&prompt, &ads);
+    backend.setInputFilter([&router](const eng::InputEvent& e) { return router.filter(e); });
+
+    GameSession session;
+    std::string error;
+    const auto storeChoice = options.demo ? GameSession::StoreChoice::Private : GameSession::StoreChoice::UserFile;
+    if (!session.prepare(options, storeChoice, &backend, &host, &error)) {
+        std::fprintf(stderr, "mergefall: %s\n", error.c_str());
+        return 2;
+    }
+    if (!backend.open(AppSettings::current().windowName, &error)) return fail(error);
+    ads.attach();
+    session.launch();
+    auto* director = eng::Director::getInstance();
+
+    std::unique_ptr<DemoPlayer> demo;
+    if (options.demo) {
+        demo = std::make_unique<DemoPlayer>([&router](const eng::InputEvent& e) { router.deliver(e); },
+                                            DemoPlayer::kWindowPace, &ads);
+        if (!options.screenshots.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(options.screenshots, ec);
+            demo->onMoment = [&](DemoPlayer::Moment m) {
+                const char* name = m == DemoPlayer::Moment::MenuShown     ? "menu.png"
+                                   : m == DemoPlayer::Moment::BoardInPlay ? "board.png"
+                                                                          : "gameover.png";
+                const std::string path = (std::filesystem::path(options.screenshots) / name).string();
+                if (director->capture(path)) std::printf("screenshot %s\n", path.c_str());
+                std::fflush(stdout);
+            };
+        }
+        demo->onDrop = [](const DemoPlayer::Drop& d) {
+            std::printf("%s\n", DemoPlayer::describe(d).c_str());
+            std::fflush(stdout);
+        };
+    }
+
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    double owed = 0;       // wall time not yet turned into steps
+    double playTime = 0;   // wall time the game has run
+    overlay::Canvas onTop;
+    for (;;) {
+        if (!backend.pollEvents() || prompt.quitChosen() || director->hasEnded()) break;
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        owed += static_cast<double>(now - last) / static_cast<double>(freq);
+        last = now;
+        if (owed > kMostCatchUpSteps * kStep) owed = kMostCatchUpSteps * kStep;
+        while (owed >= kStep) {
+            owed -= kStep;
+            playTime += kStep;
+            if (demo) demo->step();
+            ads.step(kStep);
+            router.step();
+            director->mainLoop();
+        }
+        if (options.demoSeconds > 0 && playTime >= options.demoSeconds) break;
+
+        if (backend.minimised()) {
+            // Nothing to see and nothing to pace the loop: wait for the window to come back.
+            SDL_Delay(50);
+            continue;
+        }
+        onTop.clear();
+        ads.draw(onTop);
+        prompt.draw(onTop);
+        backend.display(onTop.commands);
+        if (!backend.vsync()) {
+            // No vsync to pace the loop: sleep until the next step is due.
+            const double left = kStep - owed;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
+        }
+    }
+    ads.detach();
+    return 0;
+}
+
+#else
+
+#include <cstdio>
+
+int runDesktop(const HostOptions&) {
+    std::fprintf(stderr, "mergefall: this build has no window (built without SDL2)\n");
+    return 2;
+}
+
+#endif

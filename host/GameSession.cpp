@@ -1,0 +1,102 @@
+#include "host/GameSession.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/SettingsStore.h"
+#include "plugins/SimulatedNetworks.h"
+#include "shell/GameRandom.h"
+#include "shell/NativeEntry.h"
+
+namespace fs = std::filesystem;
+
+bool applyAdsServing(const std::string& list, std::string* error) {
+    bool admob = false, unity = false, fyber = false;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name == "admob") {
+            admob = true;
+        } else if (name == "unity") {
+            unity = true;
+        } else if (name == "fyber") {
+            fyber = true;
+        } else if (!name.empty() && name != "none") {
+            *error = "--ads: '" + name + "' is not a network (admob, unity, fyber or none)";
+            return false;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    plugin::Simulation::setServing(plugin::Network::AdMob, admob);
+    plugin::Simulation::setServing(plugin::Network::UnityAds, unity);
+    plugin::Simulation::setServing(plugin::Network::Fyber, fyber);
+    return true;
+}
+
+bool GameSession::prepare(const HostOptions& options, StoreChoice withoutStore, eng::Backend* backend,
+                          eng::HostPlatform* host, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_directory(options.assets, ec)) {
+        *error = "--assets: '" + options.assets + "' is not a folder";
+        return false;
+    }
+    if (options.store) {
+        storePath_ = *options.store;
+    } else if (withoutStore == StoreChoice::UserFile) {
+        storePath_ = eng::SettingsStore::defaultPath();
+        fs::create_directories(fs::path(storePath_).parent_path(), ec);
+    } else {
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "mergefall-demo-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            *error = "cannot make a private store in " + base.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        privateFolder_ = pattern;
+        storePath_ = (fs::path(privateFolder_) / "record.sqlite").string();
+    }
+
+    game_random::seed(options.seed ? *options.seed
+                                   : static_cast<uint64_t>(
+                                         std::chrono::system_clock::now().time_since_epoch().count()));
+    eng::SettingsStore::install(eng::SettingsStore::openFile(storePath_));
+    eng::Director::getInstance()->setBackend(backend);
+    eng::Platform::setHost(host);
+    plugin::Simulation::reset();
+    prepared_ = true;
+    // The networks report through the engine's main thread, so this comes after the backend.
+    return applyAdsServing(options.adsServing, error);
+}
+
+void GameSession::launch() {
+    // The host loads the game library: the application object comes to be.
+    mergefall_app_init();
+    if (eng::Application* app = eng::Application::getInstance()) {
+        app->initGLContextAttrs();
+        app->applicationDidFinishLaunching();
+    }
+}
+
+GameSession::~GameSession() {
+    if (prepared_) {
+        auto* director = eng::Director::getInstance();
+        director->reset();
+        director->setBackend(nullptr);
+        plugin::Simulation::reset();
+        eng::Platform::setHost(nullptr);
+        // Closes the store file; everything in it was flushed already.
+        eng::SettingsStore::install(eng::SettingsStore::inMemory());
+    }
+    if (!privateFolder_.empty()) {
+        std::error_code ec;
+        fs::remove_all(privateFolder_, ec);
+    }
+}

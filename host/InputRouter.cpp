@@ -1,0 +1,41 @@
+#include "host/InputRouter.h"
+
+#include "engine/Director.h"
+#include "host/AdOverlay.h"
+#include "host/ExitPrompt.h"
+
+bool InputRouter::overlayUp() const { return (prompt_ && prompt_->isOpen()) || (ads_ && ads_->active()); }
+
+bool InputRouter::filter(const eng::InputEvent& in) {
+    step();
+    if (prompt_ && prompt_->handleInput(in)) return true;
+    if (ads_ && ads_->handleInput(in)) return true;
+    using K = eng::InputEvent::Kind;
+    if (in.kind == K::Down) gameTouches_[in.id] = in.location;
+    if (in.kind == K::Move) {
+        auto it = gameTouches_.find(in.id);
+        if (it == gameTouches_.end()) return true;  // its start went to an overlay
+        it->second = in.location;
+    }
+    if (in.kind == K::Up && gameTouches_.erase(in.id) == 0) return true;
+    return false;
+}
+
+void InputRouter::deliver(const eng::InputEvent& in) {
+    if (filter(in)) return;
+    auto* events = eng::Director::getInstance()->getEventDispatcher();
+    switch (in.kind) {
+    case eng::InputEvent::Kind::Down: events->touchBegan(in.id, in.location); break;
+    case eng::InputEvent::Kind::Move: events->touchMoved(in.id, in.location); break;
+    case eng::InputEvent::Kind::Up: events->touchEnded(in.id, in.location); break;
+    case eng::InputEvent::Kind::Back: events->keyReleased(eng::kKeyBack); break;
+    }
+}
+
+void InputRouter::step() {
+    if (gameTouches_.empty() || !overlayUp()) return;
+    auto* events = eng::Director::getInstance()->getEventDispatcher();
+    auto touches = std::move(gameTouches_);
+    gameTouches_.clear();
+    for (auto& [id, where] : touches) events->touchEnded(id, where);
+}

@@ -1,0 +1,40 @@
+#include "host/OverlayDrawing.h"
+
+namespace overlay {
+
+void fill(Canvas& out, const eng::Rect& r, eng::Color3B colour, float opacity) {
+    eng::DrawCommand c;
+    c.kind = eng::DrawCommand::Kind::Image;
+    c.transform = eng::Affine::translate(r.minX(), r.minY());
+    c.width = r.size.width;
+    c.height = r.size.height;
+    c.color = colour;
+    c.opacity = opacity;
+    out.commands.push_back(c);
+}
+
+void text(Canvas& out, eng::Backend& metrics, const std::string& s, float size, eng::Vec2 centre,
+          eng::Color3B colour, float opacity) {
+    const eng::Size block = metrics.textSize(kFont, size, s);
+    if (block.width <= 0 || block.height <= 0) return;
+    eng::DrawCommand c;
+    c.kind = eng::DrawCommand::Kind::Text;
+    c.text = out.texts.emplace_back(s);
+    c.font = kFont;
+    c.fontSize = size;
+    c.align = eng::TextAlign::Center;
+    c.width = block.width;
+    c.height = block.height;
+    c.transform = eng::Affine::translate(centre.x - block.width / 2, centre.y - block.height / 2);
+    c.color = colour;
+    c.opacity = opacity;
+    out.commands.push_back(c);
+}
+
+void button(Canvas& out, eng::Backend& metrics, const eng::Rect& r, const std::string& caption, eng::Color3B face,
+            eng::Color3B ink) {
+    fill(out, r, face);
+    text(out, metrics, caption, r.size.height * 0.45f, {r.midX(), r.midY()}, ink);
+}
+
+}  // namespace overlay

@@ -1,0 +1,238 @@
+#include "host/ScriptRunner.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/SettingsStore.h"
+#include "host/CallbackCommand.h"
+#include "host/NumberText.h"
+#include "host/StateDump.h"
+#include "plugins/SimulatedNetworks.h"
+
+namespace {
+
+using Result = ScriptRunner::Result;
+
+Result ok() { return {}; }
+Result bad(std::string message) { return {false, false, std::move(message)}; }
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+Result arity(const std::vector<std::string>& a, size_t n, const char* usage) {
+    if (a.size() != n + 1) return bad(std::string("expected '") + usage + "'");
+    return ok();
+}
+
+bool parsePoint(const std::vector<std::string>& a, eng::Vec2* p) {
+    return number_text::toFloat(a[1], &p->x) && number_text::toFloat(a[2], &p->y);
+}
+
+eng::Director* director() { return eng::Director::getInstance(); }
+
+}  // namespace
+
+int ScriptRunner::run(std::istream& in) {
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const Result r = runLine(line);
+        if (!r.ok) {
+            std::fprintf(stderr, "mergefall: script line %d: %s\n", number, r.error.c_str());
+            return 2;
+        }
+        if (r.quit) return 0;
+    }
+    if (in.bad()) {
+        std::fprintf(stderr, "mergefall: script line %d: the script could not be read further\n", number + 1);
+        return 2;
+    }
+    return 0;
+}
+
+Result ScriptRunner::runLine(const std::string& raw) {
+    std::string line = raw.substr(0, raw.find('#'));
+    const Args a = words(line);
+    if (a.empty()) return ok();
+    const std::string& c = a[0];
+    if (c == "store") return store(a);
+    if (c == "launch") return launch(a);
+    if (c == "frames") return frames(a);
+    if (c == "wait") return wait(a);
+    if (c == "down" || c == "move" || c == "up") return touch(a);
+    if (c == "tap") return tap(a);
+    if (c == "key") return key(a);
+    if (c == "background" || c == "foreground") return lifecycle(a);
+    if (c == "ads") return ads(a);
+    if (c == "ad") return ad(a);
+    if (c == "callback") return callback(a, line);
+    if (c == "dump") return dump(a);
+    if (c == "screenshot") return screenshot(a);
+    if (c == "quit") {
+        if (Result r = arity(a, 0, "quit"); !r.ok) return r;
+        return {true, true, {}};
+    }
+    return bad("unknown command '" + c + "'");
+}
+
+Result ScriptRunner::needsLaunch(const std::string& command) const {
+    if (!launched_) return bad("'" + command + "' needs the game running: put 'launch' first");
+    return ok();
+}
+
+void ScriptRunner::advance(uint64_t n) {
+    for (uint64_t i = 0; i < n; ++i) director()->mainLoop();
+    framesSinceLaunch_ += n;
+}
+
+Result ScriptRunner::store(const Args& a) {
+    if (Result r = arity(a, 3, "store KEY bool|int|float VALUE"); !r.ok) return r;
+    const std::string& key = a[1];
+    const std::string& type = a[2];
+    const std::string& value = a[3];
+    auto* s = eng::SettingsStore::get();
+    if (type == "bool") {
+        if (value != "true" && value != "false") return bad("store: a bool is true or false, not '" + value + "'");
+        s->setBoolForKey(key, value == "true");
+    } else if (type == "int") {
+        int v = 0;
+        if (!number_text::toInt(value, &v)) return bad("store: '" + value + "' is not a 32-bit whole number");
+        s->setIntegerForKey(key, v);
+    } else if (type == "float") {
+        float v = 0;
+        if (!number_text::toFloat(value, &v)) return bad("store: '" + value + "' is not a finite number");
+        s->setFloatForKey(key, v);
+    } else {
+        return bad("store: the type is bool, int or float, not '" + type + "'");
+    }
+    s->flush();
+    return ok();
+}
+
+Result ScriptRunner::launch(const Args& a) {
+    if (Result r = arity(a, 0, "launch"); !r.ok) return r;
+    if (launched_) return bad("the game is already launched");
+    eng::Application* app = eng::Application::getInstance();
+    if (!app) return bad("launch: there is no application object");
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    launched_ = true;
+    return ok();
+}
+
+Result ScriptRunner::frames(const Args& a) {
+    if (Result r = arity(a, 1, "frames N"); !r.ok) return r;
+    uint64_t n = 0;
+    if (!number_text::toCount(a[1], &n)) return bad("frames: '" + a[1] + "' is not a whole number of frames (0 or more)");
+    if (Result r = needsLaunch("frames"); !r.ok) return r;
+    advance(n);
+    return ok();
+}
+
+Result ScriptRunner::wait(const Args& a) {
+    if (Result r = arity(a, 1, "wait S"); !r.ok) return r;
+    float s = 0;
+    if (!number_text::toFloat(a[1], &s) || s < 0 || s > 1e7f) return bad("wait: '" + a[1] + "' is not a number of seconds (0 or more)");
+    if (Result r = needsLaunch("wait"); !r.ok) return r;
+    advance(static_cast<uint64_t>(std::llround(static_cast<double>(s) * 60.0)));
+    return ok();
+}
+
+Result ScriptRunner::touch(const Args& a) {
+    const std::string usage = a[0] + " X Y";
+    if (Result r = arity(a, 2, usage.c_str()); !r.ok) return r;
+    eng::Vec2 p;
+    if (!parsePoint(a, &p)) return bad(a[0] + ": the position must be two numbers, not '" + a[1] + " " + a[2] + "'");
+    if (Result r = needsLaunch(a[0]); !r.ok) return r;
+    auto* events = director()->getEventDispatcher();
+    if (a[0] == "down") events->touchBegan(0, p);
+    else if (a[0] == "move") events->touchMoved(0, p);
+    else events->touchEnded(0, p);
+    return ok();
+}
+
+Result ScriptRunner::tap(const Args& a) {
+    if (Result r = arity(a, 2, "tap X Y"); !r.ok) return r;
+    eng::Vec2 p;
+    if (!parsePoint(a, &p)) return bad("tap: the position must be two numbers, not '" + a[1] + " " + a[2] + "'");
+    if (Result r = needsLaunch("tap"); !r.ok) return r;
+    director()->getEventDispatcher()->touchBegan(0, p);
+    advance(1);
+    director()->getEventDispatcher()->touchEnded(0, p);
+    return ok();
+}
+
+Result ScriptRunner::key(const Args& a) {
+    if (Result r = arity(a, 1, "key back"); !r.ok) return r;
+    if (a[1] != "back") return bad("key: the only key is 'back', not '" + a[1] + "'");
+    if (Result r = needsLaunch("key"); !r.ok) return r;
+    director()->getEventDispatcher()->keyReleased(eng::kKeyBack);
+    return ok();
+}
+
+Result ScriptRunner::lifecycle(const Args& a) {
+    if (Result r = arity(a, 0, a[0].c_str()); !r.ok) return r;
+    if (Result r = needsLaunch(a[0]); !r.ok) return r;
+    eng::Application* app = eng::Application::getInstance();
+    if (a[0] == "background") app->applicationDidEnterBackground();
+    else app->applicationWillEnterForeground();
+    return ok();
+}
+
+Result ScriptRunner::ads(const Args& a) {
+    if (Result r = arity(a, 2, "ads admob|unity|fyber on|off"); !r.ok) return r;
+    plugin::Network n;
+    if (a[1] == "admob") n = plugin::Network::AdMob;
+    else if (a[1] == "unity") n = plugin::Network::UnityAds;
+    else if (a[1] == "fyber") n = plugin::Network::Fyber;
+    else return bad("ads: the network is admob, unity or fyber, not '" + a[1] + "'");
+    if (a[2] != "on" && a[2] != "off") return bad("ads: say on or off, not '" + a[2] + "'");
+    plugin::Simulation::setServing(n, a[2] == "on");
+    return ok();
+}
+
+Result ScriptRunner::ad(const Args& a) {
+    if (Result r = arity(a, 1, "ad complete|close|fail"); !r.ok) return r;
+    plugin::AdEnd how;
+    if (a[1] == "complete") how = plugin::AdEnd::Watched;
+    else if (a[1] == "close") how = plugin::AdEnd::Closed;
+    else if (a[1] == "fail") how = plugin::AdEnd::Failed;
+    else return bad("ad: say complete, close or fail, not '" + a[1] + "'");
+    if (Result r = needsLaunch("ad"); !r.ok) return r;
+    // With no ad on screen there is nothing to end; the line does nothing.
+    plugin::Simulation::end(how);
+    return ok();
+}
+
+Result ScriptRunner::callback(const Args& a, const std::string& line) {
+    if (Result r = needsLaunch("callback"); !r.ok) return r;
+    // The words after "callback" as written, so that a message keeps its spaces.
+    const std::string error = callback_command::deliver(line.substr(line.find(a[0]) + a[0].size()));
+    if (!error.empty()) return bad("callback: " + error);
+    return ok();
+}
+
+Result ScriptRunner::dump(const Args& a) {
+    if (Result r = arity(a, 0, "dump"); !r.ok) return r;
+    DumpContext context;
+    if (launched_) context.framesSinceLaunch = framesSinceLaunch_;
+    const std::string json = state_dump::json(context);
+    std::fputs(json.c_str(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    return ok();
+}
+
+Result ScriptRunner::screenshot(const Args& a) {
+    if (Result r = arity(a, 1, "screenshot FILE"); !r.ok) return r;
+    if (Result r = needsLaunch("screenshot"); !r.ok) return r;
+    if (!director()->capture(a[1])) return bad("screenshot: could not write '" + a[1] + "'");
+    return ok();
+}

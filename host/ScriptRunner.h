@@ -1,0 +1,50 @@
+#pragma once
+// Runs automation script lines one at a time against the running game: store
+// writes, launch, frames of virtual time, touches and keys, the application's
+// background hooks, the simulated ad networks, direct ad callbacks, dumps and
+// screenshots. Each line runs as soon as it is read, so a script can be fed
+// through a pipe.
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <string>
+#include <vector>
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::FILE* dumpOut) : out_(dumpOut) {}
+
+    // Reads and runs lines until the end or `quit`. Returns the exit code: 0,
+    // or 2 after writing one line to stderr naming the line and the problem.
+    int run(std::istream& in);
+
+    struct Result {
+        bool ok = true;
+        bool quit = false;
+        std::string error;  // when !ok
+    };
+    Result runLine(const std::string& line);
+
+private:
+    using Args = std::vector<std::string>;
+    Result store(const Args& a);
+    Result launch(const Args& a);
+    Result frames(const Args& a);
+    Result wait(const Args& a);
+    Result touch(const Args& a);
+    Result tap(const Args& a);
+    Result key(const Args& a);
+    Result lifecycle(const Args& a);
+    Result ads(const Args& a);
+    Result ad(const Args& a);
+    Result callback(const Args& a, const std::string& line);
+    Result dump(const Args& a);
+    Result screenshot(const Args& a);
+
+    Result needsLaunch(const std::string& command) const;
+    void advance(uint64_t n);
+
+    std::FILE* out_;
+    bool launched_ = false;
+    uint64_t framesSinceLaunch_ = 0;
+};

@@ -1,0 +1,88 @@
+// Command line: the headless script runner or the desktop game.
+#include <cstdio>
+#include <cstdint>
+#include <string>
+
+#include "host/HeadlessDemo.h"
+#include "host/HeadlessHost.h"
+#include "host/HostOptions.h"
+#include "host/NumberText.h"
+#ifdef MERGEFALL_HAVE_SDL
+#include "host/DesktopHost.h"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: mergefall [--headless] [--script FILE] [--store PATH] [--seed N] [--assets DIR]\n"
+    "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST]\n";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "mergefall: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    options.assets = MERGEFALL_DEFAULT_ASSETS;
+    bool demoFlags = false;  // flags of the demo player and the window only
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const bool takesValue = flag == "--script" || flag == "--store" || flag == "--seed" || flag == "--assets" ||
+                                flag == "--screenshots" || flag == "--demo-seconds" || flag == "--ads";
+        if (takesValue && i + 1 >= argc) return fail(flag + " needs a value");
+        const std::string v = takesValue ? argv[++i] : "";
+        if (flag == "--help" || flag == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--demo") {
+            options.demo = true;
+        } else if (flag == "--script") {
+            if (v.empty()) return fail("--script needs a file name (or - for standard input)");
+            options.script = v;
+        } else if (flag == "--store") {
+            if (v.empty()) return fail("--store needs a file name");
+            options.store = v;
+        } else if (flag == "--seed") {
+            uint64_t seed = 0;
+            if (!number_text::toCount(v, &seed)) return fail("--seed needs a whole number from 0 to 2^64-1, not '" + v + "'");
+            options.seed = seed;
+        } else if (flag == "--assets") {
+            if (v.empty()) return fail("--assets needs a folder");
+            options.assets = v;
+        } else if (flag == "--screenshots") {
+            options.screenshots = v;
+            demoFlags = true;
+        } else if (flag == "--demo-seconds") {
+            if (!number_text::toDouble(v, &options.demoSeconds) || options.demoSeconds < 0)
+                return fail("--demo-seconds needs a number of seconds (0 or more), not '" + v + "'");
+            demoFlags = true;
+        } else if (flag == "--ads") {
+            // The names in the list are checked when the networks are set up.
+            options.adsServing = v;
+            demoFlags = true;
+        } else {
+            return fail("unknown flag '" + flag + "' (try --help)");
+        }
+    }
+
+    if (options.headless && options.demo) {
+        if (!options.script.empty()) return fail("--demo plays by itself; it takes no --script");
+        return runHeadlessDemo(options);
+    }
+    if (options.headless) {
+        if (options.script.empty()) return fail("--headless needs --script FILE (or --demo)");
+        if (demoFlags) return fail("--screenshots, --demo-seconds and --ads belong to --demo and the window, not to a script");
+        return runHeadless(options);
+    }
+    if (!options.script.empty()) return fail("--script needs --headless");
+#ifdef MERGEFALL_HAVE_SDL
+    return runDesktop(options);
+#else
+    return fail("this build has no windowed game (built without SDL2); use --headless --script FILE");
+#endif
+}

@@ -1,0 +1,275 @@
+// The headless runner as other programs use it: the real binary, run with
+// flags and scripts, its dumps on stdout, and its exit code and one-line
+// message on bad input.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/GameRecord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+    std::vector<std::string> outLines() const { return lines(out); }
+    std::vector<std::string> errLines() const { return lines(err); }
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> v;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) v.push_back(l);
+        return v;
+    }
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mergefall-runner-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "tmp");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path script(const std::string& text, const std::string& name = "script.txt") {
+        std::ofstream(dir_ / name) << text;
+        return dir_ / name;
+    }
+    // Runs the program with `args`; its temporary files go to a folder of this test.
+    RunResult run(const std::string& args, const std::string& stdinFrom = "/dev/null") {
+        const std::string cmd = "cd '" + dir_.string() + "' && TMPDIR='" + (dir_ / "tmp").string() + "' '" +
+                                MERGEFALL_BIN + "' " + args + " > out.txt 2> err.txt < '" + stdinFrom + "'";
+        const int status = std::system(cmd.c_str());
+        RunResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(dir_ / "out.txt");
+        r.err = readFile(dir_ / "err.txt");
+        return r;
+    }
+    RunResult runScript(const std::string& text, const std::string& flags = "--seed 7") {
+        return run("--headless --script '" + script(text).string() + "' " + flags);
+    }
+    fs::path dir_;
+};
+
+bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+TEST_F(ScriptRunnerTest, ALaunchedGameShowsTheFreshRecordAndTheMenuAfterTheSplash) {
+    const RunResult r = runScript("launch\nwait 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.outLines().size(), 1u);
+    const std::string& dump = r.out;
+    EXPECT_TRUE(contains(dump, "\"scene\":\"MainScreen\""));
+    EXPECT_TRUE(contains(dump, "\"stack\":[\"MainScreen\"]"));
+    EXPECT_TRUE(contains(dump, "\"time\":2,"));
+    for (const char* kv :
+         {"\"FirstTimeLaunch\":true", "\"FirstTimeLaunchHand\":false", "\"flgInfo\":false", "\"globleScore\":0",
+          "\"globleHighScore\":0", "\"globleHammer\":2", "\"globleflgAdsCnt\":0", "\"globleLvl\":1",
+          "\"globleProgrssScore\":1", "\"globle2048Count\":0", "\"globleExtraCard\":0", "\"globleBg\":1",
+          "\"flgExtra1\":false", "\"flgExtra2\":false", "\"flgExtra3\":true"}) {
+        EXPECT_TRUE(contains(dump, kv)) << kv;
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (int row = 0; row < 10; ++row) {
+            EXPECT_TRUE(contains(dump, "\"" + GameRecord::cardKey(c, row) + "\":0,"));
+            EXPECT_TRUE(contains(dump, "\"" + GameRecord::rocketKey(c, row) + "\":0,"));
+        }
+    }
+    EXPECT_TRUE(contains(dump, "\"music\":{\"file\":\"bg_sound.mp3\",\"loop\":true,\"volume\":0.4}"));
+    EXPECT_TRUE(contains(dump, "\"input\":{\"dispatcher\":true}"));
+    EXPECT_TRUE(contains(dump, "\"play\":null"));
+    EXPECT_TRUE(contains(dump, "\"ads\":[\"unity.init\",\"admob.init\",\"admob.cache:home\",\"admob.cache:gameover\","
+                               "\"admob.cache:rewarded\",\"admob.setListener\",\"unity.setListener\","
+                               "\"fyber.setListener\",\"admob.show:home\"]"));
+}
+
+TEST_F(ScriptRunnerTest, BeforeLaunchTheRecordIsEmptyAndTimeIsNull) {
+    const RunResult r = runScript("dump\nlaunch\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(contains(lines[0], "{\"time\":null,\"scene\":null,\"stack\":[],\"record\":{},"));
+    EXPECT_TRUE(contains(lines[1], "{\"time\":0,\"scene\":\"SplaceScreen\",\"stack\":[\"SplaceScreen\"],"));
+}
+
+TEST_F(ScriptRunnerTest, TheSameSeedAndScriptGiveTheSameDumps) {
+    const std::string text =
+        "launch\nwait 2\ntap 384 420\nwait 2\ndump\n"
+        "down 384 200\nmove 100 400\nup 100 400\nwait 1\ndump\n"
+        "down 384 200\nmove 600 400\nup 600 400\nwait 1.5\ndump\n";
+    const RunResult a = runScript(text, "--seed 42");
+    const RunResult b = runScript(text, "--seed 42");
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.outLines().size(), 3u);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_TRUE(contains(a.outLines()[0], "\"scene\":\"PlayArea\""));
+    EXPECT_FALSE(contains(a.outLines()[0], "\"play\":null"));
+}
+
+TEST_F(ScriptRunnerTest, TheBackKeyOnThePlayScreenLeavesForTheMenuAtOnce) {
+    const RunResult r = runScript("launch\nwait 2\ntap 384 420\nwait 2\ndump\nkey back\nframes 1\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(contains(lines[0], "\"stack\":[\"PlayArea\"]"));
+    EXPECT_TRUE(contains(lines[1], "\"stack\":[\"MainScreen\"]"));
+}
+
+TEST_F(ScriptRunnerTest, InTheBackgroundTimePassesButTheGameStands) {
+    const RunResult r = runScript("launch\nframes 30\nbackground\nwait 5\nforeground\nframes 59\ndump\nframes 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(contains(lines[0], "\"stack\":[\"SplaceScreen\"]"));
+    EXPECT_TRUE(contains(lines[1], "\"stack\":[\"MainScreen\"]"));
+}
+
+TEST_F(ScriptRunnerTest, AnUnityInterstitialWatchedToTheEndPaysNoReward) {
+    const RunResult r = runScript("ads unity on\nlaunch\nwait 2\ndump\ntap 384 420\nframes 1\ndump\nad complete\nframes 1\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(contains(lines[1], "\"ads\":[\"admob.cache:gameover\",\"unity.show:video\"]"));
+    EXPECT_TRUE(contains(lines[2], "\"flgAds\":2,\"isVideoRunning\":false"));
+}
+
+TEST_F(ScriptRunnerTest, CallbacksReachTheListenerAsIfTheServiceSentThem) {
+    const RunResult r = runScript(
+        "launch\ncallback onBrandEngageClientReceiveOffers true\ncallback onBrandEngageClientChangeStatus 2 all good\n"
+        "dump\ncallback unityAdsDidFinish rewardedVideo skipped\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(contains(lines[0], "\"flgAds\":1,\"isVideoRunning\":true,\"isFyber\":true"));
+    EXPECT_TRUE(contains(lines[0], "\"fyber.requestOffers:\"]"));
+    EXPECT_TRUE(contains(lines[1], "\"flgAds\":2,\"isVideoRunning\":true"));
+    EXPECT_TRUE(contains(lines[1], "\"ads\":[]"));
+}
+
+TEST_F(ScriptRunnerTest, StoreWritesAreKeptInTheNamedStoreAcrossRuns) {
+    const std::string store = (dir_ / "record.sqlite").string();
+    const RunResult first = runScript("launch\nstore globleLvl int 9\nstore globleHighScore float 2.5\nnonsense\n",
+                                "--store '" + store + "'");
+    EXPECT_EQ(first.code, 2);
+    const RunResult second = runScript("dump\n", "--store '" + store + "'");
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_TRUE(contains(second.out, "\"globleLvl\":9"));
+    EXPECT_TRUE(contains(second.out, "\"globleHighScore\":2.5"));
+    EXPECT_TRUE(contains(second.out, "\"FirstTimeLaunch\":true"));
+}
+
+TEST_F(ScriptRunnerTest, WithoutAStoreEachRunStartsFreshAndLeavesNothingBehind) {
+    ASSERT_EQ(runScript("store globleLvl int 9\nlaunch\n").code, 0);
+    const RunResult r = runScript("dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "\"record\":{}"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+}
+
+TEST_F(ScriptRunnerTest, ReadsTheScriptFromStandardInput) {
+    script("launch\nframes 3\ndump\nquit\ndump\n", "piped.txt");
+    const RunResult r = run("--headless --script - --seed 1", (dir_ / "piped.txt").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.outLines().size(), 1u);
+    EXPECT_TRUE(contains(r.out, "\"time\":0.05,"));
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotWritesAPicture) {
+    const RunResult r = runScript("launch\nframes 2\nscreenshot shot.png\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string png = readFile(dir_ / "shot.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+// --- bad input -----------------------------------------------------------------
+
+struct BadInput {
+    const char* name;
+    std::string args;    // {script} stands for the script file
+    std::string text;    // the script
+    std::string message; // part of the one line on stderr
+    size_t dumpsBefore;  // dumps printed before the bad line
+};
+
+void PrintTo(const BadInput& r, std::ostream* os) { *os << r.name; }
+
+class RunnerRejects : public ScriptRunnerTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(RunnerRejects, WithExitCodeTwoAndOneLineSayingWhy) {
+    const BadInput& row = GetParam();
+    const std::string scriptPath = script(row.text).string();
+    std::string args = row.args;
+    if (const size_t at = args.find("{script}"); at != std::string::npos) args.replace(at, 8, "'" + scriptPath + "'");
+    const RunResult r = run(args);
+    EXPECT_EQ(r.code, 2);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_TRUE(contains(r.err, row.message)) << r.err;
+    EXPECT_EQ(r.outLines().size(), row.dumpsBefore);
+}
+
+const std::string kScript = "--headless --script {script}";
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptRunner, RunnerRejects,
+    ::testing::Values(
+        BadInput{"UnknownFlag", "--frobnicate", "", "unknown flag '--frobnicate'", 0},
+        BadInput{"FlagWithoutValue", "--headless --script", "", "--script needs a value", 0},
+        BadInput{"SeedNotANumber", kScript + " --seed twelve", "dump\n", "--seed needs a whole number", 0},
+        BadInput{"NegativeSeed", kScript + " --seed -3", "dump\n", "--seed needs a whole number", 0},
+        BadInput{"HeadlessWithoutScript", "--headless", "", "--headless needs --script", 0},
+        BadInput{"ScriptWithoutHeadless", "--script x.txt", "", "--script needs --headless", 0},
+        BadInput{"DemoFlagWithAScript", kScript + " --ads admob", "dump\n", "--ads", 0},
+        BadInput{"MissingScript", "--headless --script nowhere.txt", "", "cannot read script 'nowhere.txt'", 0},
+        BadInput{"ScriptIsAFolder", "--headless --script tmp", "", "cannot read script 'tmp': it is a folder", 0},
+        BadInput{"MissingAssets", kScript + " --assets no-such-folder", "dump\n", "--assets", 0},
+        BadInput{"UnknownCommand", kScript, "launch\ndump\n\n# jumping\njump 3\ndump\n",
+                 "script line 5: unknown command 'jump'", 1},
+        BadInput{"NegativeFrames", kScript, "launch\nframes -1\n", "script line 2: frames:", 0},
+        BadInput{"FramesNotANumber", kScript, "launch\nframes many\n", "script line 2: frames:", 0},
+        BadInput{"WaitNotANumber", kScript, "launch\nwait soon\n", "script line 2: wait:", 0},
+        BadInput{"FramesBeforeLaunch", kScript, "dump\nframes 2\n", "script line 2: 'frames' needs the game running", 1},
+        BadInput{"TapBeforeLaunch", kScript, "tap 1 2\n", "script line 1: 'tap' needs the game running", 0},
+        BadInput{"LaunchTwice", kScript, "launch\nlaunch\n", "script line 2: the game is already launched", 0},
+        BadInput{"TapMissingY", kScript, "launch\ntap 384\n", "script line 2: expected 'tap X Y'", 0},
+        BadInput{"DownNotANumber", kScript, "launch\ndown 1 high\n", "script line 2: down:", 0},
+        BadInput{"UnknownKey", kScript, "launch\nkey home\n", "script line 2: key: the only key is 'back'", 0},
+        BadInput{"StoreUnknownType", kScript, "store globleLvl string 3\n", "script line 1: store: the type", 0},
+        BadInput{"StoreIntTooBig", kScript, "store globleLvl int 4294967296\n", "script line 1: store:", 0},
+        BadInput{"StoreBoolNotTrueOrFalse", kScript, "store flgInfo bool yes\n", "script line 1: store:", 0},
+        BadInput{"StoreMissingValue", kScript, "store flgInfo bool\n", "script line 1: expected 'store KEY", 0},
+        BadInput{"AdsUnknownNetwork", kScript, "ads ironsource on\n", "script line 1: ads:", 0},
+        BadInput{"AdsNeitherOnNorOff", kScript, "ads admob maybe\n", "script line 1: ads:", 0},
+        BadInput{"AdUnknownEnd", kScript, "launch\nad skip\n", "script line 2: ad:", 0},
+        BadInput{"UnknownCallback", kScript, "launch\ncallback adViewDidExplode home\n",
+                 "script line 2: callback: unknown callback 'adViewDidExplode'", 0},
+        BadInput{"CallbackMissingArgument", kScript, "launch\ncallback reward rewarded coins\n",
+                 "script line 2: callback: reward needs 3", 0},
+        BadInput{"CallbackBadNumber", kScript, "launch\ncallback onBrandEngageClientChangeStatus two ok\n",
+                 "script line 2: callback: onBrandEngageClientChangeStatus argument 1", 0},
+        BadInput{"CallbackTooManyArguments", kScript, "launch\ncallback adViewDidReceiveAd home now\n",
+                 "script line 2: callback: adViewDidReceiveAd takes 1", 0},
+        BadInput{"CallbackBeforeLaunch", kScript, "callback adViewDidReceiveAd home\n",
+                 "script line 1: 'callback' needs the game running", 0},
+        BadInput{"DumpWithArgument", kScript, "dump all\n", "script line 1: expected 'dump'", 0},
+        BadInput{"ScreenshotUnwritable", kScript, "launch\nscreenshot no-such-folder/shot.png\n",
+                 "script line 2: screenshot: could not write", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
