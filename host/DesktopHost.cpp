@@ -108,11 +108,11 @@ int runDesktop(const HostOptions& options) {
         ads.draw(onTop);
         prompt.draw(onTop);
         backend.display(onTop.commands);
-        if (!backend.vsync()) {
-            // No vsync to pace the loop: sleep until the next step is due.
-            const double left = kStep - owed;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
-        }
+        // Vsync, where it works, has already waited; without it (or where a
+        // driver only claims it) the loop sleeps until the next step is due.
+        const double sinceStep = owed + static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
+        const double left = kStep - sinceStep;
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
     }
     ads.detach();
     return 0;

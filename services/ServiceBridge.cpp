@@ -12,19 +12,30 @@ namespace {
 
 ServiceBridge* g_listener = nullptr;
 
+// Set while a Unity Ads video the bridge asked for is on screen: a failed
+// AdMob load arriving meanwhile says nothing about that video's outcome.
+bool g_unityPresenting = false;
+
+void showUnity(const std::string& placement) {
+    g_unityPresenting = true;
+    UnityAds::show(placement);
+}
+
 // Two networks take turns; q says whose turn it is (0 AdMob, 1 Unity Ads).
 // Availability is asked afresh at every test, as it may change in between.
 // A network that cannot serve lends its turn without moving the counter past it.
 void rotate(int& q, const std::string& admobPlacement, const std::string& unityPlacement) {
+    // Only one ad is ever on screen: asking for the next means the last one is over.
+    g_unityPresenting = false;
     if (q == 0 && AdMob::isAvailable(admobPlacement)) {
         q = 1;
         AdMob::show(admobPlacement);
     } else if (q == 1 && UnityAds::isReady(unityPlacement)) {
         q = 0;
-        UnityAds::show(unityPlacement);
+        showUnity(unityPlacement);
     } else if (q == 0 && !AdMob::isAvailable(admobPlacement) && UnityAds::isReady(unityPlacement)) {
         AdMob::cache(admobPlacement);
-        UnityAds::show(unityPlacement);
+        showUnity(unityPlacement);
     } else if (q == 1 && AdMob::isAvailable(admobPlacement) && !UnityAds::isReady(unityPlacement)) {
         q = 0;
         AdMob::show(admobPlacement);
@@ -43,6 +54,7 @@ void earned() {
 void ServiceBridge::ShowBannerAds() {
     // One listener for the whole run; it is never destroyed.
     if (!g_listener) g_listener = new ServiceBridge();
+    g_unityPresenting = false;
     AdMob::setListener(g_listener);
     UnityAds::setListener(g_listener);
     Fyber::setListener(g_listener);
@@ -74,7 +86,8 @@ void ServiceBridge::adViewDidReceiveAd(const std::string& name) {
 void ServiceBridge::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& /*message*/) {
     // Only a failed rewarded video ends a waiting play screen's hope of a
     // reward; a failed banner or interstitial load is nothing it waits for.
-    if (name == "rewarded") flgAds = 2;
+    // Nor does a failed load while a Unity Ads video (often AdMob's stand-in) plays.
+    if (name == "rewarded" && !g_unityPresenting) flgAds = 2;
 }
 
 void ServiceBridge::adViewWillPresentScreen(const std::string& /*name*/) {
@@ -109,11 +122,15 @@ void ServiceBridge::unityAdsPlacementStateChanged(const std::string& /*placement
 
 void ServiceBridge::unityAdsReady(const std::string& /*placement*/) {}
 
-void ServiceBridge::unityAdsDidError(int /*error*/, const std::string& /*message*/) { flgAds = 2; }
+void ServiceBridge::unityAdsDidError(int /*error*/, const std::string& /*message*/) {
+    g_unityPresenting = false;
+    flgAds = 2;
+}
 
 void ServiceBridge::unityAdsDidStart(const std::string& /*placement*/) {}
 
 void ServiceBridge::unityAdsDidFinish(const std::string& placement, int finishState) {
+    g_unityPresenting = false;
     // Only a rewarded video watched to the end pays; a skipped or failed one,
     // or the interstitial, ends the wait without a reward.
     if (finishState == plugin::kUnityAdsFinishStateCompleted && placement == "rewardedVideo") {

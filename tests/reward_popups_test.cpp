@@ -127,8 +127,7 @@ class VideoOutcomes : public RewardTest, public ::testing::WithParamInterface<Vi
 TEST_P(VideoOutcomes, PayOnlyForAVideoThatEarnedIt) {
     const VideoCase& k = GetParam();
     Simulation::setServing(k.network, true);
-    // Unity Ads on its own turn: standing in at AdMob's turn, the rotation also asks
-    // AdMob to load, and the failure of that load ends the wait without a reward.
+    // Unity Ads on its own turn (standing in at AdMob's turn is tested below).
     AdsQueueReward = k.network == Network::UnityAds ? 1 : 0;
     askForVideo(k.source);
     if (HasFatalFailure()) return;
@@ -186,6 +185,38 @@ INSTANTIATE_TEST_SUITE_P(AllSources, VideoOutcomes, ::testing::ValuesIn(videoCas
     return std::string(sourceName(k.source)) + "_" + (k.network == Network::AdMob ? "AdMob" : "Unity") + "_" +
            endName(k.end);
 });
+
+// ---- Unity Ads standing in at AdMob's turn ------------------------------------------
+
+// The rotation then also asks AdMob to load "rewarded"; that load fails while the
+// Unity video plays, and the failure must not end the wait: the video decides.
+struct StandInCase {
+    AdEnd end;
+    bool rewarded;
+};
+
+class UnityStandIn : public RewardTest, public ::testing::WithParamInterface<StandInCase> {};
+
+TEST_P(UnityStandIn, AFailedAdMobLoadDoesNotCancelTheVideo) {
+    const StandInCase& c = GetParam();
+    Simulation::setServing(Network::UnityAds, true);
+    AdsQueueReward = 0;
+    askForVideo(Source::DiscardButton);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Simulation::presenting(), nullptr);
+    EXPECT_EQ(Simulation::presenting()->network, Network::UnityAds);
+    wait(1.0);  // AdMob's failed load arrives meanwhile
+    EXPECT_TRUE(play_->isScheduled("funReward"));
+    Simulation::end(c.end);
+    frames(2);
+    EXPECT_EQ(discardsUsed(), c.rewarded ? 1 : 2);
+    EXPECT_FALSE(play_->isScheduled("funReward"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEnds, UnityStandIn,
+                         ::testing::Values(StandInCase{AdEnd::Watched, true}, StandInCase{AdEnd::Closed, false},
+                                           StandInCase{AdEnd::Failed, false}),
+                         [](const ::testing::TestParamInfo<StandInCase>& i) { return endName(i.param.end); });
 
 // ---- Fyber, which the game only hears from --------------------------------------
 

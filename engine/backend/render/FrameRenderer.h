@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,7 @@ private:
     struct Mapping;
     void drawImage(const DrawCommand& cmd, const Mapping& m);
     void drawText(const DrawCommand& cmd, const Mapping& m);
-    SDL_Texture* image(const std::string& file);
+    SDL_Texture* image(std::string_view file);
     // A white rendering of the text block at pixelSize; w,h its size in pixels.
     SDL_Texture* text(const DrawCommand& cmd, int pixelSize, int* w, int* h);
     TTF_Font* font(const std::string& file, int pixelSize);
@@ -44,13 +45,13 @@ private:
 
     SDL_Renderer* renderer_;
     std::string assetDir_;
-    std::map<std::string, SDL_Texture*> images_;  // null = could not be loaded
+    std::map<std::string, SDL_Texture*, std::less<>> images_;  // null = could not be loaded
     struct TextEntry {
         SDL_Texture* texture;
         int w, h;
         int lastUsed;
     };
-    std::map<std::string, TextEntry> texts_;
+    std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null = could not be opened
     int frame_ = 0;
     bool ttfStarted_ = false;

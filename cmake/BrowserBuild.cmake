@@ -1,0 +1,39 @@
+# The browser build (emcmake cmake ...): the engine core with the browser
+# backend, the game and the browser host, linked into mergefall.js +
+# mergefall.wasm. SQLite, SDL2 and cairo do not exist here: the store lives in
+# the browser's storage, drawing and sound go through the page. The web page
+# around it is put together by scripts/build-web.sh.
+
+# The settings store reports a failing medium with an exception.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp engine/backend/browser/*.cpp)
+list(REMOVE_ITEM ENGINE_SOURCES
+  ${CMAKE_SOURCE_DIR}/engine/SqliteStoreBackend.cpp
+  ${CMAKE_SOURCE_DIR}/engine/DamagedFileMover.cpp
+  ${CMAKE_SOURCE_DIR}/engine/SettingsStoreFile.cpp)
+add_library(engine STATIC ${ENGINE_SOURCES})
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
+  shell/*.cpp board/*.cpp play/*.cpp screens/*.cpp services/*.cpp plugins/*.cpp)
+add_library(game STATIC ${GAME_SOURCES})
+target_link_libraries(game PUBLIC engine)
+
+file(GLOB BROWSER_HOST_SOURCES CONFIGURE_DEPENDS host/browser/*.cpp)
+add_executable(mergefall ${BROWSER_HOST_SOURCES} host/StateDump.cpp)
+target_link_libraries(mergefall PRIVATE game)
+set(MERGEFALL_WEB_JS
+  ${CMAKE_SOURCE_DIR}/engine/backend/browser/browser_backend.js
+  ${CMAKE_SOURCE_DIR}/host/browser/browser_host.js)
+set(MERGEFALL_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/engine/backend/browser/asset_preload.js)
+set_target_properties(mergefall PROPERTIES SUFFIX ".js" LINK_DEPENDS "${MERGEFALL_WEB_JS};${MERGEFALL_WEB_PRE_JS}")
+target_link_options(mergefall PRIVATE
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/backend/browser/browser_backend.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/host/browser/browser_host.js"
+  "SHELL:--pre-js ${MERGEFALL_WEB_PRE_JS}"
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXIT_RUNTIME=0)

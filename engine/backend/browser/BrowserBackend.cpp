@@ -1,0 +1,104 @@
+#include "engine/backend/browser/BrowserBackend.h"
+
+#include "engine/backend/browser/BrowserGlue.h"
+
+namespace eng {
+
+int BrowserBackend::nameId(std::string_view name) {
+    auto it = ids_.find(name);
+    if (it != ids_.end()) return it->second;
+    const int id = static_cast<int>(ids_.size()) + 1;
+    it = ids_.emplace(std::string(name), id).first;
+    mf_name(id, it->first.c_str());
+    return id;
+}
+
+bool BrowserBackend::exists(std::string_view file) {
+    auto it = exists_.find(file);
+    if (it != exists_.end()) return it->second;
+    const bool ok = !file.empty() && mf_asset_exists(nameId(file)) != 0;
+    exists_.emplace(std::string(file), ok);
+    if (!ok) missing_.emplace(file);
+    return ok;
+}
+
+Size BrowserBackend::imageSize(const std::string& file) {
+    auto it = sizes_.find(file);
+    if (it != sizes_.end()) return it->second;
+    Size s;
+    float w = 0, h = 0;
+    if (exists(file) && mf_image_size(nameId(file), &w, &h)) s = {w, h};
+    sizes_[file] = s;
+    return s;
+}
+
+Size BrowserBackend::textSize(const std::string& font, float size, const std::string& text) {
+    // A missing font is noted; the page still measures (and draws) with its
+    // own sans-serif, so text stays readable.
+    exists(font);
+    float w = 0, h = 0;
+    mf_text_size(nameId(font), size, text.data(), static_cast<int>(text.size()), &w, &h);
+    return {w, h};
+}
+
+void BrowserBackend::releaseImages(const std::vector<std::string>& files) {
+    for (const auto& f : files) {
+        auto it = ids_.find(f);
+        if (it != ids_.end()) mf_images_released(it->second);
+    }
+}
+
+void BrowserBackend::draw(int target, const FrameList& frame) {
+    mf_frame_begin(target, frame.clear.r, frame.clear.g, frame.clear.b);
+    for (const DrawCommand& c : frame.commands) {
+        const Affine& t = c.transform;
+        if (c.kind == DrawCommand::Kind::Image) {
+            const int file = c.file.empty() ? 0 : (exists(c.file) ? nameId(c.file) : -1);
+            if (file < 0) continue;
+            mf_draw_image(file, t.a, t.b, t.c, t.d, t.tx, t.ty, c.width, c.height, c.opacity, c.color.r, c.color.g,
+                          c.color.b, c.additive ? 1 : 0, c.source.origin.x, c.source.origin.y, c.source.size.width,
+                          c.source.size.height, c.radial);
+        } else {
+            if (c.text.empty()) continue;
+            const int align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
+            mf_draw_text(c.text.data(), static_cast<int>(c.text.size()), nameId(c.font), c.fontSize, align, t.a, t.b,
+                         t.c, t.d, t.tx, t.ty, c.width, c.height, c.opacity, c.color.r, c.color.g, c.color.b,
+                         c.additive ? 1 : 0);
+        }
+    }
+}
+
+void BrowserBackend::present(const FrameList& frame) {
+    draw(0, frame);
+    ++drawn_;
+}
+
+bool BrowserBackend::capture(const FrameList& frame, const std::string& pngPath) {
+    draw(1, frame);
+    return mf_capture_end(pngPath.c_str()) != 0;
+}
+
+void BrowserBackend::playMusic(const std::string& file, bool loop) {
+    if (exists(file)) mf_music_play(nameId(file), loop ? 1 : 0);
+}
+
+void BrowserBackend::setMusicVolume(float v) { mf_music_volume(v); }
+
+void BrowserBackend::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    if (exists(file)) mf_effect_play(nameId(file), loop ? 1 : 0, pitch, pan, gain);
+}
+
+void BrowserBackend::setEffectsVolume(float v) { mf_effects_volume(v); }
+
+void BrowserBackend::stopAllEffects() { mf_effects_stop(); }
+
+std::string BrowserBackend::resolvePath(const std::string& file) {
+    exists(file);
+    return std::string(kAssetRoot) + "/" + file;
+}
+
+std::vector<std::string> BrowserBackend::missingFiles() const {
+    return std::vector<std::string>(missing_.begin(), missing_.end());
+}
+
+}  // namespace eng

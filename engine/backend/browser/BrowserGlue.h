@@ -1,0 +1,52 @@
+#pragma once
+// The functions of browser_backend.js as C++ sees them. Names are numbered
+// once (mf_name) so that a frame passes small integers instead of strings.
+// Colours are 0..255, opacity 0..1, transforms map a command's content
+// rectangle (y up) to design units, as in DrawCommand.
+#include <cstdint>
+
+extern "C" {
+
+// Assets (preloaded before main runs) -------------------------------------
+void mf_name(int id, const char* name);
+// 1 when the asset folder has the file.
+int mf_asset_exists(int id);
+// 1 with the size in pixels when the file is a loaded picture.
+int mf_image_size(int id, float* width, float* height);
+// The size of a text block (UTF-8, length bytes), lines split at '\n'.
+void mf_text_size(int fontId, float size, const char* text, int length, float* width, float* height);
+void mf_images_released(int id);
+
+// Drawing ----------------------------------------------------------------
+// target 0: the page's canvas; 1: an off-screen 768 x 1024 picture for a capture.
+void mf_frame_begin(int target, int r, int g, int b);
+void mf_draw_image(int fileId, float a, float b, float c, float d, float tx, float ty, float width, float height,
+                   float opacity, int r, int g, int bl, int additive, float u, float v, float uw, float vh,
+                   float radial);
+void mf_draw_text(const char* text, int length, int fontId, float size, int align, float a, float b, float c,
+                  float d, float tx, float ty, float width, float height, float opacity, int r, int g, int bl,
+                  int additive);
+// Ends a capture: writes the picture as a PNG file; 1 when it was written.
+int mf_capture_end(const char* path);
+
+// Sound ------------------------------------------------------------------
+void mf_music_play(int fileId, int loop);
+void mf_music_volume(float volume);
+void mf_effect_play(int fileId, int loop, float pitch, float pan, float gain);
+void mf_effects_volume(float volume);
+void mf_effects_stop();
+
+// Storage ----------------------------------------------------------------
+// 1 when the page may use its local storage.
+int mf_storage_available();
+// A malloc'ed string: "+" then the item, "-" when there is no such item,
+// "!" then a reason when the storage failed. The caller frees it.
+char* mf_storage_get(const char* name);
+// 0 when written, else a malloc'ed reason (the caller frees it).
+char* mf_storage_set(const char* name, const char* value);
+void mf_storage_remove(const char* name);
+
+// Input and page life ------------------------------------------------------
+// Starts delivering pointer, key, history and visibility events (BrowserInput.cpp).
+void mf_input_install();
+}

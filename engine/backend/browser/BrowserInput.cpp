@@ -1,0 +1,60 @@
+#include "engine/backend/browser/BrowserInput.h"
+
+#include <emscripten/emscripten.h>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/backend/browser/BrowserGlue.h"
+
+namespace {
+
+std::function<void(bool)>& visibilityObserver() {
+    static std::function<void(bool)> observer;
+    return observer;
+}
+
+bool& pageHidden() {
+    static bool hidden = false;
+    return hidden;
+}
+
+}  // namespace
+
+namespace eng::browser_input {
+
+void install(std::function<void(bool hidden)> onVisibility) {
+    visibilityObserver() = std::move(onVisibility);
+    mf_input_install();
+}
+
+}  // namespace eng::browser_input
+
+// Called by browser_backend.js. phase: 0 began, 1 moved, 2 ended.
+extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_pointer(int phase, int id, float x, float y) {
+    auto* events = eng::Director::getInstance()->getEventDispatcher();
+    const eng::Vec2 at{x, y};
+    switch (phase) {
+    case 0: events->touchBegan(id, at); break;
+    case 1: events->touchMoved(id, at); break;
+    default: events->touchEnded(id, at); break;
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() {
+    eng::Director::getInstance()->getEventDispatcher()->keyReleased(eng::kKeyBack);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_visibility(int hidden) {
+    const bool now = hidden != 0;
+    // The page can report the same state twice (pagehide after visibilitychange).
+    if (now == pageHidden()) return;
+    pageHidden() = now;
+    if (auto* app = eng::Application::getInstance()) {
+        if (now)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
+    }
+    if (visibilityObserver()) visibilityObserver()(now);
+}

@@ -1,0 +1,532 @@
+// The page side of the browser backend (an Emscripten JS library; the C++
+// declarations are in BrowserGlue.h). Draws frames on the page's canvas with
+// its 2D context, measures text with canvas fonts, plays sound with Web
+// Audio, keeps the record in localStorage, and turns the page's pointer, key,
+// history and visibility events into engine input (BrowserInput.cpp).
+// Assets were loaded before main by asset_preload.js into
+// Module.mergefallAssets = {files, images, sounds, fonts, audio}.
+
+var LibraryMergefallBackend = {
+  $MF: {
+    designW: 768,
+    designH: 1024,
+    names: [],
+    ctx: null,
+    sx: 1,
+    sy: 1,
+    screen: null,
+    shot: null,
+    measurer: null,
+    metrics: {},
+    tints: {},
+    tintCount: 0,
+    music: null,
+    musicGain: null,
+    musicVolume: 1,
+    effectsGain: null,
+    effectsVolume: 1,
+    effects: [],
+    audioUnlocked: false,
+    pageHidden: false,
+    guarded: false,
+    leaving: false,
+
+    assets: function() {
+      return Module['mergefallAssets'] || {files: {}, images: {}, sounds: {}, fonts: {}, audio: null};
+    },
+
+    // The page's canvas, kept at the 768 x 1024 aspect, as large as the
+    // viewport allows, centred, with a backing store at the device's pixels.
+    screenTarget: function() {
+      if (!MF.screen) {
+        var canvas = Module['canvas'] || document.getElementById('game');
+        MF.screen = {canvas: canvas, ctx: canvas.getContext('2d', {alpha: false})};
+        MF.layout();
+        var relayout = function() { MF.layout(); };
+        window.addEventListener('resize', relayout);
+        window.addEventListener('orientationchange', relayout);
+        if (window.visualViewport) window.visualViewport.addEventListener('resize', relayout);
+      }
+      return MF.screen;
+    },
+
+    layout: function() {
+      var canvas = MF.screen.canvas;
+      var vv = window.visualViewport;
+      var vw = vv ? vv.width : window.innerWidth;
+      var vh = vv ? vv.height : window.innerHeight;
+      var k = Math.min(vw / MF.designW, vh / MF.designH);
+      if (!(k > 0)) return;
+      var cssW = Math.floor(MF.designW * k), cssH = Math.floor(MF.designH * k);
+      canvas.style.width = cssW + 'px';
+      canvas.style.height = cssH + 'px';
+      canvas.style.left = Math.floor((vw - cssW) / 2) + 'px';
+      canvas.style.top = Math.floor((vh - cssH) / 2) + 'px';
+      // Beyond three device pixels per CSS pixel nobody sees a difference.
+      var dpr = Math.min(window.devicePixelRatio || 1, 3);
+      var pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
+      if (canvas.width !== pw) canvas.width = pw;
+      if (canvas.height !== ph) canvas.height = ph;
+    },
+
+    captureTarget: function() {
+      if (!MF.shot) {
+        var canvas = document.createElement('canvas');
+        canvas.width = MF.designW;
+        canvas.height = MF.designH;
+        MF.shot = {canvas: canvas, ctx: canvas.getContext('2d', {alpha: false})};
+      }
+      return MF.shot;
+    },
+
+    rgb: function(r, g, b) { return 'rgb(' + r + ',' + g + ',' + b + ')'; },
+
+    // Maps a command's content rectangle (y up, transform t) to the target's
+    // pixels with the content's y pointing down from its top edge h.
+    place: function(a, b, c, d, tx, ty, h) {
+      var sx = MF.sx, sy = MF.sy;
+      MF.ctx.setTransform(sx * a, -sy * b, -sx * c, sy * d, sx * (c * h + tx), sy * (MF.designH - ty - d * h));
+    },
+
+    // A copy of a picture multiplied by a colour. Colours come in steps of
+    // 1/30, so the changing colours of particles reuse a few copies.
+    tinted: function(id, img, r, g, b) {
+      var q = function(x) { return Math.round(Math.round(x / 8.5) * 8.5); };
+      r = q(r); g = q(g); b = q(b);
+      if (r === 255 && g === 255 && b === 255) return img;
+      var key = id + '|' + r + '|' + g + '|' + b;
+      var hit = MF.tints[key];
+      if (hit) return hit;
+      if (MF.tintCount > 400) {
+        MF.tints = {};
+        MF.tintCount = 0;
+      }
+      var w = img.naturalWidth || img.width, h = img.naturalHeight || img.height;
+      var canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      var c = canvas.getContext('2d');
+      c.drawImage(img, 0, 0);
+      c.globalCompositeOperation = 'multiply';
+      c.fillStyle = MF.rgb(r, g, b);
+      c.fillRect(0, 0, w, h);
+      c.globalCompositeOperation = 'destination-in';
+      c.drawImage(img, 0, 0);
+      MF.tints[key] = canvas;
+      MF.tintCount++;
+      return canvas;
+    },
+
+    // The outline a radial sweep shows of a w x h rectangle (y down): the
+    // centre, 12 o'clock, the corners passed clockwise, and the end point.
+    radialPath: function(ctx, w, h, fraction) {
+      var hw = w / 2, hh = h / 2, turn = Math.PI * 2;
+      var end = Math.min(Math.max(fraction, 0), 1) * turn;
+      var corner = Math.atan2(hw, hh);
+      var corners = [corner, turn / 2 - corner, turn / 2 + corner, turn - corner];
+      var points = [[w, 0], [w, h], [0, h], [0, 0]];
+      ctx.beginPath();
+      ctx.moveTo(hw, hh);
+      ctx.lineTo(hw, 0);
+      for (var i = 0; i < 4; i++) {
+        if (corners[i] < end) ctx.lineTo(points[i][0], points[i][1]);
+      }
+      var dx = Math.sin(end), dy = Math.cos(end), t = 1e30;
+      if (Math.abs(dx) > 1e-6) t = Math.min(t, hw / Math.abs(dx));
+      if (Math.abs(dy) > 1e-6) t = Math.min(t, hh / Math.abs(dy));
+      ctx.lineTo(hw + dx * t, hh - dy * t);
+      ctx.closePath();
+    },
+
+    fontCss: function(fontId, size) {
+      var family = MF.assets().fonts[MF.names[fontId]];
+      return family ? size + 'px "' + family + '"' : 'bold ' + size + 'px sans-serif';
+    },
+
+    // A text block: its lines, their widths, the block's size and where the
+    // first baseline is. Lines are one font height apart.
+    measure: function(text, fontId, size) {
+      if (!MF.measurer) MF.measurer = document.createElement('canvas').getContext('2d');
+      var ctx = MF.measurer;
+      var css = MF.fontCss(fontId, size);
+      ctx.font = css;
+      var m = MF.metrics[css];
+      if (!m) {
+        var probe = ctx.measureText('Hg');
+        var ascent = probe.fontBoundingBoxAscent, descent = probe.fontBoundingBoxDescent;
+        if (!(ascent > 0)) ascent = size * 0.9;
+        if (!(descent > 0)) descent = size * 0.25;
+        m = MF.metrics[css] = {ascent: ascent, skip: ascent + descent};
+      }
+      var lines = text.split('\n'), widths = [], widest = 0;
+      for (var i = 0; i < lines.length; i++) {
+        widths.push(lines[i] ? ctx.measureText(lines[i]).width : 0);
+        widest = Math.max(widest, widths[i]);
+      }
+      return {css: css, lines: lines, widths: widths, w: widest, h: lines.length * m.skip,
+              ascent: m.ascent, skip: m.skip};
+    },
+
+    audioGraph: function() {
+      var ac = MF.assets().audio;
+      if (!ac) return null;
+      if (!MF.musicGain) {
+        MF.musicGain = ac.createGain();
+        MF.musicGain.gain.value = MF.musicVolume;
+        MF.musicGain.connect(ac.destination);
+        MF.effectsGain = ac.createGain();
+        MF.effectsGain.gain.value = MF.effectsVolume;
+        MF.effectsGain.connect(ac.destination);
+      }
+      return ac;
+    },
+
+    // Browsers start sound only after the player has touched the page.
+    unlockAudio: function() {
+      var ac = MF.assets().audio;
+      if (!ac || MF.pageHidden) return;
+      MF.audioUnlocked = true;
+      if (ac.state !== 'running' && ac.resume) ac.resume().catch(function() {});
+    },
+
+    followPage: function(hidden) {
+      MF.pageHidden = hidden;
+      var ac = MF.assets().audio;
+      if (!ac) return;
+      if (hidden) {
+        if (ac.suspend) ac.suspend().catch(function() {});
+      } else if (MF.audioUnlocked) {
+        ac.resume().catch(function() {});
+      }
+    },
+
+    // Back navigation inside the page: one history entry of our own sits on
+    // top; the back gesture pops it, the game hears its back key and the
+    // entry goes back on. It is added on the first touch or key, because
+    // browsers skip entries a page added before the player did anything.
+    guardHistory: function() {
+      if (MF.guarded || !window.history || !history.pushState) return;
+      MF.guarded = true;
+      var st = history.state;
+      if (!st || st['mergefall'] !== 'guard') history.pushState({'mergefall': 'guard'}, '');
+    },
+
+    back: function() {
+      var overlay = Module['mergefallOverlayBack'];
+      if (overlay && overlay()) return;
+      Module['_mf_on_back']();
+    }
+  },
+
+  mf_name: function(id, name) { MF.names[id] = UTF8ToString(name); },
+
+  mf_asset_exists: function(id) { return MF.assets().files[MF.names[id]] ? 1 : 0; },
+
+  mf_image_size: function(id, wPtr, hPtr) {
+    var img = MF.assets().images[MF.names[id]];
+    if (!img) return 0;
+    HEAPF32[wPtr >> 2] = img.naturalWidth || img.width;
+    HEAPF32[hPtr >> 2] = img.naturalHeight || img.height;
+    return 1;
+  },
+
+  mf_text_size: function(fontId, size, text, length, wPtr, hPtr) {
+    var w = 0, h = 0;
+    if (size > 0 && length > 0) {
+      var m = MF.measure(UTF8ToString(text, length), fontId, size);
+      w = m.w;
+      h = m.h;
+    }
+    HEAPF32[wPtr >> 2] = w;
+    HEAPF32[hPtr >> 2] = h;
+  },
+
+  mf_images_released: function(id) {
+    var prefix = id + '|';
+    for (var key in MF.tints) {
+      if (key.lastIndexOf(prefix, 0) === 0) {
+        delete MF.tints[key];
+        MF.tintCount--;
+      }
+    }
+  },
+
+  mf_frame_begin: function(target, r, g, b) {
+    var t = target === 1 ? MF.captureTarget() : MF.screenTarget();
+    var ctx = MF.ctx = t.ctx;
+    MF.sx = t.canvas.width / MF.designW;
+    MF.sy = t.canvas.height / MF.designH;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.imageSmoothingEnabled = true;
+    ctx.fillStyle = MF.rgb(r, g, b);
+    ctx.fillRect(0, 0, t.canvas.width, t.canvas.height);
+  },
+
+  mf_draw_image: function(id, a, b, c, d, tx, ty, w, h, opacity, r, g, bl, additive, u, v, uw, vh, radial) {
+    if (w === 0 || h === 0 || !(opacity > 0)) return;
+    var sweep = radial >= 0 && radial < 1;
+    if (sweep && radial <= 0) return;
+    var img = null;
+    if (id > 0) {
+      img = MF.assets().images[MF.names[id]];
+      if (!img) return;
+    }
+    var ctx = MF.ctx;
+    ctx.save();
+    MF.place(a, b, c, d, tx, ty, h);
+    ctx.globalAlpha = Math.min(opacity, 1);
+    ctx.globalCompositeOperation = additive ? 'lighter' : 'source-over';
+    if (sweep) {
+      MF.radialPath(ctx, w, h, radial);
+      ctx.clip();
+      u = 0; v = 0; uw = 1; vh = 1;
+    }
+    // The visible part of the picture stays where it is in the rectangle.
+    var u0 = Math.max(0, u), v0 = Math.max(0, v);
+    var u1 = Math.min(1, u + uw), v1 = Math.min(1, v + vh);
+    if (u1 > u0 && v1 > v0) {
+      if (!img) {
+        ctx.fillStyle = MF.rgb(r, g, bl);
+        ctx.fillRect(u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
+      } else {
+        var iw = img.naturalWidth || img.width, ih = img.naturalHeight || img.height;
+        var src = (r === 255 && g === 255 && bl === 255) ? img : MF.tinted(id, img, r, g, bl);
+        ctx.drawImage(src, u0 * iw, (1 - v1) * ih, (u1 - u0) * iw, (v1 - v0) * ih,
+                      u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
+      }
+    }
+    ctx.restore();
+  },
+
+  mf_draw_text: function(text, length, fontId, size, align, a, b, c, d, tx, ty, w, h, opacity, r, g, bl, additive) {
+    if (!(size > 0) || !(opacity > 0) || length <= 0) return;
+    var m = MF.measure(UTF8ToString(text, length), fontId, size);
+    if (!(m.w > 0) || !(m.h > 0)) return;
+    if (!(w > 0)) w = m.w;
+    if (!(h > 0)) h = m.h;
+    var ctx = MF.ctx;
+    ctx.save();
+    MF.place(a, b, c, d, tx, ty, h);
+    ctx.scale(w / m.w, h / m.h);
+    ctx.globalAlpha = Math.min(opacity, 1);
+    ctx.globalCompositeOperation = additive ? 'lighter' : 'source-over';
+    ctx.fillStyle = MF.rgb(r, g, bl);
+    ctx.font = m.css;
+    ctx.textAlign = 'left';
+    ctx.textBaseline = 'alphabetic';
+    for (var i = 0; i < m.lines.length; i++) {
+      if (!m.lines[i]) continue;
+      var x = align === 0 ? 0 : align === 2 ? m.w - m.widths[i] : (m.w - m.widths[i]) / 2;
+      ctx.fillText(m.lines[i], x, m.ascent + i * m.skip);
+    }
+    ctx.restore();
+  },
+
+  mf_capture_end__deps: ['$FS'],
+  mf_capture_end: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    try {
+      var url = MF.captureTarget().canvas.toDataURL('image/png');
+      var bin = atob(url.substring(url.indexOf(',') + 1));
+      var bytes = new Uint8Array(bin.length);
+      for (var i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
+      var slash = path.lastIndexOf('/');
+      if (slash > 0) FS.mkdirTree(path.substring(0, slash));
+      FS.writeFile(path, bytes);
+      return 1;
+    } catch (e) {
+      err('capture ' + path + ' failed: ' + e);
+      return 0;
+    }
+  },
+
+  mf_music_play: function(id, loop) {
+    if (MF.music) {
+      try { MF.music.stop(); } catch (e) {}
+      MF.music = null;
+    }
+    var ac = MF.audioGraph();
+    var buffer = MF.assets().sounds[MF.names[id]];
+    if (!ac || !buffer) return;
+    var src = ac.createBufferSource();
+    src.buffer = buffer;
+    src.loop = !!loop;
+    src.connect(MF.musicGain);
+    src.start();
+    MF.music = src;
+  },
+
+  mf_music_volume: function(v) {
+    MF.musicVolume = Math.min(Math.max(v, 0), 1);
+    if (MF.musicGain) MF.musicGain.gain.value = MF.musicVolume;
+  },
+
+  mf_effect_play: function(id, loop, pitch, pan, gain) {
+    var ac = MF.audioGraph();
+    var buffer = MF.assets().sounds[MF.names[id]];
+    // An effect asked for before the first touch would play late, all at once.
+    if (!ac || !buffer || ac.state !== 'running') return;
+    var src = ac.createBufferSource();
+    src.buffer = buffer;
+    src.loop = !!loop;
+    src.playbackRate.value = pitch > 0 ? pitch : 1;
+    var level = ac.createGain();
+    level.gain.value = Math.max(gain, 0);
+    src.connect(level);
+    var out = level;
+    if (pan !== 0 && ac.createStereoPanner) {
+      var panner = ac.createStereoPanner();
+      panner.pan.value = Math.min(Math.max(pan, -1), 1);
+      level.connect(panner);
+      out = panner;
+    }
+    out.connect(MF.effectsGain);
+    MF.effects.push(src);
+    src.onended = function() {
+      var at = MF.effects.indexOf(src);
+      if (at >= 0) MF.effects.splice(at, 1);
+    };
+    src.start();
+  },
+
+  mf_effects_volume: function(v) {
+    MF.effectsVolume = Math.min(Math.max(v, 0), 1);
+    if (MF.effectsGain) MF.effectsGain.gain.value = MF.effectsVolume;
+  },
+
+  mf_effects_stop: function() {
+    var playing = MF.effects;
+    MF.effects = [];
+    for (var i = 0; i < playing.length; i++) {
+      try { playing[i].stop(); } catch (e) {}
+    }
+  },
+
+  mf_storage_available: function() {
+    try {
+      var s = window.localStorage;
+      if (!s) return 0;
+      s.getItem('mergefall.record');
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  mf_storage_get: function(name) {
+    try {
+      var v = window.localStorage.getItem(UTF8ToString(name));
+      return allocateUTF8(v === null ? '-' : '+' + v);
+    } catch (e) {
+      return allocateUTF8('!' + (e && e.name ? e.name + ': ' + e.message : String(e)));
+    }
+  },
+
+  mf_storage_set: function(name, value) {
+    try {
+      window.localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
+      return 0;
+    } catch (e) {
+      return allocateUTF8(e && e.name ? e.name + ': ' + e.message : String(e));
+    }
+  },
+
+  mf_storage_remove: function(name) {
+    try { window.localStorage.removeItem(UTF8ToString(name)); } catch (e) {}
+  },
+
+  mf_input_install: function() {
+    var canvas = MF.screenTarget().canvas;
+    var touches = {};  // pointerId -> the engine's touch id
+    var toDesign = function(e) {
+      var r = canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) * MF.designW / r.width, MF.designH - (e.clientY - r.top) * MF.designH / r.height];
+    };
+    var freeId = function() {
+      for (var id = 0;; id++) {
+        var used = false;
+        for (var k in touches) if (touches[k] === id) used = true;
+        if (!used) return id;
+      }
+    };
+    var activated = function() {
+      MF.unlockAudio();
+      MF.guardHistory();
+    };
+    canvas.addEventListener('pointerdown', function(e) {
+      activated();
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      e.preventDefault();
+      if (e.pointerId in touches) return;
+      var id = touches[e.pointerId] = freeId();
+      try { canvas.setPointerCapture(e.pointerId); } catch (x) {}
+      var p = toDesign(e);
+      Module['_mf_on_pointer'](0, id, p[0], p[1]);
+    }, {passive: false});
+    canvas.addEventListener('pointermove', function(e) {
+      if (!(e.pointerId in touches)) return;
+      e.preventDefault();
+      var p = toDesign(e);
+      Module['_mf_on_pointer'](1, touches[e.pointerId], p[0], p[1]);
+    }, {passive: false});
+    // A cancelled pointer (the system took the gesture) ends where it was.
+    var end = function(e) {
+      if (!(e.pointerId in touches)) return;
+      var id = touches[e.pointerId];
+      delete touches[e.pointerId];
+      var p = toDesign(e);
+      Module['_mf_on_pointer'](2, id, p[0], p[1]);
+    };
+    canvas.addEventListener('pointerup', function(e) { activated(); end(e); });
+    canvas.addEventListener('pointercancel', end);
+    canvas.addEventListener('lostpointercapture', end);
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+
+    // No scrolling, pinching or double-tap zoom of the page itself.
+    var still = function(e) { if (e.cancelable) e.preventDefault(); };
+    document.addEventListener('touchmove', still, {passive: false});
+    document.addEventListener('gesturestart', still, {passive: false});
+    document.addEventListener('dblclick', still, {passive: false});
+
+    window.addEventListener('keydown', function(e) {
+      activated();
+      if (e.key === 'Escape' || e.key === 'BrowserBack') e.preventDefault();
+    });
+    window.addEventListener('keyup', function(e) {
+      if (e.key !== 'Escape' && e.key !== 'BrowserBack') return;
+      e.preventDefault();
+      MF.back();
+    });
+    window.addEventListener('popstate', function() {
+      if (MF.leaving || !MF.guarded) return;
+      history.pushState({'mergefall': 'guard'}, '');
+      MF.back();
+    });
+
+    var visibility = function(hidden) {
+      MF.followPage(hidden);
+      Module['_mf_on_visibility'](hidden ? 1 : 0);
+    };
+    document.addEventListener('visibilitychange', function() { visibility(document.visibilityState === 'hidden'); });
+    window.addEventListener('pagehide', function() { visibility(true); });
+    window.addEventListener('pageshow', function() { visibility(document.visibilityState === 'hidden'); });
+
+    // Leaving the game (its exit prompt said yes): back past our own entry to
+    // the page before. A page opened on its own has none; it stays, and the
+    // caller is told so.
+    Module['mergefallLeavePage'] = function(stayed) {
+      MF.leaving = true;
+      var st = history.state;
+      history.go(st && st['mergefall'] === 'guard' ? -2 : -1);
+      setTimeout(function() {
+        MF.leaving = false;
+        if (document.visibilityState !== 'hidden' && stayed) stayed();
+      }, 800);
+    };
+  }
+};
+
+autoAddDeps(LibraryMergefallBackend, '$MF');
+mergeInto(LibraryManager.library, LibraryMergefallBackend);

@@ -1,0 +1,16 @@
+#pragma once
+// One piece of player input as the desktop host passes it around: a pointer
+// (mouse or finger) going down, moving or up in design units (y up), or the
+// back key. The host's overlays see it before the game does.
+#include "engine/Geometry.h"
+
+namespace eng {
+
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Back };
+    Kind kind = Kind::Down;
+    int id = 0;  // 0 = mouse, 1.. = fingers
+    Vec2 location;
+};
+
+}  // namespace eng

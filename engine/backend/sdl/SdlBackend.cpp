@@ -1,0 +1,295 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/backend/render/FrameRenderer.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kDesignW = 768, kDesignH = 1024;
+// Share of the screen's usable height the window opens at.
+constexpr float kScreenShare = 0.9f;
+
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlBackend::SdlBackend(std::string assetDir) : metrics_(assetDir), assetDir_(std::move(assetDir)) {}
+
+SdlBackend::~SdlBackend() {
+    if (audioOpen_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [file, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    if (audioOpen_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    // SDL_Quit, not only the subsystems: it also lets go of the session bus
+    // and the other helpers SDL brought up for the window.
+    if (videoStarted_) SDL_Quit();
+}
+
+bool SdlBackend::open(const std::string& title, std::string* error) {
+    // Touches come as touches; SDL's copies of them as mouse events would
+    // deliver every finger twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("no window can be opened: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    int h = std::max(256, static_cast<int>(usable.h * kScreenShare));
+    int w = static_cast<int>(std::lround(h * kDesignW / kDesignH));
+    if (w > usable.w * kScreenShare) {
+        w = std::max(192, static_cast<int>(usable.w * kScreenShare));
+        h = static_cast<int>(std::lround(w * kDesignH / kDesignW));
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        *error = std::string("no window can be opened: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 96, 128);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        *error = std::string("no renderer for the window: ") + SDL_GetError();
+        return false;
+    }
+    drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
+    openAudio();
+    return true;
+}
+
+void SdlBackend::openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "mergefall: playing without sound: %s\n", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "mergefall: playing without sound: %s\n", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(16);
+    audioOpen_ = true;
+}
+
+void SdlBackend::releaseImages(const std::vector<std::string>& files) {
+    metrics_.releaseImages(files);
+    if (drawer_) drawer_->dropImages(files);
+}
+
+bool SdlBackend::capture(const FrameList& frame, const std::string& pngPath) {
+    // Captures are the design size whatever the window's size, the same
+    // pictures the headless runner makes.
+    return FrameRenderer::renderToPng(frame, assetDir_, pngPath);
+}
+
+void SdlBackend::present(const FrameList& frame) {
+    frame_ = frame;
+    texts_.clear();
+    auto name = [this](std::string_view n) -> std::string_view {
+        if (n.empty()) return {};
+        auto it = names_.find(n);
+        if (it == names_.end()) it = names_.emplace(n).first;
+        return *it;
+    };
+    for (DrawCommand& c : frame_.commands) {
+        c.file = name(c.file);
+        c.font = name(c.font);
+        if (!c.text.empty()) c.text = texts_.emplace_back(c.text);
+    }
+}
+
+void SdlBackend::display(const std::vector<DrawCommand>& overlay) {
+    if (!renderer_ || !drawer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (overlay.empty()) {
+        drawer_->draw(frame_, w, h, kDesignW, kDesignH);
+    } else {
+        FrameList withOverlay = frame_;
+        withOverlay.commands.insert(withOverlay.commands.end(), overlay.begin(), overlay.end());
+        drawer_->draw(withOverlay, w, h, kDesignW, kDesignH);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+// Sound ---------------------------------------------------------------------
+
+void SdlBackend::playMusic(const std::string& file, bool loop) {
+    const std::string path = metrics_.resolvePath(file);
+    if (!audioOpen_) return;
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = Mix_LoadMUS(path.c_str());
+    if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void SdlBackend::setMusicVolume(float v) {
+    if (audioOpen_) Mix_VolumeMusic(mixVolume(v));
+}
+
+void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
+    // Pitch is not changed: the game plays every effect at pitch 1.
+    const std::string path = metrics_.resolvePath(file);
+    if (!audioOpen_) return;
+    auto it = chunks_.find(file);
+    if (it == chunks_.end()) it = chunks_.emplace(file, Mix_LoadWAV(path.c_str())).first;
+    if (!it->second) return;
+    const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (channel < 0) return;
+    Mix_Volume(channel, mixVolume(effectsVolume_ * gain));
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p)));
+    const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p)));
+    // Full volume on both sides also clears a pan left on the channel by an earlier effect.
+    Mix_SetPanning(channel, left, right);
+}
+
+void SdlBackend::setEffectsVolume(float v) {
+    effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (audioOpen_) Mix_Volume(-1, mixVolume(effectsVolume_));
+}
+
+void SdlBackend::stopAllEffects() {
+    if (audioOpen_) Mix_HaltChannel(-1);
+}
+
+// Input ---------------------------------------------------------------------
+
+Vec2 SdlBackend::toDesign(float windowX, float windowY) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {};
+    return {windowX / w * kDesignW, (1 - windowY / h) * kDesignH};
+}
+
+int SdlBackend::fingerId(long long sdlFinger, bool create) {
+    auto it = fingers_.find(sdlFinger);
+    if (it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int id = 1;
+    for (;;) {
+        bool taken = false;
+        for (auto& [f, used] : fingers_) taken = taken || used == id;
+        if (!taken) break;
+        ++id;
+    }
+    fingers_[sdlFinger] = id;
+    return id;
+}
+
+void SdlBackend::deliver(const InputEvent& in) {
+    if (filter_ && filter_(in)) return;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    switch (in.kind) {
+    case InputEvent::Kind::Down: events->touchBegan(in.id, in.location); break;
+    case InputEvent::Kind::Move: events->touchMoved(in.id, in.location); break;
+    case InputEvent::Kind::Up: events->touchEnded(in.id, in.location); break;
+    case InputEvent::Kind::Back: events->keyReleased(kKeyBack); break;
+    }
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+    using K = InputEvent::Kind;
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        mouseDown_ = true;
+        deliver({K::Down, 0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        deliver({K::Move, 0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouseDown_ = false;
+        deliver({K::Up, 0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const Vec2 p{e.tfinger.x * kDesignW, (1 - e.tfinger.y) * kDesignH};
+        const int id = fingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+        if (id < 0) break;  // a finger that was already down when the window appeared
+        if (e.type == SDL_FINGERDOWN) {
+            deliver({K::Down, id, p});
+        } else if (e.type == SDL_FINGERMOTION) {
+            deliver({K::Move, id, p});
+        } else {
+            fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+            deliver({K::Up, id, p});
+        }
+        break;
+    }
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+            deliver({K::Back, 0, {}});
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+            minimised_ = true;
+            if (auto* app = Application::getInstance()) app->applicationDidEnterBackground();
+        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED) &&
+                   minimised_) {
+            minimised_ = false;
+            if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();
+        }
+        // A resize needs nothing here: every frame is stretched over the
+        // renderer's output size as it is when drawn.
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        if (!minimised_) {
+            minimised_ = true;
+            if (auto* app = Application::getInstance()) app->applicationDidEnterBackground();
+        }
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+        if (minimised_) {
+            minimised_ = false;
+            if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool SdlBackend::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    return !quit_;
+}
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// The browser build's frame pacing: whatever the display's repaint rate, the
+// game gets 60 frames of 1/60 s per second, one per repaint on a 60 Hz display
+// even with jitter, and a stall is not made up in a burst.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/browser/FramePacer.h"
+
+namespace {
+
+TEST(BrowserFramePacer, SixtyFramesASecondAtEveryRepaintRate) {
+    const struct {
+        const char* name;
+        double hz;
+        double jitterMs;    // added and taken off on alternate repaints
+        int minPerCall, maxPerCall;
+    } cases[] = {
+        {"60 Hz", 60, 0, 1, 1},
+        {"60 Hz, uneven", 60, 2.5, 1, 1},
+        {"59.94 Hz", 59.94, 0, 0, 1},
+        {"75 Hz", 75, 0, 0, 1},
+        {"90 Hz", 90, 0, 0, 1},
+        {"120 Hz", 120, 0, 0, 1},
+        {"144 Hz, uneven", 144, 1, 0, 1},
+        {"30 Hz", 30, 0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        FramePacer pacer;
+        const double period = 1000.0 / c.hz;
+        const int calls = static_cast<int>(std::lround(10 * c.hz));  // ten seconds
+        double t = 5000;
+        int total = pacer.framesDue(t);
+        int least = 1 << 20, most = 0;
+        for (int k = 1; k <= calls; ++k) {
+            const double now = t + k * period + (k % 2 ? c.jitterMs : -c.jitterMs);
+            const int n = pacer.framesDue(now);
+            least = std::min(least, n);
+            most = std::max(most, n);
+            total += n;
+        }
+        EXPECT_NEAR(total, 600, 1) << c.name;
+        EXPECT_GE(least, c.minPerCall) << c.name;
+        EXPECT_LE(most, c.maxPerCall) << c.name;
+    }
+}
+
+TEST(BrowserFramePacer, AStallIsNotMadeUpInABurst) {
+    FramePacer pacer;
+    double t = 0;
+    EXPECT_EQ(pacer.framesDue(t), 1);
+    for (int k = 0; k < 10; ++k) pacer.framesDue(t += FramePacer::kFrameMs);
+    // Two seconds without a repaint (a long garbage collection, a slow tab).
+    EXPECT_EQ(pacer.framesDue(t += 2000), FramePacer::kMaxFramesPerCall);
+    EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
+    // A short hiccup of three frames is caught up at once.
+    EXPECT_EQ(pacer.framesDue(t += 3 * FramePacer::kFrameMs), 3);
+    EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
+}
+
+TEST(BrowserFramePacer, RestartAndAClockGoingBack) {
+    FramePacer pacer;
+    double t = 100;
+    pacer.framesDue(t);
+    pacer.framesDue(t += FramePacer::kFrameMs);
+    // The page was hidden for a minute: coming back runs one frame, not four.
+    pacer.restart();
+    EXPECT_EQ(pacer.framesDue(t += 60000), 1);
+    EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
+    // A clock that steps back gives no frame and breaks nothing after it.
+    EXPECT_EQ(pacer.framesDue(t - 500), 0);
+    EXPECT_EQ(pacer.framesDue(t - 500 + FramePacer::kFrameMs), 1);
+}
+
+}  // namespace

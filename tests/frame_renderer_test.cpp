@@ -1,0 +1,268 @@
+// Software rendering of frame lists: where things land on the picture, and how
+// tint, opacity, blending, picture parts and radial sweeps come out.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/backend/render/FrameRenderer.h"
+
+namespace fs = std::filesystem;
+using eng::DrawCommand;
+using eng::FrameList;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+const char* findFont() {
+    for (const char* p : {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf",
+                          "/usr/share/fonts/opentype/tex-gyre/texgyreadventor-bold.otf",
+                          "/usr/share/texlive/texmf-dist/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf"})
+        if (fs::exists(p)) return p;
+    return nullptr;
+}
+
+class FrameRendererTest : public ::testing::Test {
+protected:
+    // Output 96 x 128: one output pixel is 8 x 8 design units.
+    static constexpr int kW = 96, kH = 128;
+
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("mergefall_render_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        // "quad.png": 4 x 4 pixels in quarters, file rows top-down: red green / blue white.
+        std::vector<uint32_t> quad(16);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                quad[y * 4 + x] = y < 2 ? (x < 2 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 2 ? 0xFF0000FFu : 0xFFFFFFFFu);
+        writePicture("quad.png", 4, 4, quad);
+        writePicture("white.png", 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFFu));
+        if (const char* f = findFont()) fs::copy_file(f, dir_ / "GOTHICB.TTF");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void writePicture(const std::string& name, int w, int h, std::vector<uint32_t> pixels) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(IMG_SavePNG(s, (dir_ / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    // Renders and loads the result back; false when no picture came out.
+    bool render(const FrameList& frame) {
+        std::string out = (dir_ / "out.png").string();
+        fs::remove(out);
+        if (!eng::FrameRenderer::renderToPng(frame, dir_.string(), out, kW, kH)) return false;
+        if (shot_) SDL_FreeSurface(shot_);
+        SDL_Surface* loaded = IMG_Load(out.c_str());
+        if (!loaded) return false;
+        shot_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        return shot_ && shot_->w == kW && shot_->h == kH;
+    }
+    ~FrameRendererTest() override {
+        if (shot_) SDL_FreeSurface(shot_);
+    }
+
+    // Pixel at design point (x, y), y up.
+    Rgb at(float x, float y) const {
+        int px = std::clamp(static_cast<int>(x / 8), 0, kW - 1);
+        int py = std::clamp(static_cast<int>((1024 - y) / 8), 0, kH - 1);
+        uint32_t v = static_cast<const uint32_t*>(shot_->pixels)[py * (shot_->pitch / 4) + px];
+        return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+    }
+
+    // `file` is a literal: commands only point at their names.
+    static DrawCommand picture(std::string_view file, float x, float y, float w, float h) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Image;
+        c.file = file;
+        c.width = w;
+        c.height = h;
+        c.transform = eng::Affine::translate(x, y);
+        return c;
+    }
+
+    fs::path dir_;
+    SDL_Surface* shot_ = nullptr;
+};
+
+void expectColor(Rgb got, Rgb want, int tolerance, const std::string& where) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b, tolerance) << where;
+}
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+TEST_F(FrameRendererTest, PicturesLandWhereTheTransformPutsThem) {
+    struct Case {
+        const char* name;
+        eng::Affine transform;
+        float w, h;
+        // Expected colours at the four quarters of the screen: top-left, top-right, bottom-left, bottom-right.
+        Rgb tl, tr, bl, br;
+    };
+    const Case cases[] = {
+        {"full screen, y up", eng::Affine::translate(0, 0), 768, 1024, kRed, kGreen, kBlue, kWhite},
+        {"stretched from 4x4", eng::Affine::scale(192, 256), 4, 4, kRed, kGreen, kBlue, kWhite},
+        {"mirrored", eng::Affine{-1, 0, 0, 1, 768, 0}, 768, 1024, kGreen, kRed, kWhite, kBlue},
+        {"upside down", eng::Affine{1, 0, 0, -1, 0, 1024}, 768, 1024, kBlue, kWhite, kRed, kGreen},
+        {"quarter turn", eng::Affine{0, -1, 1, 0, 0, 1024}, 1024, 768, kBlue, kRed, kWhite, kGreen},
+        {"shrunk into the bottom-left quarter", eng::Affine::scale(0.5f, 0.5f), 768, 1024, kBlack, kBlack, kBlue, kBlack},
+    };
+    for (const Case& c : cases) {
+        FrameList f;
+        DrawCommand d = picture("quad.png", 0, 0, c.w, c.h);
+        d.transform = c.transform;
+        f.commands.push_back(d);
+        ASSERT_TRUE(render(f)) << c.name;
+        // Sample the middle of each screen quarter's own quarter, away from filtered edges.
+        expectColor(at(96, 1024 - 128), c.tl, 40, std::string(c.name) + " top-left");
+        expectColor(at(768 - 96, 1024 - 128), c.tr, 40, std::string(c.name) + " top-right");
+        expectColor(at(96, 128), c.bl, 40, std::string(c.name) + " bottom-left");
+        expectColor(at(768 - 96, 128), c.br, 40, std::string(c.name) + " bottom-right");
+    }
+}
+
+TEST_F(FrameRendererTest, ColourOpacityAndBlending) {
+    struct Case {
+        const char* name;
+        std::vector<DrawCommand> commands;
+        Rgb centre;
+    };
+    auto white = [](float opacity, eng::Color3B tint, bool additive) {
+        DrawCommand d = picture("white.png", 0, 0, 768, 1024);
+        d.opacity = opacity;
+        d.color = tint;
+        d.additive = additive;
+        return d;
+    };
+    auto filled = [](eng::Color3B c, float opacity) {
+        DrawCommand d = picture("", 0, 0, 768, 1024);
+        d.color = c;
+        d.opacity = opacity;
+        return d;
+    };
+    const Case cases[] = {
+        {"tint", {white(1, {255, 0, 0}, false)}, kRed},
+        {"half opacity", {white(0.5f, {255, 255, 255}, false)}, {128, 128, 128}},
+        {"invisible", {white(0, {255, 255, 255}, false)}, kBlack},
+        {"additive adds up", {white(0.5f, {255, 255, 255}, true), white(0.5f, {255, 255, 255}, true)}, kWhite},
+        {"filled rectangle", {filled({0, 0, 255}, 1)}, kBlue},
+        {"fade to black over a picture", {white(1, {255, 255, 255}, false), filled({0, 0, 0}, 0.75f)}, {64, 64, 64}},
+        {"missing picture draws nothing", {picture("nope.png", 0, 0, 768, 1024)}, kBlack},
+    };
+    for (const Case& c : cases) {
+        FrameList f;
+        f.commands = c.commands;
+        ASSERT_TRUE(render(f)) << c.name;
+        expectColor(at(384, 512), c.centre, 6, c.name);
+    }
+}
+
+TEST_F(FrameRendererTest, ClearColourFillsTheBackground) {
+    FrameList f;
+    f.clear = {10, 200, 30};
+    ASSERT_TRUE(render(f));
+    expectColor(at(5, 5), {10, 200, 30}, 0, "corner");
+}
+
+TEST_F(FrameRendererTest, SourcePartShowsOnlyThatPartInPlace) {
+    // A progress bar grown to 25 % from the left: only the left quarter is drawn.
+    FrameList f;
+    DrawCommand d = picture("white.png", 0, 0, 768, 1024);
+    d.source = eng::Rect(0, 0, 0.25f, 1);
+    f.commands.push_back(d);
+    ASSERT_TRUE(render(f));
+    expectColor(at(96, 512), kWhite, 6, "inside the part");
+    expectColor(at(400, 512), kBlack, 6, "outside the part");
+
+    // The top half of the picture (y up) is its first file rows: red and green.
+    f.commands[0] = picture("quad.png", 0, 0, 768, 1024);
+    f.commands[0].source = eng::Rect(0, 0.5f, 1, 0.5f);
+    ASSERT_TRUE(render(f));
+    expectColor(at(96, 1024 - 128), kRed, 40, "top part kept");
+    expectColor(at(96, 128), kBlack, 6, "bottom part dropped");
+}
+
+TEST_F(FrameRendererTest, RadialSweepsClockwiseFromTwelve) {
+    struct Case {
+        float fraction;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    };
+    const Case cases[] = {
+        {0, false, false, false, false},     {0.25f, true, false, false, false},
+        {0.5f, true, true, false, false},    {0.75f, true, true, true, false},
+        {0.999f, true, true, true, true},    {1, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        FrameList f;
+        DrawCommand d = picture("white.png", 0, 0, 768, 1024);
+        d.radial = c.fraction;
+        f.commands.push_back(d);
+        ASSERT_TRUE(render(f)) << c.fraction;
+        std::string n = "fraction " + std::to_string(c.fraction);
+        expectColor(at(576, 768), c.topRight ? kWhite : kBlack, 6, n + " top-right");
+        expectColor(at(576, 256), c.bottomRight ? kWhite : kBlack, 6, n + " bottom-right");
+        expectColor(at(192, 256), c.bottomLeft ? kWhite : kBlack, 6, n + " bottom-left");
+        expectColor(at(192, 768), c.topLeft ? kWhite : kBlack, 6, n + " top-left");
+    }
+}
+
+TEST_F(FrameRendererTest, TextIsDrawnInsideItsBlockInItsColour) {
+    if (!fs::exists(dir_ / "GOTHICB.TTF")) GTEST_SKIP() << "no TeX Gyre Adventor font installed";
+    FrameList f;
+    DrawCommand t;
+    t.kind = DrawCommand::Kind::Text;
+    t.text = "MMMM\nMMMM";
+    t.font = "GOTHICB.TTF";
+    t.fontSize = 160;
+    t.width = 768;
+    t.height = 512;
+    t.color = {255, 255, 0};
+    t.transform = eng::Affine::translate(0, 512);
+    f.commands.push_back(t);
+    ASSERT_TRUE(render(f));
+    int lit = 0, litOutside = 0;
+    for (int y = 0; y < 1024; y += 8)
+        for (int x = 0; x < 768; x += 8) {
+            Rgb p = at(x + 4, y + 4);
+            bool on = p.r > 128 && p.g > 128;
+            if (on) {
+                EXPECT_LT(p.b, 64) << "text is yellow";
+            }
+            (y >= 512 ? lit : litOutside) += on ? 1 : 0;
+        }
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(litOutside, 0);
+}
+
+TEST_F(FrameRendererTest, UnwritablePathIsReportedAndSurvivable) {
+    FrameList f;
+    f.commands.push_back(picture("", 0, 0, 768, 1024));
+    EXPECT_FALSE(eng::FrameRenderer::renderToPng(f, dir_.string(), (dir_ / "no/such/dir/x.png").string()));
+    EXPECT_FALSE(eng::FrameRenderer::renderToPng(f, dir_.string(), (dir_ / "x.png").string(), 0, 0));
+    // Degenerate commands are skipped without harm.
+    DrawCommand zero = picture("quad.png", 0, 0, 0, 0);
+    DrawCommand badText;
+    badText.kind = DrawCommand::Kind::Text;
+    badText.text = "x";
+    badText.font = "missing.ttf";
+    badText.fontSize = 20;
+    f.commands = {zero, badText};
+    ASSERT_TRUE(render(f));
+    expectColor(at(384, 512), kBlack, 0, "nothing drawn");
+}
+
+}  // namespace

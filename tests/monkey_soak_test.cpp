@@ -1,0 +1,193 @@
+// The monkey soak in short: a few seeds of random input on the real game with
+// every invariant checked after every frame (the long soak is mergefall_soak,
+// run by scripts/soak.sh). Also that the checks do catch what they look for,
+// and that a run's script replays it in the headless runner.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+#include "play/PlayArea.h"
+#include "shell/Globals.h"
+#include "tests/soak/Invariants.h"
+#include "tests/soak/ScriptedInput.h"
+#include "tests/soak/SoakGame.h"
+#include "tests/soak/SoakRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MonkeySoakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("mergefall-monkey-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+
+    soak::RunOptions options(uint64_t seed, double minutes) const {
+        soak::RunOptions o;
+        o.seed = seed;
+        o.minutes = minutes;
+        o.storePath = file("seed-" + std::to_string(seed) + ".sqlite");
+        o.assetDir = MERGEFALL_DEFAULT_ASSETS;
+        return o;
+    }
+
+    static std::string explain(uint64_t seed, const soak::RunResult& r) {
+        std::string out = "seed " + std::to_string(seed) + " broke at " + r.failure + "\n  last lines:\n";
+        for (const auto& l : r.lastLines) out += "    " + l + "\n";
+        return out;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(MonkeySoakTest, ShortRunsKeepEveryInvariant) {
+    // The runs must get somewhere for the checks to mean anything: every seed
+    // reaches the play screen, and together they spend real time there (a
+    // single seed may well wander the menus for most of its minute and a half).
+    uint64_t playFrames = 0;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        const soak::RunResult r = soak::runSoak(options(seed, 1.5));
+        EXPECT_TRUE(r.ok) << explain(seed, r);
+        EXPECT_GT(r.coverage.playFrames, 0u) << "seed " << seed << ": " << soak::describe(r);
+        playFrames += r.coverage.playFrames;
+    }
+    EXPECT_GT(playFrames, 3000u);
+}
+
+// Each planted fault is one the checks exist for; a fresh game on the play
+// screen gets it, then one frame runs.
+TEST_F(MonkeySoakTest, ChecksCatchPlantedFaults) {
+    using Plant = std::function<void(PlayArea*)>;
+    auto store = [] { return eng::SettingsStore::get(); };
+    struct Case {
+        const char* name;
+        Plant plant;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a board key beyond 2048", [&](PlayArea*) { store()->setIntegerForKey("globleCard_2_9", 12); },
+         "globleCard_2_9 is 12"},
+        {"three discards used", [&](PlayArea*) { store()->setIntegerForKey("globleflgAdsCnt", 3); },
+         "globleflgAdsCnt is 3"},
+        {"a hammer owed", [&](PlayArea*) { store()->setIntegerForKey("globleHammer", -1); }, "globleHammer is -1"},
+        {"stage 0", [&](PlayArea*) { store()->setIntegerForKey("globleProgrssScore", 0); }, "globleProgrssScore is 0"},
+        {"a shown brick the record does not hold",
+         [](PlayArea* p) {
+             p->slot[1][0]->setScaleX(1);
+             p->slot[1][0]->setTag(3);
+         },
+         "slot (1,0) shows tag 3 at rest but its record holds 0"},
+        {"an unmerged pair at rest",
+         [&](PlayArea* p) {
+             for (int r = 0; r < 2; ++r) {
+                 p->slot[2][r]->setScaleX(1);
+                 p->slot[2][r]->setTag(4);
+                 store()->setIntegerForKey(p->cardKey[2][r], 4);
+             }
+         },
+         "settled column 2 holds an unmerged pair of 4 at rows 0 and 1"},
+        {"a screen that keeps growing",
+         [](PlayArea* p) {
+             for (int i = 0; i < 200; ++i) p->addChild(eng::Sprite::create("arrow.png"));
+         },
+         "screen PlayArea grew"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        soak::SoakGame game(7, "", MERGEFALL_DEFAULT_ASSETS);
+        soak::Invariants invariants(game.backend());
+        std::string broke;
+        soak::ScriptedInput input([&] {
+            broke = invariants.check();
+            return broke.empty();
+        });
+        input.launch();
+        input.frames(100);  // the splash screen gives way to the menu
+        input.tap({384, 420});  // play
+        input.frames(100);
+        ASSERT_EQ(broke, "");
+        eng::Scene* top = eng::Director::getInstance()->getRunningScene();
+        ASSERT_EQ(top->getName(), "PlayArea");
+        c.plant(dynamic_cast<PlayArea*>(top->getChildren().front()));
+        input.frames(1);
+        EXPECT_NE(broke.find(c.expected), std::string::npos) << broke;
+    }
+}
+
+TEST_F(MonkeySoakTest, ScoreMayOnlyDropWithARecordReset) {
+    soak::SoakGame game(8, "", MERGEFALL_DEFAULT_ASSETS);
+    soak::Invariants invariants(game.backend());
+    std::string broke;
+    soak::ScriptedInput input([&] {
+        broke = invariants.check();
+        return broke.empty();
+    });
+    input.launch();
+    input.frames(1);
+    auto* store = eng::SettingsStore::get();
+    store->setFloatForKey("globleHighScore", 500);
+    store->setFloatForKey("globleScore", 300);
+    input.frames(1);
+    ASSERT_EQ(broke, "");
+    store->setFloatForKey("globleScore", 200);
+    input.frames(1);
+    EXPECT_NE(broke.find("the score went down from 300 to 200"), std::string::npos) << broke;
+}
+
+// The script a run leaves behind, fed to the headless runner with the same
+// seed and a new record file, ends with the same record.
+TEST_F(MonkeySoakTest, ScriptReplaysTheRunInTheRunner) {
+    const soak::RunResult r = soak::runSoak(options(5, 0.75));
+    ASSERT_TRUE(r.ok) << explain(5, r);
+    const std::string script = file("replay.script");
+    {
+        std::ofstream out(script);
+        for (const auto& line : r.script) out << line << '\n';
+        out << "dump\n";
+    }
+    const std::string dumpFile = file("replay.json");
+    const std::string cmd = std::string("'") + MERGEFALL_BIN + "' --headless --script '" + script + "' --store '" +
+                            file("replay.sqlite") + "' --seed 5 > '" + dumpFile + "' 2> '" + file("replay.err") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(dumpFile);
+    std::string dump, line;
+    while (std::getline(in, line))
+        if (!line.empty()) dump = line;
+
+    const std::regex field("\"(globle[A-Za-z0-9_]*)\":(-?[0-9.eE+]+)");
+    int compared = 0;
+    const auto recordStart = dump.find("\"record\":");
+    ASSERT_NE(recordStart, std::string::npos) << dump;
+    const std::string record = dump.substr(recordStart, dump.find('}', recordStart) - recordStart);
+    for (std::sregex_iterator it(record.begin(), record.end(), field), end; it != end; ++it) {
+        const std::string key = (*it)[1];
+        ASSERT_TRUE(r.finalRecord.count(key)) << key;
+        EXPECT_FLOAT_EQ(static_cast<float>(std::stod((*it)[2])), static_cast<float>(r.finalRecord.at(key))) << key;
+        ++compared;
+    }
+    // Every game key of the run's record came back from the runner.
+    int gameKeys = 0;
+    for (const auto& [key, value] : r.finalRecord)
+        if (key.rfind("globle", 0) == 0) ++gameKeys;
+    EXPECT_EQ(compared, gameKeys);
+    EXPECT_GT(compared, 80);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The demo player without a window: one whole game played through the touch
+# path, its drops printed, three pictures written, the same run for the same
+# seed; and bad demo input refused with a message.
+#
+#   bash headless_demo.sh <path-to-mergefall> <source-dir>
+set -u
+
+BIN=${1:?usage: headless_demo.sh <path-to-mergefall> <source-dir>}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-demo-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+unset DISPLAY
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+png_size() {  # width x height from a PNG header
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+
+# --- one game, twice with the same seed ---------------------------------------------
+for run in a b; do
+    "$BIN" --headless --demo --seed 11 --ads admob,unity --screenshots "$WORK/$run" >"$WORK/$run.log" 2>"$WORK/$run.err"
+    rc=$?
+    [ "$rc" = 0 ] || fail "demo run $run exited with $rc: $(head -3 "$WORK/$run.err")"
+done
+grep -q '^drop 1: .* on column [0-3], LEVEL 1, score ' "$WORK/a.log" || fail "no first drop was reported"
+drops=$(grep -c '^drop ' "$WORK/a.log")
+[ "$drops" -ge 20 ] || fail "only $drops drops before the game ended"
+grep -q '^game over after ' "$WORK/a.log" || fail "the game did not end: $(tail -2 "$WORK/a.log")"
+# Drops are counted 1, 2, 3 ... without a gap.
+awk '/^drop /{ n++; sub(":", "", $2); if ($2 != n) { print "drop " $2 " reported as number " n; exit 1 } }' "$WORK/a.log" ||
+    fail "drop numbers skip"
+for shot in menu board gameover; do
+    f="$WORK/a/$shot.png"
+    if [ ! -s "$f" ]; then fail "no $shot.png"; continue; fi
+    [ "$(png_size "$f")" = 768x1024 ] || fail "$shot.png is $(png_size "$f"), not 768x1024"
+    [ "$(stat -c %s "$f")" -gt 20000 ] || fail "$shot.png is nearly empty"
+    grep -q "^screenshot $WORK/a/$shot.png$" "$WORK/a.log" || fail "$shot.png was not announced"
+done
+sed "s|$WORK/b|$WORK/a|g" "$WORK/b.log" | cmp -s - "$WORK/a.log" || fail "the same seed played a different game"
+cmp -s "$WORK/a/gameover.png" "$WORK/b/gameover.png" || fail "the same seed ended on a different picture"
+
+# --- a time limit stops it ----------------------------------------------------------------
+"$BIN" --headless --demo --seed 11 --ads none --demo-seconds 6 --screenshots "$WORK/c" >"$WORK/c.log" 2>&1 ||
+    fail "a demo with a time limit failed: $(tail -2 "$WORK/c.log")"
+grep -q '^stopped after 6.0 s of play' "$WORK/c.log" || fail "the time limit was not kept: $(tail -1 "$WORK/c.log")"
+
+# --- bad input: a message and exit 2, no crash --------------------------------------------------
+touch "$WORK/plain-file"
+bad() {  # expected-text args...
+    local want=$1
+    shift
+    "$BIN" "$@" >"$WORK/bad.out" 2>"$WORK/bad.err"
+    local rc=$?
+    [ "$rc" = 2 ] || fail "'$*' exited with $rc, not 2"
+    grep -q "$want" "$WORK/bad.err" || fail "'$*' said: $(head -1 "$WORK/bad.err")"
+}
+bad "screenshots" --headless --demo --screenshots "$WORK/plain-file"
+bad "ads" --headless --demo --ads admob,nosuch
+bad "assets" --headless --demo --assets "$WORK/no-such-folder"
+
+[ "$failed" = 0 ] && echo PASS
+exit "$failed"
