@@ -3,7 +3,8 @@
 # sanitizer test build (build/asan), then runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/deps.sh" xvfb xdotool x11-apps imagemagick sqlite3
+"$root/scripts/deps.sh" xvfb xdotool x11-apps imagemagick sqlite3 clang libclang-rt-14-dev \
+  emscripten node-acorn nodejs npm chromium
 "$root/scripts/build.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f "$root/build/asan/CMakeCache.txt" ]; then

@@ -46,6 +46,8 @@ public:
     Scene* getRunningScene() const;
     std::vector<Scene*> stack() const;
     bool inTransition() const { return fade_.active; }
+    // A change asked for and not yet carried out (it happens before the next frame's work).
+    bool hasPendingSceneChange() const { return !pending_.empty(); }
 
     // Frame loop -----------------------------------------------------------
     void stopAnimation() { animating_ = false; }

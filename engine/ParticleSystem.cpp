@@ -11,7 +11,12 @@ namespace eng {
 bool EmitterConfig::load(const std::string& path, std::string* error) {
     auto dict = readPlistFile(path, error);
     if (!dict) return false;
-    auto n = [&](const char* k, double fallback) { return static_cast<float>(dict->number(k, fallback)); };
+    // A value that is not a number, or is beyond any sensible size, would
+    // poison every particle's maths: it counts as absent.
+    auto n = [&](const char* k, double fallback) {
+        const double v = dict->number(k, fallback);
+        return static_cast<float>(std::isfinite(v) && std::fabs(v) <= 1e7 ? v : fallback);
+    };
     maxParticles = static_cast<int>(n("maxParticles", 50));
     if (maxParticles < 0) maxParticles = 0;
     if (maxParticles > 2000) maxParticles = 2000;

@@ -35,7 +35,7 @@ SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend) : backend_(s
 
 SettingsStore::~SettingsStore() {
     // A set that was never flushed still deserves to be kept on a clean close.
-    if (groupDepth_ == 0 && !dirty_.empty()) flush();
+    if (groupDepth_ == 0 && (!dirty_.empty() || rewriteAll_)) flush();
 }
 
 SettingsStore* SettingsStore::get() {
@@ -95,28 +95,54 @@ void SettingsStore::set(const std::string& key, StoreValue v) {
 // --- flushing -------------------------------------------------------------------
 
 void SettingsStore::writeDirty() {
-    if (dirty_.empty()) return;
-    const std::vector<std::pair<std::string, StoreValue>> changed(dirty_.begin(), dirty_.end());
+    if (dirty_.empty() && !rewriteAll_) return;
+    const auto& source = rewriteAll_ ? values_ : dirty_;
+    const std::vector<std::pair<std::string, StoreValue>> changed(source.begin(), source.end());
     backend_->write(changed);
     if (groupDepth_ > 0)
         for (const auto& entry : changed) groupWritten_.push_back(entry.first);
     dirty_.clear();
+    rewriteAll_ = false;
 }
 
 void SettingsStore::flush() {
     ++flushes_;
-    if (dirty_.empty()) return;
+    if (dirty_.empty() && !rewriteAll_) return;
     // A group the backend lost is written again as a whole when it ends.
     if (groupDepth_ > 0 && groupBroken_) return;
     try {
         writeDirty();
         if (groupDepth_ == 0) failureReported_ = false;
     } catch (const std::exception& e) {
-        if (groupDepth_ > 0)
+        if (groupDepth_ > 0) {
             groupFailed(e.what());
-        else
+            replaceDamaged(e);
+        } else if (replaceDamaged(e)) {
+            try {
+                writeDirty();
+            } catch (const std::exception& again) {
+                reportFailure(again.what());
+            }
+        } else {
             reportFailure(e.what());
+        }
     }
+}
+
+bool SettingsStore::replaceDamaged(const std::exception& e) {
+    if (!replaceDamaged_ || !dynamic_cast<const StoreDamaged*>(&e)) return false;
+    const std::string why = e.what();
+    backend_->rollbackGroup();
+    backend_.reset();  // lets go of the damaged medium before it is replaced
+    backend_ = replaceDamaged_(why);
+    if (!backend_) backend_ = std::make_unique<MemoryStoreBackend>();
+    try {
+        (void)backend_->load();  // whatever it holds, the store's own values win
+    } catch (const std::exception&) {
+    }
+    rewriteAll_ = true;
+    failureReported_ = false;
+    return true;
 }
 
 void SettingsStore::reportFailure(const char* why) {
@@ -156,6 +182,7 @@ void SettingsStore::beginOuterGroup() {
         backend_->beginGroup();
     } catch (const std::exception& e) {
         groupFailed(e.what());
+        replaceDamaged(e);
     }
 }
 
@@ -177,23 +204,27 @@ void SettingsStore::commitOuterGroup() {
             return;
         } catch (const std::exception& e) {
             groupFailed(e.what());
+            replaceDamaged(e);
         }
     }
     // The backend lost the group on the way: one more try with all of it at once.
     groupBroken_ = false;
     groupValuesBefore_.clear();
     groupDirtyBefore_.clear();
-    if (dirty_.empty()) return;
-    const std::vector<std::pair<std::string, StoreValue>> all(dirty_.begin(), dirty_.end());
+    if (dirty_.empty() && !rewriteAll_) return;
+    const auto& source = rewriteAll_ ? values_ : dirty_;
+    const std::vector<std::pair<std::string, StoreValue>> all(source.begin(), source.end());
     try {
         backend_->beginGroup();
         backend_->write(all);
         backend_->commitGroup();
         dirty_.clear();
+        rewriteAll_ = false;
         failureReported_ = false;
     } catch (const std::exception& e) {
         backend_->rollbackGroup();
         reportFailure(e.what());
+        replaceDamaged(e);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ public:
     virtual void beginGroup() = 0;
     virtual void commitGroup() = 0;
     virtual void rollbackGroup() = 0;
+};
+
+// What a backend throws when its medium turns out to be damaged rather than
+// failing for the moment: no later write to it can succeed.
+class StoreDamaged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class SettingsStore {
@@ -73,6 +81,13 @@ public:
     // goes on to the caller.
     void transaction(const std::function<void()>& fn);
 
+    // Where the store goes when its backend reports damage: the returned
+    // backend (never null) takes over and gets every value the store holds,
+    // so nothing the game had is lost. Called with the damage's message after
+    // the damaged backend is gone.
+    using Replacement = std::function<std::unique_ptr<StoreBackend>(const std::string& why)>;
+    void onDamaged(Replacement replacement) { replaceDamaged_ = std::move(replacement); }
+
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     const std::map<std::string, StoreValue>& entries() const { return values_; }
     uint64_t flushCount() const { return flushes_; }
@@ -85,6 +100,7 @@ private:
     void writeDirty();  // throws what the backend throws
     void groupFailed(const char* why);
     void reportFailure(const char* why);
+    bool replaceDamaged(const std::exception& e);
 
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, StoreValue> values_;
@@ -98,6 +114,9 @@ private:
     std::map<std::string, StoreValue> groupDirtyBefore_;
     bool groupBroken_ = false;
     bool failureReported_ = false;
+    // A backend that took over from a damaged one gets everything, not just the changes.
+    Replacement replaceDamaged_;
+    bool rewriteAll_ = false;
 };
 
 }  // namespace eng

@@ -33,6 +33,31 @@ std::unique_ptr<SettingsStore> memoryStore(std::map<std::string, StoreValue> see
     return std::make_unique<SettingsStore>(std::make_unique<MemoryStoreBackend>(std::move(seed)));
 }
 
+// A file can pass the checks of the open and still show broken pages when
+// first written to: it goes aside like one found damaged at the open, and a
+// fresh file takes the record the game holds.
+std::unique_ptr<SettingsStore> watchedStore(const std::string& path, std::unique_ptr<SqliteStoreBackend> backend) {
+    auto store = std::make_unique<SettingsStore>(std::move(backend));
+    store->onDamaged([path](const std::string& why) -> std::unique_ptr<StoreBackend> {
+        std::string moveError;
+        const std::string aside = moveDamagedAside(path, std::time(nullptr), &moveError);
+        if (aside.empty()) {
+            sayLine(path + " is damaged (" + why + ") and could not be moved aside (" + moveError +
+                    "); keeping the record in memory for this run");
+            return std::make_unique<MemoryStoreBackend>();
+        }
+        SqliteStoreBackend::OpenResult fresh = SqliteStoreBackend::open(path);
+        if (fresh.status != SqliteStoreBackend::OpenStatus::Ok) {
+            sayLine(path + " is damaged (" + why + "); moved it to " + aside + ", but a new file cannot be made there (" +
+                    fresh.reason + "); keeping the record in memory for this run");
+            return std::make_unique<MemoryStoreBackend>();
+        }
+        sayLine(path + " is damaged (" + why + "); moved it to " + aside + " and saved the record in a new file");
+        return std::move(fresh.backend);
+    });
+    return store;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) {
@@ -47,7 +72,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) 
     using Status = SqliteStoreBackend::OpenStatus;
     switch (first.status) {
     case Status::Ok:
-        return std::make_unique<SettingsStore>(std::move(first.backend));
+        return watchedStore(path, std::move(first.backend));
     case Status::ReadOnly:
         sayLine(path + " cannot be written (" + first.reason +
                 "); using its values in memory, changes will not be saved");
@@ -88,7 +113,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) 
         return memoryStore();
     }
     sayLine(path + problem + "; moved it to " + aside + " and started an empty record");
-    return std::make_unique<SettingsStore>(std::move(fresh.backend));
+    return watchedStore(path, std::move(fresh.backend));
 }
 
 std::string SettingsStore::defaultPath() {

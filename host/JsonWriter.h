@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class JsonWriter {
@@ -84,8 +86,23 @@ private:
     JsonWriter& number(F v) {
         if (!std::isfinite(v)) return null();
         char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, v);
-        return raw(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+        if constexpr (std::is_integral_v<F>) {
+            auto res = std::to_chars(buf, buf + sizeof buf, v);
+            return raw(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+        } else {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+            auto res = std::to_chars(buf, buf + sizeof buf, v);
+            return raw(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+#else
+            // Older standard libraries (the WebAssembly one) lack floating-point
+            // to_chars: take the shortest %g form that reads back as the same value.
+            for (int digits = 1; digits <= 17; ++digits) {
+                std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+                if (static_cast<F>(std::strtod(buf, nullptr)) == v) break;
+            }
+            return raw(std::string_view(buf));
+#endif
+        }
     }
     void quoted(std::string_view s) {
         out_ += '"';

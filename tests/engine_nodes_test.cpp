@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+
 #include "EngineFixture.h"
 #include "engine/Format.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PlistReader.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -101,6 +105,43 @@ TEST_F(Nodes, FormattedNames) {
     EXPECT_EQ(format("%.2fK", 12345 / 1000.0), "12.35K");
     std::string longText(600, 'x');
     EXPECT_EQ(format("%s", longText.c_str()).size(), 600u);
+}
+
+// Numbers a description can hold but no emitter can use (not a number,
+// infinite, beyond any screen) count as absent rather than poisoning the
+// particles: every drawn particle stays finite.
+TEST_F(Nodes, AnEmitterIgnoresNumbersItCannotUse) {
+    const std::string path = ::testing::TempDir() + "poisoned.plist";
+    {
+        std::ofstream out(path);
+        out << "<plist version=\"1.0\"><dict>"
+               "<key>maxParticles</key><integer>1e30</integer>"
+               "<key>particleLifespan</key><real>nan</real>"
+               "<key>startColorRed</key><real>nan</real>"
+               "<key>startColorGreen</key><real>-inf</real>"
+               "<key>speed</key><real>1e39</real>"
+               "<key>startParticleSize</key><real>inf</real>"
+               "<key>textureFileName</key><string>particle_star.png</string>"
+               "</dict></plist>";
+    }
+    eng::EmitterConfig config;
+    std::string error;
+    ASSERT_TRUE(config.load(path, &error)) << error;
+    EXPECT_EQ(config.maxParticles, 50);
+    EXPECT_EQ(config.speed, 100);
+    Scene* scene = runScene();
+    auto emitter = std::make_unique<eng::ParticleSystem>(config);
+    eng::ParticleSystem* raw = emitter.get();
+    scene->addChild(std::move(emitter));
+    raw->resetSystem();
+    frames(30);
+    eng::FrameList list;
+    raw->draw(list, eng::Affine{}, 1);
+    ASSERT_FALSE(list.commands.empty());
+    for (const auto& c : list.commands) {
+        EXPECT_TRUE(std::isfinite(c.transform.a) && std::isfinite(c.transform.tx) && std::isfinite(c.transform.ty));
+        EXPECT_TRUE(std::isfinite(c.opacity));
+    }
 }
 
 TEST(Plist, ReadsTheKeysOfAFlatDictionary) {

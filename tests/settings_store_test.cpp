@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -732,6 +733,42 @@ TEST(SettingsStoreDamage, FileInUseIsLeftAloneAndTheSecondStoreRunsInMemory) {
     EXPECT_EQ(reopened->getIntegerForKey("globleHammer"), 5);
     for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_THAT(e.path().filename().string(), ::testing::Not(::testing::HasSubstr("damaged")));
+}
+
+// Some damage passes every check of the open and shows only when the file is
+// written to (this file came out of the fuzzer). Nothing the game holds may
+// be lost: the file goes aside and a new one gets the whole record.
+TEST(SettingsStoreDamage, AFileThatBreaksOnlyWhenWrittenIsReplacedWithTheWholeRecord) {
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    fs::copy_file(std::string(MERGEFALL_SOURCE_DIR) + "/tests/fuzz/corpus/store_file_fuzz/damaged_on_write.sqlite", path);
+    std::map<std::string, StoreValue> before;
+    StderrCapture err;
+    {
+        auto store = SettingsStore::openFile(path);
+        before = store->entries();
+        store->setIntegerForKey("globleHammer", 7);
+        store->flush();
+        store->setIntegerForKey("globleLvl", 3);
+        store->transaction([&] { store->setIntegerForKey("globleBg", 2); });
+    }
+    const std::vector<std::string> lines = err.lines();
+    ASSERT_EQ(lines.size(), 1u) << err.text();
+    EXPECT_THAT(lines[0], ::testing::HasSubstr("moved it to"));
+    EXPECT_THAT(lines[0], ::testing::HasSubstr("new file"));
+    int asides = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("record.sqlite.damaged-", 0) == 0) ++asides;
+    EXPECT_GE(asides, 1);
+
+    auto again = SettingsStore::openFile(path);
+    EXPECT_EQ(again->getIntegerForKey("globleHammer"), 7);
+    EXPECT_EQ(again->getIntegerForKey("globleLvl"), 3);
+    EXPECT_EQ(again->getIntegerForKey("globleBg"), 2);
+    for (const auto& [key, v] : before)
+        if (key != "globleHammer" && key != "globleLvl" && key != "globleBg") {
+            EXPECT_EQ(again->getFloatForKey(key), static_cast<float>(v.value)) << key;
+        }
 }
 
 TEST(SettingsStoreDamage, AsideNameGetsACounterWhenTaken) {

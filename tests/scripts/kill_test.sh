@@ -136,6 +136,12 @@ for ((round = 1; round <= KILLS; round++)); do
     [ -n "$before" ] || { fail "no answer after the launch: $(tail -n 3 "$WORK/stderr")"; stop; break; }
     to_play_screen
     now=$(dump)
+    # A tall board comes in row by row: wait until every brick is home.
+    for ((w = 0; w < 20; w++)); do
+        printf '%s' "$now" | grep -o '"busy":\[\[[^]]*\]\(,\[[^]]*\]\)*\]' | grep -q true || break
+        send "wait 0.5"
+        now=$(dump)
+    done
     if [ "$(field scene "$now")" != PlayArea ]; then
         fail "the play screen did not come up (scene $(field scene "$now"))"
         stop

@@ -156,7 +156,11 @@ std::string Invariants::checkPlayScreen() {
     }
 
     const float score = s->getFloatForKey("globleScore");
-    if (SCORE != score) return eng::format("SCORE is %.9g but the record's score is %.9g", SCORE, score);
+    // A screen that replaces the play screen is built at once and may start a
+    // new score (the main menu does) while the play screen is still on top
+    // until the next frame, doing nothing more.
+    const bool leaving = eng::Director::getInstance()->hasPendingSceneChange();
+    if (!leaving && SCORE != score) return eng::format("SCORE is %.9g but the record's score is %.9g", SCORE, score);
     if (play->scoreLabel->getString() != PlayArea::scoreText(score))
         return "the score label reads '" + play->scoreLabel->getString() + "' for a score of " +
                PlayArea::scoreText(score);
