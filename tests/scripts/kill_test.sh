@@ -83,8 +83,17 @@ sanitized() {
 
 # The landing rows of every column, the way the game finds them.
 # Prints "column row" of a column the current brick can go to, or nothing.
-free_column() {  # JSON
+# With BOARD (32 words, as record_board gives) the bricks are taken from it and
+# all counted as shown: right after the restore the record is the truth, while
+# the screen may already be clearing a stuck board for the game over.
+free_column() {  # JSON [BOARD]
     local -a tags=($(grid tags "$1")) shown=($(grid shown "$1"))
+    if [ -n "${2:-}" ]; then
+        tags=($2)
+        shown=()
+        local k
+        for ((k = 0; k < 32; k++)); do shown+=(true); done
+    fi
     local current open c r i choices=()
     current=$(field current "$1")
     open=$(field openColumns "$1")
@@ -160,7 +169,7 @@ for ((round = 1; round <= KILLS; round++)); do
         fail "the record after the restore is [$after_restore], expected [$expected]"
 
     # Play goes on: a drop where the brick fits deals the next brick.
-    target=$(free_column "$now")
+    target=$(free_column "$now" "$expected")
     if [ -n "$target" ]; then
         next=$(field next "$now")
         drop $target
