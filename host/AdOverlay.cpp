@@ -94,7 +94,10 @@ void AdOverlay::draw(overlay::Canvas& out) const {
     }
     const plugin::Presentation& ad = shown_->ad;
     overlay::fill(out, {0, 0, 768, 1024}, {0, 0, 0}, 0.85f);
-    overlay::fill(out, kPanel, networkColour(ad.network));
+    // A rounded card in the network's colour; a plain box should its picture be missing.
+    if (!overlay::picture(out, m, "demo_ad_card.png", {kPanel.midX(), kPanel.midY()}, 640, 680, 1,
+                          networkColour(ad.network)))
+        overlay::fill(out, kPanel, networkColour(ad.network));
     const float cx = kPanel.midX();
     overlay::text(out, m, plugin::networkName(ad.network), 56, {cx, kPanel.maxY() - 150}, white);
     overlay::text(out, m, ad.rewarded ? "Rewarded video" : "Advertisement", 40, {cx, kPanel.maxY() - 230}, white);
@@ -121,6 +124,11 @@ void AdOverlay::draw(overlay::Canvas& out) const {
     overlay::fill(out, bar, {0, 0, 0}, 0.35f);
     overlay::fill(out, {bar.minX(), bar.minY(), bar.size.width * done, bar.size.height}, white);
 
-    if (std::optional<eng::Rect> close = closeButton())
-        overlay::button(out, m, *close, "X", {240, 240, 240}, {40, 40, 40});
+    if (std::optional<eng::Rect> close = closeButton()) {
+        // The game's own close button (a picture shown at 0.76 of its height).
+        const eng::Size pic = m.imageSize("close_button.png");
+        if (!overlay::picture(out, m, "close_button.png", {close->midX(), close->midY()}, pic.width,
+                              pic.height * 0.76f))
+            overlay::button(out, m, *close, "X", {240, 240, 240}, {40, 40, 40});
+    }
 }

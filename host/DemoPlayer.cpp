@@ -267,6 +267,9 @@ void DemoPlayer::step() {
     if (name == "MainScreen") {
         const eng::Node* play = findPicture(scene, "play_button.png");
         if (!stableFor("menu", pace_.settleFrames) || !play || play->getOpacity() != 255) return;
+        // The title drops in over the first two seconds; the menu's picture waits for it.
+        const eng::Node* title = findPicture(scene, "title_ani_2.png");
+        if (!momentTold_ && title && title->getNumberOfRunningActions() != 0) return;
         if (!momentTold_) {
             momentTold_ = true;
             if (onMoment) onMoment(Moment::MenuShown);

@@ -86,6 +86,14 @@ int runDesktop(const HostOptions& options) {
         if (!backend.pollEvents() || prompt.quitChosen() || director->hasEnded()) break;
 
         const uint64_t now = SDL_GetPerformanceCounter();
+        if (backend.minimised()) {
+            // In the background nothing runs: not the game (its hook stopped the
+            // frame loop), not an ad's countdown, not the demo player. Nothing
+            // is owed for the time away either.
+            last = now;
+            SDL_Delay(50);
+            continue;
+        }
         owed += static_cast<double>(now - last) / static_cast<double>(freq);
         last = now;
         if (owed > kMostCatchUpSteps * kStep) owed = kMostCatchUpSteps * kStep;
@@ -99,11 +107,6 @@ int runDesktop(const HostOptions& options) {
         }
         if (options.demoSeconds > 0 && playTime >= options.demoSeconds) break;
 
-        if (backend.minimised()) {
-            // Nothing to see and nothing to pace the loop: wait for the window to come back.
-            SDL_Delay(50);
-            continue;
-        }
         onTop.clear();
         ads.draw(onTop);
         prompt.draw(onTop);

@@ -40,10 +40,19 @@ bool ExitPrompt::handleInput(const eng::InputEvent& in) {
 
 void ExitPrompt::draw(overlay::Canvas& out) const {
     if (!open_) return;
+    eng::Backend& m = *metrics_;
     overlay::fill(out, {0, 0, 768, 1024}, {0, 0, 0}, 0.6f);
-    overlay::fill(out, kPanel, {250, 246, 238});
-    overlay::text(out, *metrics_, "Leave the game?", 44, {kPanel.midX(), kPanel.maxY() - 70}, {60, 50, 40});
-    const eng::Color3B ink{255, 255, 255};
-    overlay::button(out, *metrics_, yesButton(), "Yes", {214, 74, 60}, ink);
-    overlay::button(out, *metrics_, noButton(), "No", {70, 140, 90}, ink);
+    // The game's own popup look: its panel and its yes / no buttons (shown
+    // squeezed to 0.76 of their height, as the game shows them). Plain boxes
+    // stand in should the pictures be missing.
+    const eng::Vec2 yesAt{yesButton().midX(), yesButton().midY()}, noAt{noButton().midX(), noButton().midY()};
+    const bool pictures = overlay::picture(out, m, "exit_prompt_pop.png", {kPanel.midX(), kPanel.midY()}, 540, 320);
+    if (!pictures) overlay::fill(out, kPanel, {250, 246, 238});
+    const eng::Color3B ink = pictures ? eng::Color3B{255, 255, 255} : eng::Color3B{60, 50, 40};
+    overlay::text(out, m, "Leave the game?", 44, {kPanel.midX(), kPanel.maxY() - 80}, ink);
+    const eng::Size yes = m.imageSize("yes_button.png"), no = m.imageSize("no_button.png");
+    if (!pictures || !overlay::picture(out, m, "yes_button.png", yesAt, yes.width, yes.height * 0.76f))
+        overlay::button(out, m, yesButton(), "Yes", {214, 74, 60}, {255, 255, 255});
+    if (!pictures || !overlay::picture(out, m, "no_button.png", noAt, no.width, no.height * 0.76f))
+        overlay::button(out, m, noButton(), "No", {70, 140, 90}, {255, 255, 255});
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -96,6 +97,15 @@ int runHeadlessDemo(const HostOptions& options) {
     }
 
     const double played = static_cast<double>(frame) / 60;
+    // A file the game asked for and did not find is a broken build, not a quiet gap.
+    const std::vector<std::string> missing = backend.missingFiles();
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+        std::fprintf(stderr, "mergefall: the game asked for files that are not in %s: %s\n", options.assets.c_str(),
+                     names.c_str());
+        return 1;
+    }
     if (over) {
         std::printf("game over after %.1f s of play; %d screenshots in %s\n", played, written, folder.c_str());
         return 0;

@@ -31,6 +31,22 @@ void text(Canvas& out, eng::Backend& metrics, const std::string& s, float size, 
     out.commands.push_back(c);
 }
 
+bool picture(Canvas& out, eng::Backend& metrics, const std::string& file, eng::Vec2 centre, float w, float h,
+             float opacity, eng::Color3B tint) {
+    const eng::Size size = metrics.imageSize(file);
+    if (size.width <= 0 || size.height <= 0) return false;
+    eng::DrawCommand c;
+    c.kind = eng::DrawCommand::Kind::Image;
+    c.file = out.texts.emplace_back(file);
+    c.transform = eng::Affine::translate(centre.x - w / 2, centre.y - h / 2);
+    c.width = w;
+    c.height = h;
+    c.color = tint;
+    c.opacity = opacity;
+    out.commands.push_back(c);
+    return true;
+}
+
 void button(Canvas& out, eng::Backend& metrics, const eng::Rect& r, const std::string& caption, eng::Color3B face,
             eng::Color3B ink) {
     fill(out, r, face);

@@ -27,6 +27,11 @@ void fill(Canvas& out, const eng::Rect& r, eng::Color3B colour, float opacity = 
 // Text centred on `centre`; its block is measured by the backend like a label's.
 void text(Canvas& out, eng::Backend& metrics, const std::string& s, float size, eng::Vec2 centre,
           eng::Color3B colour, float opacity = 1);
+// A picture from the asset folder, w x h design units centred on `centre`,
+// tinted (multiplied) with `tint`;
+// false (nothing drawn) when the picture is not there.
+bool picture(Canvas& out, eng::Backend& metrics, const std::string& file, eng::Vec2 centre, float w, float h,
+             float opacity = 1, eng::Color3B tint = {255, 255, 255});
 // A filled button with a centred caption.
 void button(Canvas& out, eng::Backend& metrics, const eng::Rect& r, const std::string& caption, eng::Color3B face,
             eng::Color3B ink);

@@ -15,7 +15,19 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mergefall [--headless] [--script FILE] [--store PATH] [--seed N] [--assets DIR]\n"
-    "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST]\n";
+    "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST]\n"
+    "\n"
+    "  (no flag)          the game in a window (Escape or Backspace is the back key)\n"
+    "  --headless --script FILE  runs a script of input commands (- = standard input)\n"
+    "  --store PATH       the saved game to use (default: the user's own; a script\n"
+    "                     or the demo without it uses a private one, deleted at exit)\n"
+    "  --seed N           seeds the game's random source (same seed, same game)\n"
+    "  --assets DIR       where the pictures, sounds and font are\n"
+    "  --demo             the built-in player plays, in the window or with --headless\n"
+    "  --screenshots DIR  the demo writes menu.png, board.png and gameover.png there\n"
+    "  --demo-seconds S   stops the demo after S seconds of play\n"
+    "  --ads LIST         simulated ad networks that can serve: admob,unity,fyber or\n"
+    "                     none (default admob,unity)\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "mergefall: %s\n", message.c_str());

@@ -266,3 +266,45 @@ TEST_F(FrameRendererTest, UnwritablePathIsReportedAndSurvivable) {
 }
 
 }  // namespace
+
+TEST_F(FrameRendererTest, TallPictureLargerThanTheScreenCoversItWithoutSeams) {
+    // A full-screen back picture of 768 x 1280 drawn beyond every edge (as the
+    // splash screen's is) once overflowed the software rasteriser and read past
+    // the picture. Split into pieces, it must cover every pixel, with no
+    // hairline between the pieces.
+    constexpr int kPicW = 768, kPicH = 1280;
+    writePicture("tall.png", kPicW, kPicH, std::vector<uint32_t>(kPicW * kPicH, 0xFF336699u));
+    struct Case {
+        const char* name;
+        eng::Affine transform;
+    };
+    const Case cases[] = {
+        {"splash placement", eng::Affine{1, 0, 0, 1.026f, 0, 625 - 640 * 1.026f}},
+        {"much larger than the screen", eng::Affine{1.6f, 0, 0, 1.6f, -300, -500}},
+        {"turned a little", eng::Affine{1.3f, 0.2f, -0.2f, 1.3f, 12.8f, -396.8f}},
+    };
+    const std::string out = (dir_ / "tall-out.png").string();
+    for (const Case& c : cases) {
+        FrameList f;
+        DrawCommand d = picture("tall.png", 0, 0, kPicW, kPicH);
+        d.transform = c.transform;
+        f.commands.push_back(d);
+        ASSERT_TRUE(eng::FrameRenderer::renderToPng(f, dir_.string(), out, 768, 1024)) << c.name;
+        SDL_Surface* loaded = IMG_Load(out.c_str());
+        ASSERT_NE(loaded, nullptr) << c.name;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(s, nullptr);
+        int uncovered = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t v = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+                const int r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
+                if (std::abs(r - 0x33) > 8 || std::abs(g - 0x66) > 8 || std::abs(b - 0x99) > 8) {
+                    if (uncovered++ == 0) firstX = x, firstY = y;
+                }
+            }
+        SDL_FreeSurface(s);
+        EXPECT_EQ(uncovered, 0) << c.name << ": first at pixel " << firstX << "," << firstY;
+    }
+}

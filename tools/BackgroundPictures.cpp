@@ -203,17 +203,22 @@ void mainBackground(const Output& out) {
     c.save(out.file("main_bg.png"));
 }
 
+// The splash back is shown at 1.35 x 0.76 of its height inside a layer raised
+// by 113, centred at screen y 625: a 1024-row picture would stop 100 units
+// above the bottom edge. 1280 rows reach past both edges; row r lands at
+// r * 1.026 - 258 from the top of the screen.
 void splashBack(const Output& out) {
-    Canvas c = Canvas::plain(kScreenW, kScreenH);
+    constexpr double kRows = 1280, kTopRow = 251, kBottomRow = 1249;
+    Canvas c = Canvas::plain(kScreenW, static_cast<int>(kRows));
     cairo_t* cr = c.cr();
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kScreenH);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, kTopRow, 0, kBottomRow);
     addStop(p, 0, hex(0x6A4CE0));
     addStop(p, 0.55, hex(0x2E2096));
-    addStop(p, 1, hex(0x07051A));
+    addStop(p, 1, hex(0x120C3A));
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     cairo_paint(cr);
-    setRadial(cr, 384, 380, 0, 560, hex(0xA98BFF), hex(0x6A4CE0), 0.4, 0);
+    setRadial(cr, 384, 508, 0, 575, hex(0xA98BFF), hex(0x6A4CE0), 0.4, 0);
     cairo_paint(cr);
     c.save(out.file("portrait-splash-screen.png"));
 }

@@ -213,6 +213,9 @@ void giftBox(const Output& out) {
 // and the fill colour (fill_1) shows rising inside it; fill_2 lies between
 // them, carries the "n/2" label at (115, 70) pixels and a dark pill behind it.
 constexpr double kDiscX = 5, kDiscY = 4, kDiscW = 100, kDiscH = 88, kDiscR = 24, kDiscRim = 7;
+// The counter's pill, in the button picture's units: the label lies under the
+// button picture, so the glass leaves this spot open or the count reads grey.
+constexpr double kCountW = 66, kCountH = 26, kCountX = 55 - kCountW / 2, kCountY = 130 * kSqueeze / 2 + 22.8 - kCountH / 2;
 
 void discardButton(const Output& out) {
     Canvas c = Canvas::stretched(110, 130);
@@ -243,10 +246,18 @@ void discardButton(const Output& out) {
         cairo_stroke(cr);
     }
     // Tinted glass: reads on light and dark panels alike.
-    cairo_new_path(cr);
-    inner(cr);
-    setVertical(cr, kDiscY, kDiscY + kDiscH, hex(0x2A3568), hex(0x151A3A), 0.42, 0.30);
-    cairo_fill(cr);
+    {
+        Saved s(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, c.w(), c.h());
+        pill(cr, kCountX, kCountY, kCountW, kCountH);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        inner(cr);
+        setVertical(cr, kDiscY, kDiscY + kDiscH, hex(0x2A3568), hex(0x151A3A), 0.42, 0.30);
+        cairo_fill(cr);
+    }
     {
         Saved s(cr);
         cairo_new_path(cr);
@@ -288,8 +299,8 @@ void discardOverlay(const Output& out) {
     cairo_t* cr = c.cr();
     const double lx = 115, ly = (200 - 70) * kSqueeze;
     cairo_new_path(cr);
-    pill(cr, lx - 27, ly - 11, 54, 22);
-    setColour(cr, hex(0x10142C), 0.55);
+    pill(cr, lx - kCountW / 2, ly - kCountH / 2, kCountW, kCountH);
+    setColour(cr, hex(0x10142C), 0.75);
     cairo_fill(cr);
     c.save(out.file("discard_video_button_fill_2.png"));
 }

@@ -278,9 +278,49 @@ void themeGlow(const Output& out) {
     c.save(out.file("theme_select_glow.png"));
 }
 
+// The desktop host's exit prompt: a 500 x 280 panel (with room for its
+// shadow) that the host draws unsqueezed; it writes the question on the upper
+// half and puts the yes / no buttons on the lower one.
+void exitPromptPanel(const Output& out) {
+    const Theme& th = theme(1);
+    Canvas c = Canvas::plain(540, 320);
+    cairo_t* cr = c.cr();
+    const double px = 20, py = 20, pw = 500, ph = 280;
+    panelBody(cr, px, py, pw, ph, 34, th.popTop, th.popBottom, th.popEdge);
+    sparkles(cr, 140u, 10, px + 24, py + 14, pw - 48, 90, 6, kWhite, 0.6);
+    inset(cr, px + 28, py + 28, pw - 56, 104, 22);
+    c.save(out.file("exit_prompt_pop.png"));
+}
+
+// The desktop host's demo advertisement: a 600 x 640 card (with room for its
+// shadow) in white and light grey, tinted with the network's colour by the host.
+void demoAdCard(const Output& out) {
+    Canvas c = Canvas::plain(640, 680);
+    cairo_t* cr = c.cr();
+    const double px = 20, py = 20, pw = 600, ph = 640;
+    softShadow(
+        cr, [&](cairo_t* k) { roundedRect(k, px, py, pw, ph, 40); }, 16, 0, 8, kBlack, 0.5);
+    cairo_new_path(cr);
+    roundedRect(cr, px, py, pw, ph, 40);
+    setVertical(cr, py, py + ph, kWhite, hex(0xB8B8C4));
+    cairo_fill(cr);
+    // A lighter band across the top, where the network's name stands.
+    Saved s(cr);
+    cairo_new_path(cr);
+    roundedRect(cr, px, py, pw, ph, 40);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    ellipse(cr, px + pw / 2, py - 60, pw * 0.75, 230);
+    setColour(cr, kWhite, 0.22);
+    cairo_fill(cr);
+    c.save(out.file("demo_ad_card.png"));
+}
+
 }  // namespace
 
 void addPopupJobs(Jobs& jobs) {
+    jobs.push_back({"exit_prompt_pop.png", exitPromptPanel});
+    jobs.push_back({"demo_ad_card.png", demoAdCard});
     for (int t = 1; t <= 3; ++t) {
         jobs.push_back({numbered("level_up_pop_", t), [t](const Output& o) { levelUpPopup(o, t); }});
         jobs.push_back({numbered("watch_video_pop_", t), [t](const Output& o) {

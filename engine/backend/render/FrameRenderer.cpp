@@ -77,10 +77,122 @@ std::vector<int> quadFan(std::vector<SDL_Vertex>& v) {
     return {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
 }
 
+// Points on an edge shared by two triangles must come out bit for bit the
+// same from both, or the software rasteriser leaves a hairline between them:
+// the edge is always walked from its lesser end.
+bool lesser(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x < b.position.x || (a.position.x == b.position.x && a.position.y < b.position.y);
+}
+
+SDL_Vertex between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    if (lesser(b, a)) return between(b, a, 1 - t);
+    SDL_Vertex v = a;
+    v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+    v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                   a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+    return v;
+}
+
+// The part of a convex polygon on the inner side of one edge of the output:
+// axis 0 is x, 1 is y; keep >= limit when `low`, else <= limit.
+std::vector<SDL_Vertex> clipEdge(const std::vector<SDL_Vertex>& in, int axis, float limit, bool low) {
+    auto coord = [axis](const SDL_Vertex& v) { return axis == 0 ? v.position.x : v.position.y; };
+    auto inside = [&](const SDL_Vertex& v) { return low ? coord(v) >= limit : coord(v) <= limit; };
+    std::vector<SDL_Vertex> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % in.size()];
+        if (inside(a)) out.push_back(a);
+        if (inside(a) != inside(b)) {
+            const SDL_Vertex& p = lesser(a, b) ? a : b;
+            const SDL_Vertex& q = lesser(a, b) ? b : a;
+            SDL_Vertex cut = between(p, q, (limit - coord(p)) / (coord(q) - coord(p)));
+            (axis == 0 ? cut.position.x : cut.position.y) = limit;
+            out.push_back(cut);
+        }
+    }
+    return out;
+}
+
+// Splits a triangle into four by its edge midpoints, `depth` times over.
+void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth,
+               std::vector<SDL_Vertex>& out) {
+    if (depth <= 0) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = between(a, b, 0.5f), bc = between(b, c, 0.5f), ca = between(c, a, 0.5f);
+    subdivide(a, ab, ca, depth - 1, out);
+    subdivide(ab, b, bc, depth - 1, out);
+    subdivide(ca, bc, c, depth - 1, out);
+    subdivide(ab, bc, ca, depth - 1, out);
+}
+
+// The software renderer of SDL 2.26 computes textured triangles in 32-bit
+// fixed point: a triangle a few hundred pixels tall over the far rows of a
+// picture more than about 1200 pixels high overflows and reads past the
+// picture (a crash). Triangles are cut to the output, and for that renderer
+// also into pieces no bigger than this; every piece of one command is split
+// alike, so neighbours share their edges exactly.
+constexpr float kSoftwarePiece = 192;
+
+void renderInside(SDL_Renderer* r, SDL_Texture* tex, const std::vector<SDL_Vertex>& verts,
+                  const std::vector<int>& indices, float outW, float outH, bool software) {
+    auto out = [&](const SDL_Vertex& v) {
+        return v.position.x < 0 || v.position.y < 0 || v.position.x > outW || v.position.y > outH;
+    };
+    std::vector<SDL_Vertex> kept;
+    std::vector<int> keptIndices;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        std::vector<SDL_Vertex> tri{verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]]};
+        if (out(tri[0]) || out(tri[1]) || out(tri[2])) {
+            tri = clipEdge(tri, 0, 0, true);
+            if (!tri.empty()) tri = clipEdge(tri, 0, outW, false);
+            if (!tri.empty()) tri = clipEdge(tri, 1, 0, true);
+            if (!tri.empty()) tri = clipEdge(tri, 1, outH, false);
+        }
+        if (tri.size() < 3) continue;
+        const int first = static_cast<int>(kept.size());
+        kept.insert(kept.end(), tri.begin(), tri.end());
+        for (size_t k = 1; k + 1 < tri.size(); ++k) {
+            keptIndices.push_back(first);
+            keptIndices.push_back(first + static_cast<int>(k));
+            keptIndices.push_back(first + static_cast<int>(k + 1));
+        }
+    }
+    if (keptIndices.empty()) return;
+    if (software && tex) {
+        float extent = 0;
+        for (size_t i = 0; i + 2 < keptIndices.size(); i += 3) {
+            const SDL_FPoint p[3] = {kept[keptIndices[i]].position, kept[keptIndices[i + 1]].position,
+                                     kept[keptIndices[i + 2]].position};
+            const float w = std::max({p[0].x, p[1].x, p[2].x}) - std::min({p[0].x, p[1].x, p[2].x});
+            const float h = std::max({p[0].y, p[1].y, p[2].y}) - std::min({p[0].y, p[1].y, p[2].y});
+            extent = std::max({extent, w, h});
+        }
+        int depth = 0;
+        while (extent > kSoftwarePiece && depth < 6) {
+            extent /= 2;
+            ++depth;
+        }
+        if (depth > 0) {
+            std::vector<SDL_Vertex> pieces;
+            for (size_t i = 0; i + 2 < keptIndices.size(); i += 3)
+                subdivide(kept[keptIndices[i]], kept[keptIndices[i + 1]], kept[keptIndices[i + 2]], depth, pieces);
+            kept = std::move(pieces);
+            keptIndices.resize(kept.size());
+            for (size_t i = 0; i < kept.size(); ++i) keptIndices[i] = static_cast<int>(i);
+        }
+    }
+    SDL_RenderGeometry(r, tex, kept.data(), static_cast<int>(kept.size()), keptIndices.data(),
+                       static_cast<int>(keptIndices.size()));
+}
+
 }  // namespace
 
 struct FrameRenderer::Mapping {
     float scaleX, scaleY, designH;
+    float outW, outH;  // output size in pixels
     // Content point -> output pixel (design units are y up, pixels y down).
     SDL_FPoint pixel(const Affine& t, Vec2 p) const {
         Vec2 d = t.apply(p);
@@ -90,6 +202,8 @@ struct FrameRenderer::Mapping {
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::string assetDir)
     : renderer_(renderer), assetDir_(std::move(assetDir)) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_Init() == 0)
         ttfStarted_ = true;
     else
@@ -273,8 +387,7 @@ void FrameRenderer::drawImage(const DrawCommand& cmd, const Mapping& m) {
         for (const Corner& k : c) verts.push_back(vertex(k.pos, k.uv));
         indices = quadFan(verts);
     }
-    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    renderInside(renderer_, tex, verts, indices, m.outW, m.outH, software_);
 }
 
 void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
@@ -300,8 +413,7 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
         v[i].tex_coord = uv[i];
     }
     std::vector<int> indices = quadFan(v);
-    SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    renderInside(renderer_, tex, v, indices, m.outW, m.outH, software_);
 }
 
 void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH, float designW, float designH) {
@@ -310,7 +422,8 @@ void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH, float
     SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
     SDL_RenderClear(renderer_);
     if (outputW <= 0 || outputH <= 0 || designW <= 0 || designH <= 0) return;
-    Mapping m{outputW / designW, outputH / designH, designH};
+    Mapping m{outputW / designW, outputH / designH, designH, static_cast<float>(outputW),
+              static_cast<float>(outputH)};
     for (const DrawCommand& cmd : frame.commands) {
         if (cmd.kind == DrawCommand::Kind::Image)
             drawImage(cmd, m);

@@ -55,6 +55,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null = could not be opened
     int frame_ = 0;
     bool ttfStarted_ = false;
+    bool software_ = false;  // SDL's software renderer (captures, windows without acceleration)
 };
 
 }  // namespace eng

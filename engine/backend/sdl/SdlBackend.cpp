@@ -56,6 +56,16 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     videoStarted_ = true;
+    // Without any display SDL settles for its offscreen driver: a window would
+    // open where nobody can see it and the game would play on unseen. Only
+    // asked for by name (SDL_VIDEODRIVER) is that a window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        *error = "no window can be opened: no display was found";
+        return false;
+    }
 
     SDL_Rect usable{0, 0, 1280, 800};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
