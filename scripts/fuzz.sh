@@ -9,7 +9,9 @@
 #   store_file_fuzz   damaged record files (eng::SettingsStore::openFile)
 #
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
-#   env: FUZZ_BUILD_DIR (default build/fuzz), JOBS
+#   env: FUZZ_BUILD_DIR (default build/fuzz), JOBS, FUZZ_RUNS (a fixed number of
+#        inputs per target from a fixed random seed instead of SECONDS: the same
+#        inputs every time, as the test command wants)
 # A crash replays with: build/fuzz/<target> build/fuzz/crashes/<target>/crash-...
 # Exit code 0 when no target crashed, 1 otherwise, 77 when clang is missing.
 set -euo pipefail
@@ -41,11 +43,13 @@ for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   crashes="$build/crashes/$t"
   mkdir -p "$corpus" "$crashes"
-  echo "fuzz: $t for $seconds s"
+  if [ -n "${FUZZ_RUNS:-}" ]; then echo "fuzz: $t for $FUZZ_RUNS inputs"; else echo "fuzz: $t for $seconds s"; fi
   # The store's own messages (one line per damaged file) would drown the report.
   quiet=()
   [ "$t" = store_file_fuzz ] && quiet=(-close_fd_mask=2)
-  if ! "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+  budget=(-max_total_time="$seconds")
+  [ -n "${FUZZ_RUNS:-}" ] && budget=(-runs="$FUZZ_RUNS" -seed=1)
+  if ! "$build/$t" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
       "${quiet[@]}" -artifact_prefix="$crashes/" "$corpus" "$root/tests/fuzz/corpus/$t" > "$build/$t.log" 2>&1; then
     crashed+=("$t")
     echo "fuzz: $t CRASHED; see $build/$t.log and $crashes/"
