@@ -1,13 +1,22 @@
 #include "engine/SqliteStoreBackend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <strings.h>
+#include <system_error>
 
 namespace eng {
 
@@ -129,17 +138,123 @@ int loadRows(sqlite3* db, const std::string& path, std::map<std::string, StoreVa
     return rc;
 }
 
+int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The writer waits for the checkpointer's short write (it starts the WAL
+// afresh) in steps of a tenth of a millisecond, not SQLite's own steps of up
+// to 25 ms, and gives up where busy_timeout(250) would.
+int shortBusyWait(void*, int attempt) {
+    constexpr int kStepUs = 100;
+    constexpr int kLongestUs = 250000;
+    if (attempt * kStepUs >= kLongestUs) return 0;
+    usleep(kStepUs);
+    return 1;
+}
+
+// A WAL this much above its checkpoint size is cut back when it starts afresh.
+constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit=2097152";
+// The checkpointer waits for a pause in the writes before it starts (a
+// checkpoint's syncs slow writes that land meanwhile): the writes of one user
+// action come within a frame or two, so a frame and a bit without one means
+// the burst is over. It never waits longer than kLongestDelay.
+constexpr auto kQuietPause = std::chrono::milliseconds(20);
+constexpr auto kLongestDelay = std::chrono::seconds(1);
+
 }  // namespace
 
-SqliteStoreBackend::SqliteStoreBackend(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+// Who owns the file: an advisory lock on it for other programs, and a list of
+// the files this program has open, since the lock does not stop a second open
+// in the same program (and closing a second descriptor of the file would drop
+// SQLite's own locks on it).
+struct SqliteStoreBackend::FileLock {
+    enum class Result { Held, Busy, Unavailable };
+    static Result take(const std::string& path, std::unique_ptr<FileLock>* out, std::string* why) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Result::Unavailable;
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        std::lock_guard<std::mutex> guard(registryMutex());
+        if (registry().count(id)) {
+            *why = "another store of this program has it open";
+            return Result::Busy;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Result::Unavailable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK) {
+                *why = "another program holds its lock";
+                return Result::Busy;
+            }
+            return Result::Unavailable;
+        }
+        registry().insert(id);
+        out->reset(new FileLock(fd, id));
+        return Result::Held;
+    }
+    ~FileLock() {
+        ::close(fd_);
+        std::lock_guard<std::mutex> guard(registryMutex());
+        registry().erase(id_);
+    }
+
+private:
+    FileLock(int fd, std::pair<dev_t, ino_t> id) : fd_(fd), id_(id) {}
+    static std::mutex& registryMutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<std::pair<dev_t, ino_t>>& registry() {
+        static std::set<std::pair<dev_t, ino_t>> r;
+        return r;
+    }
+    int fd_;
+    std::pair<dev_t, ino_t> id_;
+};
+
+SqliteStoreBackend::SqliteStoreBackend(std::string path, sqlite3* db, bool singleConnection,
+                                       std::unique_ptr<FileLock> lock)
+    : path_(std::move(path)),
+      db_(db),
+      singleConnection_(singleConnection),
+      lock_(std::move(lock)),
+      ownerPid_(::getpid()) {}
 
 SqliteStoreBackend::~SqliteStoreBackend() {
+    if (::getpid() != ownerPid_) {
+        // A forked child holds copies of the parent's connection, thread and
+        // lock: closing them here would checkpoint and unlock the parent's
+        // file under its feet. The child leaves them as they are.
+        if (checkpointer_.joinable()) new std::thread(std::move(checkpointer_));
+        return;
+    }
+    stopCheckpointer();
     rollbackGroup();
     for (sqlite3_stmt* s : {upsert_, begin_, commit_, rollback_}) sqlite3_finalize(s);
     sqlite3_close(db_);
+    lock_.reset();
 }
 
 SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool hadWal = fs::exists(fs::symlink_status(path + "-wal", ec));
+    const bool hadShm = fs::exists(fs::symlink_status(path + "-shm", ec));
+    OpenResult shared = openWith(path, false);
+    if (shared.status == Status::Ok || shared.status == Status::Busy) return shared;
+    // Two connections need the WAL's shared memory, which some file systems
+    // (and folders that cannot be written) do not give: try the file again
+    // with one connection, as SQLite's single-owner mode keeps that memory in
+    // the process. A file that really is broken fails the same way again.
+    if (!hadWal) fs::remove(path + "-wal", ec);
+    if (!hadShm) fs::remove(path + "-shm", ec);
+    return openWith(path, true);
+}
+
+SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& path, bool exclusive) {
     OpenResult result;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -155,14 +270,23 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
     // Until the file has passed its checks nothing may be written into it, not
     // even the checkpoint SQLite would do on close.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, 250);
-    // One game owns its record: holding the file lock for the whole run keeps
-    // the WAL index in our own memory and saves the lock calls of every
-    // transaction, which are most of a flush's cost. A second program gets
-    // "busy" and runs without the file instead of mixing two games' records.
+    // One game owns its record: a second store gets "busy" and runs without
+    // the file instead of mixing two games' records. Where the advisory lock
+    // cannot be had, SQLite's single-owner mode keeps the others out instead.
+    std::unique_ptr<FileLock> lock;
     std::string error;
-    rc = eachRow(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, &error);
-    if (rc != SQLITE_OK) return failWith(statusFor(rc), error);
+    switch (FileLock::take(path, &lock, &error)) {
+    case FileLock::Result::Busy: return failWith(Status::Busy, error);
+    case FileLock::Result::Unavailable: exclusive = true; break;
+    case FileLock::Result::Held: break;
+    }
+    if (exclusive) {
+        sqlite3_busy_timeout(db, 250);
+        rc = eachRow(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, &error);
+        if (rc != SQLITE_OK) return failWith(statusFor(rc), error);
+    } else {
+        sqlite3_busy_handler(db, shortBusyWait, nullptr);
+    }
 
     std::vector<std::string> verdict;
     rc = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
@@ -197,10 +321,13 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
     if (rc == SQLITE_OK && !present)
         rc = eachRow(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value REAL)", nullptr,
                      &error);
+    if (rc == SQLITE_OK) rc = eachRow(db, kWalSizeLimit, nullptr, &error);
     if (rc == SQLITE_OK) rc = loadRows(db, path, &result.values, &error);
     if (rc != SQLITE_OK) return failWith(statusFor(rc) == Status::ReadOnly ? Status::CannotOpen : statusFor(rc), error);
 
-    std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(path, db));
+    const bool wal = sameWord(journal, "wal");
+    std::unique_ptr<SqliteStoreBackend> backend(
+        new SqliteStoreBackend(path, db, exclusive || !wal, std::move(lock)));
     if (!backend->prepareStatements(&error)) {
         backend.reset();
         result.status = Status::CannotOpen;
@@ -208,6 +335,11 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
         return result;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!backend->singleConnection_) {
+        // The checkpoint moves to the backend's own thread; the hook only says when.
+        sqlite3_wal_autocheckpoint(db, 0);
+        sqlite3_wal_hook(db, &SqliteStoreBackend::onWalCommit, backend.get());
+    }
     backend->loaded_ = std::move(result.values);
     result.values.clear();
     result.status = Status::Ok;
@@ -236,7 +368,10 @@ bool SqliteStoreBackend::prepareStatements(std::string* error) {
 std::map<std::string, StoreValue> SqliteStoreBackend::load() { return std::move(loaded_); }
 
 void SqliteStoreBackend::fail(const std::string& what) {
+    const int code = sqlite3_errcode(db_) & 0xff;
     rollbackGroup();
+    // A file that reads but cannot be written for its broken pages will never take a write.
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw StoreDamaged(path_ + ": " + what);
     throw std::runtime_error(path_ + ": " + what);
 }
 
@@ -252,6 +387,7 @@ void SqliteStoreBackend::run(sqlite3_stmt* stmt) {
 
 void SqliteStoreBackend::write(const std::vector<std::pair<std::string, StoreValue>>& changed) {
     if (changed.empty()) return;
+    lastWriteNs_.store(steadyNs(), std::memory_order_relaxed);
     // A flush of several keys is all or nothing even outside a group; a single
     // key is its own transaction already.
     const bool ownTransaction = !inGroup_ && changed.size() > 1;
@@ -289,6 +425,107 @@ void SqliteStoreBackend::rollbackGroup() {
         sqlite3_step(rollback_);
         sqlite3_reset(rollback_);
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+int SqliteStoreBackend::onWalCommit(void* self, sqlite3*, const char*, int frames) {
+    auto* b = static_cast<SqliteStoreBackend*>(self);
+    b->lastWriteNs_.store(steadyNs(), std::memory_order_relaxed);
+    if (frames < kCheckpointFrames) return SQLITE_OK;
+    std::lock_guard<std::mutex> guard(b->mutex_);
+    if (b->due_ || b->closing_) return SQLITE_OK;
+    b->due_ = true;
+    if (!b->checkpointer_.joinable()) {
+        try {
+            b->checkpointer_ = std::thread([b] { b->checkpointerMain(); });
+        } catch (const std::system_error&) {
+            // No thread to be had now: a later commit tries again.
+            b->due_ = false;
+            return SQLITE_OK;
+        }
+    }
+    b->wake_.notify_one();
+    return SQLITE_OK;
+}
+
+bool SqliteStoreBackend::waitForQuiet() {
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestDelay;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (closing_) return false;
+        const int64_t quietNs = steadyNs() - lastWriteNs_.load(std::memory_order_relaxed);
+        if (quietNs >= std::chrono::nanoseconds(kQuietPause).count() || std::chrono::steady_clock::now() >= giveUp)
+            return true;
+        wake_.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
+
+void SqliteStoreBackend::checkpointerMain() {
+    sqlite3* own = nullptr;
+    std::string error;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return due_ || closing_; });
+            if (closing_) break;
+        }
+        if (!waitForQuiet()) break;
+        {
+            // A commit from now on that finds the WAL still long asks again.
+            std::lock_guard<std::mutex> guard(mutex_);
+            due_ = false;
+        }
+        if (!own) {
+            if (sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK) {
+                sqlite3_close(own);
+                own = nullptr;
+                continue;  // tried again at the next due checkpoint
+            }
+            sqlite3_extended_result_codes(own, 1);
+            eachRow(own, kWalSizeLimit, nullptr, &error);
+            // Until it has read the file the connection does not know the WAL,
+            // and its checkpoints do nothing.
+            if (eachRow(own, "SELECT count(*) FROM sqlite_master", nullptr, &error) != SQLITE_OK) {
+                sqlite3_close(own);
+                own = nullptr;
+                continue;
+            }
+        }
+        int inWal = 0, copied = 0;
+        // PASSIVE: the writer is never held up; what it adds meanwhile waits for the next round.
+        const int rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
+        if (rc == SQLITE_OK && inWal > 0 && copied == inWal) {
+            // All of the WAL is in the file: a write now starts the WAL afresh,
+            // and that first write syncs the WAL's new header. Done here, by a
+            // write that changes nothing (the header's user version written
+            // back as it is), the sync stays off the game's thread. If the
+            // game is writing, it restarts the WAL itself.
+            int version = 0;
+            if (eachRow(own, "BEGIN IMMEDIATE", nullptr, &error) == SQLITE_OK) {
+                const int got = eachRow(own, "PRAGMA user_version",
+                                        [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); }, &error);
+                const std::string same = "PRAGMA user_version=" + std::to_string(version);
+                if (got == SQLITE_OK && eachRow(own, same.c_str(), nullptr, &error) == SQLITE_OK)
+                    eachRow(own, "COMMIT", nullptr, &error);
+                if (!sqlite3_get_autocommit(own)) eachRow(own, "ROLLBACK", nullptr, &error);
+            }
+        }
+        if (rc == SQLITE_OK && inWal >= 0) checkpoints_.fetch_add(1);
+    }
+    sqlite3_close(own);
+}
+
+void SqliteStoreBackend::stopCheckpointer() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        closing_ = true;
+    }
+    wake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 }  // namespace eng

@@ -1,14 +1,28 @@
 #pragma once
 // Keeps the settings store in an SQLite file, one row per key in the table
 // kv(key TEXT PRIMARY KEY, type INTEGER, value REAL). The connection and its
-// statements stay open for the life of the backend, and it holds the file's
-// lock for as long (a second program opening the file is told "busy"). The
-// journal is a WAL with synchronous=NORMAL: a committed write is in the
-// operating system's hands at once (it survives the process being killed), and
-// a power cut can lose the last writes but never leaves a broken file.
+// statements stay open for the life of the backend, and it holds a lock on the
+// file for as long (a second store on the file, in this program or another, is
+// told "busy"). The journal is a WAL with synchronous=NORMAL: a committed write
+// is in the operating system's hands at once (it survives the process being
+// killed), and a power cut can lose the last writes but never leaves a broken
+// file.
+//
+// Copying the WAL back into the file (the checkpoint) syncs the disk, which
+// takes milliseconds; it never runs on the caller's thread. Once the WAL holds
+// kCheckpointFrames pages a thread of the backend's own, on a connection of its
+// own, checkpoints it at the first quiet moment and starts the WAL afresh, so
+// the WAL stays near that size. A file system without the shared memory that
+// two connections need gets the one-connection set-up, in which SQLite
+// checkpoints inside a write, as before.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,7 +40,7 @@ public:
         Damaged,     // not a database, fails its check, or has the wrong table
         CannotOpen,  // the file could not be opened or created
         ReadOnly,    // readable but not writable; values holds what it has
-        Busy,        // another program holds it locked
+        Busy,        // another store holds it
     };
     struct OpenResult {
         OpenStatus status = OpenStatus::CannotOpen;
@@ -37,6 +51,9 @@ public:
     // Opens (creating if missing) and checks the file. The file is not changed
     // unless it passes the checks.
     static OpenResult open(const std::string& path);
+
+    // WAL pages after which the background checkpoint is due (about 1 MiB).
+    static constexpr int kCheckpointFrames = 1000;
 
     ~SqliteStoreBackend() override;
     SqliteStoreBackend(const SqliteStoreBackend&) = delete;
@@ -49,12 +66,24 @@ public:
     void rollbackGroup() override;
 
     const std::string& path() const { return path_; }
+    // Background checkpoints done so far (false: this file system needs the
+    // one-connection set-up and SQLite checkpoints inside writes).
+    bool checkpointsInBackground() const { return !singleConnection_; }
+    uint64_t backgroundCheckpoints() const { return checkpoints_.load(); }
 
 private:
-    SqliteStoreBackend(std::string path, sqlite3* db);
+    struct FileLock;
+    SqliteStoreBackend(std::string path, sqlite3* db, bool singleConnection, std::unique_ptr<FileLock> lock);
+    static OpenResult openWith(const std::string& path, bool exclusive);
     bool prepareStatements(std::string* error);
     void run(sqlite3_stmt* stmt);  // throws on failure
     [[noreturn]] void fail(const std::string& what);
+
+    // The WAL's size after each commit; wakes the checkpointer when it is due.
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
+    void checkpointerMain();
+    void stopCheckpointer();
+    bool waitForQuiet();  // false when the backend is closing
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -63,7 +92,19 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     bool inGroup_ = false;
+    bool singleConnection_ = false;
+    std::unique_ptr<FileLock> lock_;
     std::map<std::string, StoreValue> loaded_;
+
+    // The checkpointer: started at the first due checkpoint.
+    std::thread checkpointer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;
+    bool closing_ = false;
+    std::atomic<int64_t> lastWriteNs_{0};
+    std::atomic<uint64_t> checkpoints_{0};
+    int ownerPid_ = 0;
 };
 
 }  // namespace eng

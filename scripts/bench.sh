@@ -1,0 +1,285 @@
+#!/usr/bin/env bash
+# Measures the game's speed and memory in one run and writes the figures, with
+# the machine and the date, into README.md between the lines
+# "<!-- bench:begin -->" and "<!-- bench:end -->". Takes two to three minutes.
+#
+#   scripts/bench.sh [--no-readme]
+#
+# It builds a Release tree (build/bench, or $BENCH_BUILD_DIR) with the
+# benchmarks, runs every Google Benchmark of bench/ once, then times the real
+# program: launch to first frame, and a headless demo game for its peak memory
+# and frame rate. The record files of the benchmarks go to a folder inside the
+# build tree (or $MERGEFALL_BENCH_DIR): it should be on the disk the game's
+# data lives on, since fsync on a RAM file system costs nothing.
+# --no-readme prints the section instead of writing it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD_DIR:-$root/build/bench}
+write_readme=1
+for a in "$@"; do
+  case "$a" in
+    --no-readme) write_readme=0 ;;
+    *) echo "usage: scripts/bench.sh [--no-readme]" >&2; exit 2 ;;
+  esac
+done
+
+"$root/scripts/deps.sh" python3
+jobs=$(nproc 2>/dev/null || echo 2)
+# GCC 12 reports a false -Wrestrict inside std::string at -O3; it stays a warning here.
+mkdir -p "$build"
+log="$build/bench-build.log"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERGEFALL_BENCH=ON -DMERGEFALL_TESTS=OFF \
+         -DCMAKE_CXX_FLAGS=-Wno-error=restrict &&
+       cmake --build "$build" -j"$jobs" --target mergefall mergefall_bench; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "bench: the build failed (whole log: $log)" >&2
+  exit 1
+fi
+
+mkdir -p "$build/bench-files"
+work=$(mktemp -d "$build/bench-files/run-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/records"
+export MERGEFALL_BENCH_DIR=${MERGEFALL_BENCH_DIR:-$work/records}
+
+echo "bench: Google Benchmarks (about two minutes)..."
+if ! MERGEFALL_BENCH_VERBOSE=1 "$build/mergefall_bench" --benchmark_out="$work/bench.json" --benchmark_out_format=json \
+  >"$work/bench.txt" 2>&1; then
+  tail -n 30 "$work/bench.txt" >&2
+  echo "bench: the benchmarks failed" >&2
+  exit 1
+fi
+
+echo "bench: the real program (launch, demo game)..."
+python3 - "$root/README.md" "$build/mergefall" "$work" "$write_readme" "$MERGEFALL_BENCH_DIR" <<'PY'
+import datetime, json, os, platform, re, subprocess, sys, time
+
+readme, program, work, write_readme, record_dir = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4] == "1", sys.argv[5]
+FRAME_MS, LAUNCH_MS, MEMORY_MIB = 2.0, 200.0, 100.0
+
+with open(os.path.join(work, "bench.json")) as f:
+    results = json.load(f)
+
+def bench(prefix):
+    """The result of the benchmark whose name starts with prefix (the median of repetitions)."""
+    found = [b for b in results["benchmarks"] if b["name"].startswith(prefix)]
+    medians = [b for b in found if b.get("aggregate_name") == "median"]
+    plain = [b for b in found if b.get("run_type") != "aggregate"]
+    if not medians and not plain:
+        sys.exit("bench: no result for " + prefix)
+    b = medians[0] if medians else plain[0]
+    if b.get("error_occurred"):
+        sys.exit("bench: %s failed: %s" % (b["name"], b.get("error_message")))
+    return b
+
+# --- the real program ---------------------------------------------------------------
+
+def launch_once(store):
+    """Process start to the state dump after the first frame, in ms."""
+    t0 = time.perf_counter()
+    p = subprocess.Popen([program, "--headless", "--script", "-", "--store", store, "--seed", "1"],
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    p.stdin.write(b"launch\nframes 1\ndump\n")
+    p.stdin.flush()
+    line = p.stdout.readline()
+    ms = (time.perf_counter() - t0) * 1000
+    p.stdin.close()
+    p.stdout.read()
+    p.wait()
+    if not line.startswith(b"{"):
+        sys.exit("bench: the headless runner did not answer the dump")
+    return ms
+
+def median(v):
+    v = sorted(v)
+    return v[len(v) // 2]
+
+launch_dir = os.path.join(work, "launch")
+os.makedirs(launch_dir)
+first_launch = [launch_once(os.path.join(launch_dir, "fresh-%d.sqlite" % i)) for i in range(10)]
+kept = os.path.join(launch_dir, "kept.sqlite")
+launch_once(kept)
+later_launch = [launch_once(kept) for _ in range(10)]
+
+def demo(seed):
+    shots = os.path.join(work, "shots-%d" % seed)
+    t0 = time.perf_counter()
+    p = subprocess.Popen([program, "--headless", "--demo", "--seed", str(seed), "--screenshots", shots,
+                          "--demo-seconds", "3600"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = p.stdout.read().decode()
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - t0
+    m = re.search(r"(?:game over|stopped) after ([0-9.]+) s of play", out)
+    if os.waitstatus_to_exitcode(status) != 0 or not m:
+        sys.exit("bench: the demo game failed")
+    frames = float(m.group(1)) * 60
+    return usage.ru_maxrss / 1024.0, frames, wall
+
+demos = [demo(s) for s in (1, 2, 3)]
+peak_mib = max(d[0] for d in demos)
+demo_frames = sum(d[1] for d in demos)
+demo_wall = sum(d[2] for d in demos)
+
+# --- the machine ------------------------------------------------------------------
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown CPU"
+
+def fs_type(path):
+    try:
+        lines = subprocess.run(["df", "--output=fstype", path], capture_output=True, text=True).stdout.split()
+        return lines[-1] if len(lines) > 1 else "?"
+    except OSError:
+        return "?"
+
+def compiler():
+    cache = os.path.join(os.path.dirname(program), "CMakeCache.txt")
+    cxx = "c++"
+    try:
+        with open(cache) as f:
+            for line in f:
+                if line.startswith("CMAKE_CXX_COMPILER:"):
+                    cxx = line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    try:
+        return subprocess.run([cxx, "--version"], capture_output=True, text=True).stdout.splitlines()[0]
+    except (OSError, IndexError):
+        return cxx
+
+nproc = subprocess.run(["nproc"], capture_output=True, text=True).stdout.strip() or str(os.cpu_count())
+when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+
+# --- the table --------------------------------------------------------------------------
+
+def ms(x):
+    return "%.2f ms" % x if x < 10 else "%.0f ms" % x
+
+def us(x):
+    if x >= 1000:
+        return ms(x / 1000)
+    return "%.0f µs" % x if x >= 10 or x == 0 else "%.1f µs" % x
+
+def met(ok):
+    return "yes" if ok else "**no**"
+
+play = bench("BM_PlayFramesOnTheRecordFile/")
+first = [bench("BM_FirstLaunchFrame/%d/" % i) for i in range(3)]
+ending = [bench("BM_EndOfGameFrames/%d/" % i) for i in range(3)]
+flushed = bench("BM_Sqlite_OneFlushedWrite")
+rewrite_flushed = bench("BM_RewriteFile_OneFlushedWrite")
+headless = bench("BM_HeadlessPlayFrames/0/")
+
+play_minutes = play["frames"] / 60 / 60
+rows = []
+rows.append((
+    "Frame during play, the game's own work: median / 99th percentile / worst; frames over 2 ms "
+    "(%d frames ≈ %.0f min of play, %d drops in %d games, %d record writes, %d background WAL checkpoints)"
+    % (play["frames"], play_minutes, play["drops"], play["games"], play["record_writes"], play["checkpoints"]),
+    "%s / %s / **%s**; %d over 2 ms, %d of them mostly waiting" % (
+        us(play["median_us"]), us(play["p99_us"]), us(play["worst_us"]), play["frames_over_2ms"],
+        play["frames_over_2ms_mostly_waiting"]),
+    "every frame ≤ 2 ms", met(play["worst_us"] <= FRAME_MS * 1000)))
+rows.append((
+    "… the record's share: longest wait (wall time beyond the thread's CPU time: disk, lock, scheduler) "
+    "in a frame that wrote to the record · in any frame",
+    "**%s** · %s" % (us(play["worst_wait_writing_us"]), us(play["worst_wait_us"])),
+    "≤ 2 ms", met(play["worst_wait_writing_us"] <= FRAME_MS * 1000)))
+
+def side(bs, key):
+    return "SQLite **%s** · rewrite + fsync %s · in memory %s" % (ms(bs[0][key]), ms(bs[1][key]), ms(bs[2][key]))
+
+rows.append((
+    "First launch: the launch hook (95 record writes) with the first frame, then the splash screen's frames; "
+    "worst frame of %d launches · of it, the hook with the first frame" % first[0]["runs"],
+    side(first, "worst_ms") + " · SQLite %s" % ms(first[0]["hook_and_first_frame_worst_ms"]),
+    "≤ 2 ms", met(first[0]["worst_ms"] <= FRAME_MS)))
+rows.append((
+    "Record reset on the game over screen (%d record writes): its frame, worst of %d"
+    % (ending[0]["reset_writes"], ending[0]["runs"]),
+    side(ending, "reset_frame_worst_ms"), "≤ 2 ms", met(ending[0]["reset_frame_worst_ms"] <= FRAME_MS)))
+rows.append((
+    "End-of-game sequence (stuck test, game over screen, best score, reset): worst frame",
+    side(ending, "end_sequence_worst_ms"), "≤ 2 ms", met(ending[0]["end_sequence_worst_ms"] <= FRAME_MS)))
+rows.append((
+    "New game from the game over screen (reset again, new play screen): worst frame",
+    side(ending, "new_game_worst_ms"), "≤ 2 ms", met(ending[0]["new_game_worst_ms"] <= FRAME_MS)))
+rows.append((
+    "Launch to first frame, `mergefall --headless`: process start to the dump after frame 1, "
+    "median / worst of 10; first launch · later launch",
+    "%s / **%s** · %s / **%s**" % (ms(median(first_launch)), ms(max(first_launch)),
+                                   ms(median(later_launch)), ms(max(later_launch))),
+    "< 200 ms", met(max(first_launch + later_launch) < LAUNCH_MS)))
+rows.append((
+    "Peak memory (max RSS), headless demo game (`--headless --demo`), worst of 3",
+    "**%.1f MiB**" % peak_mib, "< 100 MiB", met(peak_mib < MEMORY_MIB)))
+rows.append((
+    "Headless frames per second: demo games, whole process (launch, 3 screenshots each) · "
+    "play on a full board, frame alone",
+    "%.0f k/s · %.0f k/s" % (demo_frames / demo_wall / 1000, headless["frames/s"] / 1000), "—", "—"))
+rows.append((
+    "One flushed record write (set + flush, own commit), median / worst of a run",
+    "SQLite %s / %s · rewrite + fsync %s / %s" % (
+        us(flushed["median_us"]), us(flushed["max_us"]), us(rewrite_flushed["median_us"]), us(rewrite_flushed["max_us"])),
+    "—", "—"))
+
+out = []
+out.append("<!-- bench:begin -->")
+out.append("Measured by `scripts/bench.sh` on %s: %s CPUs (nproc), %s; %s %s, record files on %s; %s, Release."
+           % (when, nproc, cpu_model(), platform.system(), platform.release(), fs_type(record_dir), compiler()))
+out.append("")
+out.append("| What | Measured | Target | Met |")
+out.append("|---|---|---|---|")
+for r in rows:
+    out.append("| %s | %s | %s | %s |" % r)
+out.append("")
+out.append("""The game's own work of a frame is the input delivered in it and `Director::mainLoop` (rules,
+actions, timers, scene changes, record writes), timed in the benchmark program on the real game
+with the real SQLite record file (bench/play_session_bench.cpp); the player's choices are not
+timed. Every run rests 0.5 ms between frames, as the game thread rests between display frames
+(and so that the record's background checkpoints run during play as they would). "Rewrite + fsync" is a
+store backend (bench/RewriteFileBackend.h) that writes the whole record anew and fsyncs it at every
+flush, the usual design of a settings file; "in memory" is the same work with no store at all.
+Opening the record file (a new one: median %s, worst %s) comes before the launch hook, in the host, and
+counts in launch to first frame, not in a frame.""" % (ms(first[0]["open_median_ms"]), ms(first[0]["open_worst_ms"])))
+slow = []
+with open(os.path.join(work, "bench.txt"), errors="replace") as f:
+    for line in f:
+        m = re.match(r"frame (\d+): (\d+) us \((\d+) us waiting\), (\d+) record writes, (.*)", line.strip())
+        if m:
+            slow.append("- frame %s: %s, %s record writes, %s (%s of it waiting)" % (
+                m.group(1), us(float(m.group(2))), m.group(4), m.group(5), us(float(m.group(3)))))
+if slow:
+    out.append("")
+    out.append("The play run's frames over 2 ms, with the screen on top after the frame:")
+    out.append("")
+    out.extend(slow)
+out.append("<!-- bench:end -->")
+section = "\n".join(out)
+
+if not write_readme:
+    print(section)
+    sys.exit(0)
+with open(readme) as f:
+    text = f.read()
+begin, end = "<!-- bench:begin -->", "<!-- bench:end -->"
+if begin in text and end in text:
+    text = text[:text.index(begin)] + section + text[text.index(end) + len(end):]
+else:
+    m = re.search(r"^## Benchmarks[^\n]*\n", text, re.M)
+    if not m:
+        sys.exit("bench: README.md has no '## Benchmarks' heading")
+    text = text[:m.end()] + "\n" + section + "\n" + text[m.end():]
+with open(readme + ".new", "w") as f:
+    f.write(text)
+os.replace(readme + ".new", readme)
+print("bench: README.md updated")
+print(section)
+PY
