@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/Director.h"
 #include "engine/PlistReader.h"
@@ -43,15 +44,22 @@ bool EmitterConfig::load(const std::string& path, std::string* error) {
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    EmitterConfig config;
     Backend* b = Director::getInstance()->backend();
     std::string path = b ? b->resolvePath(plistFile) : plistFile;
-    std::string error;
-    if (!config.load(path, &error)) {
-        // A missing or broken description gives an emitter that shows nothing.
-        config.maxParticles = 0;
+    // A screen builds dozens of emitters from the same few descriptions: each
+    // file is read once. The asset files do not change while the game runs.
+    static std::map<std::string, EmitterConfig> known;
+    auto it = known.find(path);
+    if (it == known.end()) {
+        EmitterConfig config;
+        std::string error;
+        if (!config.load(path, &error)) {
+            // A missing or broken description gives an emitter that shows nothing.
+            config.maxParticles = 0;
+        }
+        it = known.emplace(path, std::move(config)).first;
     }
-    return std::make_unique<ParticleSystem>(std::move(config));
+    return std::make_unique<ParticleSystem>(it->second);
 }
 
 ParticleSystem::ParticleSystem(EmitterConfig config) : config_(std::move(config)) {

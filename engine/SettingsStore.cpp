@@ -115,8 +115,8 @@ void SettingsStore::flush() {
         if (groupDepth_ == 0) failureReported_ = false;
     } catch (const std::exception& e) {
         if (groupDepth_ > 0) {
-            groupFailed(e.what());
-            replaceDamaged(e);
+            const bool replaced = replaceDamaged(e);
+            groupFailed(e.what(), !replaced);
         } else if (replaceDamaged(e)) {
             try {
                 writeDirty();
@@ -153,8 +153,8 @@ void SettingsStore::reportFailure(const char* why) {
             "); the changes are kept in memory and written at the next flush");
 }
 
-void SettingsStore::groupFailed(const char* why) {
-    reportFailure(why);
+void SettingsStore::groupFailed(const char* why, bool report) {
+    if (report) reportFailure(why);
     groupBroken_ = true;
     // The backend dropped what it had of the group, so all of it is unsaved again.
     for (const auto& key : groupWritten_) dirty_.insert_or_assign(key, values_.at(key));
@@ -181,8 +181,8 @@ void SettingsStore::beginOuterGroup() {
     try {
         backend_->beginGroup();
     } catch (const std::exception& e) {
-        groupFailed(e.what());
-        replaceDamaged(e);
+        const bool replaced = replaceDamaged(e);
+        groupFailed(e.what(), !replaced);
     }
 }
 
@@ -203,28 +203,34 @@ void SettingsStore::commitOuterGroup() {
             failureReported_ = false;
             return;
         } catch (const std::exception& e) {
-            groupFailed(e.what());
-            replaceDamaged(e);
+            const bool replaced = replaceDamaged(e);
+            groupFailed(e.what(), !replaced);
         }
     }
     // The backend lost the group on the way: one more try with all of it at once.
     groupBroken_ = false;
     groupValuesBefore_.clear();
     groupDirtyBefore_.clear();
-    if (dirty_.empty() && !rewriteAll_) return;
-    const auto& source = rewriteAll_ ? values_ : dirty_;
-    const std::vector<std::pair<std::string, StoreValue>> all(source.begin(), source.end());
-    try {
-        backend_->beginGroup();
-        backend_->write(all);
-        backend_->commitGroup();
-        dirty_.clear();
-        rewriteAll_ = false;
-        failureReported_ = false;
-    } catch (const std::exception& e) {
-        backend_->rollbackGroup();
-        reportFailure(e.what());
-        replaceDamaged(e);
+    // A backend that took over from a damaged one gets its own try.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (dirty_.empty() && !rewriteAll_) return;
+        const auto& source = rewriteAll_ ? values_ : dirty_;
+        const std::vector<std::pair<std::string, StoreValue>> all(source.begin(), source.end());
+        try {
+            backend_->beginGroup();
+            backend_->write(all);
+            backend_->commitGroup();
+            dirty_.clear();
+            rewriteAll_ = false;
+            failureReported_ = false;
+            return;
+        } catch (const std::exception& e) {
+            backend_->rollbackGroup();
+            if (attempt == 1 || !replaceDamaged(e)) {
+                reportFailure(e.what());
+                return;
+            }
+        }
     }
 }
 

@@ -98,7 +98,7 @@ private:
     void commitOuterGroup();
     void abortOuterGroup();
     void writeDirty();  // throws what the backend throws
-    void groupFailed(const char* why);
+    void groupFailed(const char* why, bool report = true);
     void reportFailure(const char* why);
     bool replaceDamaged(const std::exception& e);
 

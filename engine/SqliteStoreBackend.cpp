@@ -24,7 +24,7 @@ namespace {
 
 using Status = SqliteStoreBackend::OpenStatus;
 
-// SQLite's messages can span lines (and quick_check's many); ours are one
+// SQLite's messages can span lines (and integrity_check's many); ours are one
 // short line each.
 std::string oneLine(std::string s) {
     for (char& c : s)
@@ -289,10 +289,13 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     }
 
     std::vector<std::string> verdict;
-    rc = eachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
+    // The full check, not quick_check: an index that disagrees with its rows
+    // passes the quick one, and the next write through it lands on the wrong
+    // row. On a record of a few pages it costs tens of microseconds.
+    rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
     if (rc != SQLITE_OK) return failWith(statusFor(rc), error);
     if (verdict.size() != 1 || verdict[0] != "ok")
-        return failWith(Status::Damaged, "quick_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]));
+        return failWith(Status::Damaged, "integrity_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]));
 
     bool present = false;
     const std::string shape = checkShape(db, &present, &rc);

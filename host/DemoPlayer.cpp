@@ -64,9 +64,13 @@ std::string boardSignature(const PlayArea* play) {
     for (int c = 0; c < PlayArea::kColumns; ++c)
         for (int r = 0; r < indexLast; ++r) {
             const eng::Sprite* s = play->slot[c][r];
-            sig += std::to_string(brickShown(s) ? s->getTag() : 0) + ",";
+            sig += std::to_string(brickShown(s) ? s->getTag() : 0);
+            sig += ',';
         }
-    sig += "|" + std::to_string(play->currentBrick()->getTag()) + "|" + std::to_string(play->nextBrick()->getTag());
+    sig += '|';
+    sig += std::to_string(play->currentBrick()->getTag());
+    sig += '|';
+    sig += std::to_string(play->nextBrick()->getTag());
     return sig;
 }
 

@@ -25,11 +25,9 @@ done
 
 "$root/scripts/deps.sh" python3
 jobs=$(nproc 2>/dev/null || echo 2)
-# GCC 12 reports a false -Wrestrict inside std::string at -O3; it stays a warning here.
 mkdir -p "$build"
 log="$build/bench-build.log"
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERGEFALL_BENCH=ON -DMERGEFALL_TESTS=OFF \
-         -DCMAKE_CXX_FLAGS=-Wno-error=restrict &&
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERGEFALL_BENCH=ON -DMERGEFALL_TESTS=OFF &&
        cmake --build "$build" -j"$jobs" --target mergefall mergefall_bench; } >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "bench: the build failed (whole log: $log)" >&2

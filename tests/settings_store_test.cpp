@@ -609,7 +609,12 @@ TEST(SettingsStoreDamage, BadFileIsMovedAsideAndAFreshRecordStarts) {
              bytes[static_cast<size_t>((root - 1) * pageSize)] = 0;  // no valid page type
              writeBytes(p, bytes);
          },
-         true, "quick_check"},
+         true, "damaged"},
+        {"key index that disagrees with its rows (a write through it would land on the wrong row)",
+         [](const TempDir&, const std::string& p) {
+             fs::copy_file(std::string(MERGEFALL_SOURCE_DIR) + "/tests/fuzz/corpus/store_file_fuzz/index_disagrees.sqlite", p);
+         },
+         true, "missing from index"},
         {"database cut inside its header",
          [](const TempDir& d, const std::string& p) { writeBytes(p, sqliteRecordBytes(d, 10).substr(0, 60)); },
          true, "damaged"},
@@ -735,40 +740,123 @@ TEST(SettingsStoreDamage, FileInUseIsLeftAloneAndTheSecondStoreRunsInMemory) {
         EXPECT_THAT(e.path().filename().string(), ::testing::Not(::testing::HasSubstr("damaged")));
 }
 
-// Some damage passes every check of the open and shows only when the file is
-// written to (this file came out of the fuzzer). Nothing the game holds may
-// be lost: the file goes aside and a new one gets the whole record.
-TEST(SettingsStoreDamage, AFileThatBreaksOnlyWhenWrittenIsReplacedWithTheWholeRecord) {
-    TempDir dir;
-    const std::string path = dir.file("record.sqlite");
-    fs::copy_file(std::string(MERGEFALL_SOURCE_DIR) + "/tests/fuzz/corpus/store_file_fuzz/damaged_on_write.sqlite", path);
-    std::map<std::string, StoreValue> before;
-    StderrCapture err;
-    {
-        auto store = SettingsStore::openFile(path);
-        before = store->entries();
-        store->setIntegerForKey("globleHammer", 7);
-        store->flush();
-        store->setIntegerForKey("globleLvl", 3);
-        store->transaction([&] { store->setIntegerForKey("globleBg", 2); });
-    }
-    const std::vector<std::string> lines = err.lines();
-    ASSERT_EQ(lines.size(), 1u) << err.text();
-    EXPECT_THAT(lines[0], ::testing::HasSubstr("moved it to"));
-    EXPECT_THAT(lines[0], ::testing::HasSubstr("new file"));
-    int asides = 0;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().filename().string().rfind("record.sqlite.damaged-", 0) == 0) ++asides;
-    EXPECT_GE(asides, 1);
-
-    auto again = SettingsStore::openFile(path);
-    EXPECT_EQ(again->getIntegerForKey("globleHammer"), 7);
-    EXPECT_EQ(again->getIntegerForKey("globleLvl"), 3);
-    EXPECT_EQ(again->getIntegerForKey("globleBg"), 2);
-    for (const auto& [key, v] : before)
-        if (key != "globleHammer" && key != "globleLvl" && key != "globleBg") {
-            EXPECT_EQ(again->getFloatForKey(key), static_cast<float>(v.value)) << key;
+// Damage that the quick check of an open misses (these files came out of the
+// fuzzer): found at the open all the same, so that no write goes into the
+// broken file and is lost there.
+TEST(SettingsStoreDamage, DamageBeyondTheQuickCheckIsFoundAtTheOpen) {
+    for (const char* name : {"damaged_on_write.sqlite", "index_disagrees.sqlite"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string path = dir.file("record.sqlite");
+        fs::copy_file(std::string(MERGEFALL_SOURCE_DIR) + "/tests/fuzz/corpus/store_file_fuzz/" + name, path);
+        StderrCapture err;
+        {
+            auto store = SettingsStore::openFile(path);
+            EXPECT_TRUE(store->entries().empty());
+            store->setIntegerForKey("globleHammer", 7);
+            store->flush();
         }
+        const std::vector<std::string> lines = err.lines();
+        ASSERT_EQ(lines.size(), 1u) << err.text();
+        EXPECT_THAT(lines[0], ::testing::HasSubstr("moved it to"));
+        EXPECT_EQ(SettingsStore::openFile(path)->getIntegerForKey("globleHammer"), 7);
+    }
+}
+
+// A backend that finds its medium damaged at a write hands over to the
+// replacement, which gets every value the store holds, whether the write was
+// a plain flush or part of a group, and the game goes on saving there.
+class DamagedBackend final : public eng::StoreBackend {
+public:
+    explicit DamagedBackend(int failAtCall) : failAt_(failAtCall) {}
+    std::map<std::string, StoreValue> load() override { return {{"old", {StoreType::Int, 1}}}; }
+    void write(const std::vector<std::pair<std::string, StoreValue>>&) override { call(); }
+    void beginGroup() override { call(); }
+    void commitGroup() override { call(); }
+    void rollbackGroup() override {}
+
+private:
+    void call() {
+        if (++calls_ >= failAt_) throw eng::StoreDamaged("database disk image is malformed");
+    }
+    int failAt_;
+    int calls_ = 0;
+};
+
+class KeepingBackend final : public eng::StoreBackend {
+public:
+    explicit KeepingBackend(std::map<std::string, StoreValue>* kept) : kept_(kept) {}
+    std::map<std::string, StoreValue> load() override { return {}; }
+    void write(const std::vector<std::pair<std::string, StoreValue>>& changed) override {
+        for (const auto& [k, v] : changed) pending_[k] = v;
+        if (!inGroup_) commitGroup();
+    }
+    void beginGroup() override { inGroup_ = true; }
+    void commitGroup() override {
+        for (const auto& [k, v] : pending_) (*kept_)[k] = v;
+        pending_.clear();
+        inGroup_ = false;
+    }
+    void rollbackGroup() override {
+        pending_.clear();
+        inGroup_ = false;
+    }
+
+private:
+    std::map<std::string, StoreValue>* kept_;
+    std::map<std::string, StoreValue> pending_;
+    bool inGroup_ = false;
+};
+
+TEST(SettingsStoreProtocol, AReplacementForADamagedBackendGetsTheWholeRecord) {
+    struct Case {
+        const char* name;
+        int failAt;  // the damaged backend's first failing call
+        std::function<void(SettingsStore&)> script;
+    };
+    const std::vector<Case> cases = {
+        {"a plain flush", 2,
+         [](SettingsStore& s) {
+             s.setIntegerForKey("a", 1);
+             s.flush();  // call 1 goes through
+             s.setIntegerForKey("b", 2);
+             s.flush();
+         }},
+        {"the commit of a group", 1,
+         [](SettingsStore& s) {
+             s.setIntegerForKey("a", 1);
+             s.transaction([&] { s.setIntegerForKey("b", 2); });
+         }},
+        {"a flush inside a group", 2,
+         [](SettingsStore& s) {
+             s.setIntegerForKey("a", 1);
+             s.transaction([&] {
+                 s.setIntegerForKey("b", 2);
+                 s.flush();
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, StoreValue> kept;
+        std::vector<std::string> reasons;
+        StderrCapture err;
+        SettingsStore store(std::make_unique<DamagedBackend>(c.failAt));
+        store.onDamaged([&](const std::string& why) {
+            reasons.push_back(why);
+            return std::make_unique<KeepingBackend>(&kept);
+        });
+        c.script(store);
+        EXPECT_EQ(reasons.size(), 1u);
+        EXPECT_EQ(kept.size(), 3u);
+        EXPECT_EQ(kept["old"].value, 1);
+        EXPECT_EQ(kept["a"].value, 1);
+        EXPECT_EQ(kept["b"].value, 2);
+        store.setIntegerForKey("c", 3);
+        store.flush();
+        EXPECT_EQ(kept["c"].value, 3);
+        EXPECT_EQ(err.text(), "");
+    }
 }
 
 TEST(SettingsStoreDamage, AsideNameGetsACounterWhenTaken) {

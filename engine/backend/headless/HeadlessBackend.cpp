@@ -71,6 +71,8 @@ Size HeadlessBackend::textSize(const std::string& font, float size, const std::s
     }
     auto* f = static_cast<TTF_Font*>(it->second);
     if (!f) return {0, 0};
+    auto known = measured_.find(std::make_tuple(font, pt, text));
+    if (known != measured_.end()) return known->second;
     int lines = 0;
     int widest = 0;
     size_t start = 0;
@@ -84,7 +86,9 @@ Size HeadlessBackend::textSize(const std::string& font, float size, const std::s
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    return {static_cast<float>(widest), static_cast<float>(lines * TTF_FontLineSkip(f))};
+    const Size measured{static_cast<float>(widest), static_cast<float>(lines * TTF_FontLineSkip(f))};
+    measured_.emplace(std::make_tuple(font, pt, text), measured);
+    return measured;
 }
 
 void HeadlessBackend::releaseImages(const std::vector<std::string>&) {}

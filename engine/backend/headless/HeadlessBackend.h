@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -39,6 +40,9 @@ private:
     std::map<std::string, bool> exists_;
     std::set<std::string> missing_;
     std::map<std::pair<std::string, int>, void*> fonts_;
+    // Shaping a text is the dearest part of building a screen, and screens
+    // show the same few texts (brick numbers, button captions) again and again.
+    std::map<std::tuple<std::string, int, std::string>, Size> measured_;
     uint64_t presented_ = 0;
 };
 
