@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -114,6 +115,9 @@ void BM_PlayFramesOnTheRecordFile(benchmark::State& state) {
             auto* director = eng::Director::getInstance();
             const std::string sceneBefore = director->getRunningScene()->getName();
             const bool fadeBefore = director->inTransition();
+            // Which keys a slow frame wrote says which rule it ran (verbose runs only).
+            static const bool verbose = std::getenv("MERGEFALL_BENCH_VERBOSE") != nullptr;
+            const auto recBefore = verbose ? eng::SettingsStore::get()->entries() : std::map<std::string, eng::StoreValue>{};
             const double c0 = threadCpuUs();
             const double t = frame(inputs);
             // Wall time beyond the thread's own CPU time: waiting on the disk,
@@ -133,6 +137,12 @@ void BM_PlayFramesOnTheRecordFile(benchmark::State& state) {
                     if (!fadeBefore && director->inTransition()) what += ", fade to a new screen begun";
                     const PlayArea* play = bench::playAreaOf(director->getRunningScene());
                     if (play && play->levelPopup != PlayArea::Popup::None) what += ", level-up popup open";
+                    std::string keys;
+                    for (const auto& [k, v] : eng::SettingsStore::get()->entries()) {
+                        auto it = recBefore.find(k);
+                        if (it == recBefore.end() || it->second.value != v.value) keys += k + " ";
+                    }
+                    what += " [" + keys + "]";
                     std::fprintf(stderr, "frame %llu: %.0f us (%.0f us waiting), %llu record writes, %s\n",
                                  static_cast<unsigned long long>(f), t, waited,
                                  static_cast<unsigned long long>(flushes() - w0), what.c_str());

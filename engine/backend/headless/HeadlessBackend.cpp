@@ -32,7 +32,7 @@ HeadlessBackend::HeadlessBackend(std::string assetDir) : assetDir_(std::move(ass
 }
 
 HeadlessBackend::~HeadlessBackend() {
-    for (auto& [key, font] : fonts_)
+    for (auto& [name, font] : fonts_)
         if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
 }
 
@@ -63,16 +63,22 @@ Size HeadlessBackend::imageSize(const std::string& file) {
 
 Size HeadlessBackend::textSize(const std::string& font, float size, const std::string& text) {
     int pt = std::max(1, static_cast<int>(std::lround(size)));
-    auto key = std::make_pair(font, pt);
-    auto it = fonts_.find(key);
+    auto known = measured_.find(std::make_tuple(font, pt, text));
+    if (known != measured_.end()) return known->second;
+    // Texts are measured at one reference size and scaled: a face opened per
+    // size reads and parses the file again and builds its shaping plans anew,
+    // and switching one face between sizes drops its glyph cache every time.
+    // Outlines scale linearly; the renderer stretches its own glyphs into the
+    // measured box anyway, at whatever size the window needs.
+    constexpr int kReferencePt = 100;
+    auto it = fonts_.find(font);
     if (it == fonts_.end()) {
-        void* f = exists(font) ? TTF_OpenFont((assetDir_ + "/" + font).c_str(), pt) : nullptr;
-        it = fonts_.emplace(key, f).first;
+        void* f = exists(font) ? TTF_OpenFont((assetDir_ + "/" + font).c_str(), kReferencePt) : nullptr;
+        it = fonts_.emplace(font, f).first;
     }
     auto* f = static_cast<TTF_Font*>(it->second);
     if (!f) return {0, 0};
-    auto known = measured_.find(std::make_tuple(font, pt, text));
-    if (known != measured_.end()) return known->second;
+    const float k = static_cast<float>(pt) / kReferencePt;
     int lines = 0;
     int widest = 0;
     size_t start = 0;
@@ -86,7 +92,8 @@ Size HeadlessBackend::textSize(const std::string& font, float size, const std::s
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    const Size measured{static_cast<float>(widest), static_cast<float>(lines * TTF_FontLineSkip(f))};
+    const Size measured{std::round(static_cast<float>(widest) * k),
+                        std::round(static_cast<float>(lines * TTF_FontLineSkip(f)) * k)};
     measured_.emplace(std::make_tuple(font, pt, text), measured);
     return measured;
 }

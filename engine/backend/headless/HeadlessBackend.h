@@ -39,7 +39,7 @@ private:
     std::map<std::string, Size> sizes_;
     std::map<std::string, bool> exists_;
     std::set<std::string> missing_;
-    std::map<std::pair<std::string, int>, void*> fonts_;
+    std::map<std::string, void*> fonts_;  // one open face per font file
     // Shaping a text is the dearest part of building a screen, and screens
     // show the same few texts (brick numbers, button captions) again and again.
     std::map<std::tuple<std::string, int, std::string>, Size> measured_;
