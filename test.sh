@@ -4,7 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh" xvfb xdotool x11-apps imagemagick sqlite3 clang libclang-rt-14-dev \
-  emscripten node-acorn nodejs npm chromium
+  emscripten node-acorn chromium
+# Node.js may come from elsewhere with its own npm; Debian's packages only when it is missing.
+command -v node >/dev/null && command -v npm >/dev/null || "$root/scripts/deps.sh" nodejs npm
 "$root/scripts/build.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f "$root/build/asan/CMakeCache.txt" ]; then
