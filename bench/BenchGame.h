@@ -86,7 +86,7 @@ public:
     BenchGame(std::unique_ptr<eng::SettingsStore> store, uint64_t seed) : backend_(MERGEFALL_DEFAULT_ASSETS) {
         auto* director = eng::Director::getInstance();
         director->reset();
-        resetGlobals();
+        resetGlobalsToLoadTime();
         debug_log::clear();
         plugin::CallLog::clear();
         GameRecord::setWriteObserver(nullptr);
@@ -119,26 +119,6 @@ public:
     }
 
 private:
-    static void resetGlobals() {
-        SCORE = 0;
-        flgProgress = 0;
-        progressScore = 0;
-        flgBg = 0;
-        flgBgOld = 0;
-        isPauseGameOver = false;
-        SFX = true;
-        location = {};
-        flgAds = 0;
-        isVideoRunning = false;
-        isFyber = false;
-        AdsQueueInterstital = 0;
-        AdsQueueReward = 0;
-        isIphone = false;
-        isIphoneX = false;
-        isIpad = false;
-        Scale_XY = 0;
-        indexLast = 0;
-    }
     class QuietHost : public eng::HostPlatform {
     public:
         bool callStaticVoidMethod(const std::string&, const std::string&, const std::string&) override {

@@ -24,6 +24,23 @@ bool isIpad = false;
 float Scale_XY = 0;
 int indexLast = 0;
 
+void resetGlobalsToLoadTime() {
+    SCORE = 0;
+    flgProgress = 0;
+    progressScore = 0;
+    flgBg = flgBgOld = 0;
+    isPauseGameOver = false;
+    SFX = true;
+    location = {};
+    flgAds = 0;
+    isVideoRunning = false;
+    isFyber = false;
+    AdsQueueInterstital = AdsQueueReward = 0;
+    isIphone = isIphoneX = isIpad = false;
+    Scale_XY = 0;
+    indexLast = 0;
+}
+
 namespace design {
 
 // The grid is 768 design units across the shorter side and 1024 along the

@@ -25,6 +25,10 @@ extern bool isIpad;
 extern float Scale_XY;
 extern int indexLast;
 
+// Every value above back to what it is when the program loads: for runs of
+// the game that share one process (tests, the soak, the benchmarks).
+void resetGlobalsToLoadTime();
+
 namespace design {
 // Design-grid factors: design units to scene points.
 float sx();

@@ -52,14 +52,12 @@ protected:
         // No network serves, so every interstitial request shows as a load request.
         plugin::Simulation::reset();
         plugin::CallLog::clear();
+        resetGlobalsToLoadTime();
         AppDelegate::setDeviceProfile();
         GameRecord::initFirstLaunch();
-        SCORE = 0;
+        // As start-up leaves them after a first launch.
         flgProgress = 1;
         flgBg = flgBgOld = 1;
-        isPauseGameOver = false;
-        SFX = true;
-        location = {};
     }
     void TearDown() override {
         director()->reset();

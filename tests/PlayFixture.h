@@ -33,22 +33,15 @@ protected:
         plugin::Simulation::reset();
         plugin::CallLog::clear();
         game_random::seed(20240601);
+        resetGlobalsToLoadTime();
         AppDelegate::setDeviceProfile();
         GameRecord::initFirstLaunch();
         // Most cases play after the first-play hint; the hint's own cases undo this.
         store()->setBoolForKey("FirstTimeLaunchHand", true);
         store()->flush();
-        SCORE = 0;
+        // As start-up leaves them after a first launch.
         flgProgress = 1;
-        progressScore = 0;
         flgBg = flgBgOld = 1;
-        isPauseGameOver = false;
-        SFX = true;
-        location = {};
-        flgAds = 0;
-        isVideoRunning = false;
-        isFyber = false;
-        AdsQueueInterstital = AdsQueueReward = 0;
     }
     void TearDown() override {
         director()->reset();

@@ -21,23 +21,6 @@
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
-inline void resetGlobalsToLoadTime() {
-    SCORE = 0;
-    flgProgress = 0;
-    progressScore = 0;
-    flgBg = flgBgOld = 0;
-    isPauseGameOver = false;
-    SFX = true;
-    location = {};
-    flgAds = 0;
-    isVideoRunning = false;
-    isFyber = false;
-    AdsQueueInterstital = AdsQueueReward = 0;
-    isIphone = isIphoneX = isIpad = false;
-    Scale_XY = 0;
-    indexLast = 0;
-}
-
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest() : backend_(std::make_unique<eng::HeadlessBackend>(MERGEFALL_DEFAULT_ASSETS)) {}

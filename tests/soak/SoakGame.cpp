@@ -13,31 +13,10 @@
 
 namespace soak {
 
-void resetGlobals() {
-    SCORE = 0;
-    flgProgress = 0;
-    progressScore = 0;
-    flgBg = 0;
-    flgBgOld = 0;
-    isPauseGameOver = false;
-    SFX = true;
-    location = {};
-    flgAds = 0;
-    isVideoRunning = false;
-    isFyber = false;
-    AdsQueueInterstital = 0;
-    AdsQueueReward = 0;
-    isIphone = false;
-    isIphoneX = false;
-    isIpad = false;
-    Scale_XY = 0;
-    indexLast = 0;
-}
-
 SoakGame::SoakGame(uint64_t seed, const std::string& storePath, const std::string& assetDir) {
     auto* director = eng::Director::getInstance();
     director->reset();
-    resetGlobals();
+    resetGlobalsToLoadTime();
     debug_log::clear();
     plugin::CallLog::clear();
     GameRecord::setWriteObserver(nullptr);

@@ -38,7 +38,4 @@ private:
     QuietHost host_;
 };
 
-// The program-wide values of shell/Globals.h as the program loads them.
-void resetGlobals();
-
 }  // namespace soak
