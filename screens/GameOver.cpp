@@ -37,17 +37,10 @@ bool GameOver::init() {
     }
 
     auto place = [this](const std::string& file, float x, float y, int z) {
-        auto* s = addChild(eng::Sprite::create(file), z);
-        s->setPosition(design::pos(x, y));
-        menu::setStandardScale(s);
-        return s;
+        return menu::placeSprite(this, file, x, y, z);
     };
     auto text = [this](const std::string& s, float size, float x, float y, eng::Color3B colour) {
-        auto* l = addChild(eng::Label::createWithTTF(s, menu::kFont, size));
-        l->setPosition(design::pos(x, y));
-        menu::setStandardScale(l);
-        l->setColor(colour);
-        return l;
+        return menu::placeLabel(this, s, size, x, y, colour);
     };
 
     background_ = addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));

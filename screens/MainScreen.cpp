@@ -35,12 +35,7 @@ bool MainScreen::init() {
     eng::Audio::get()->stopAllEffects();
 
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto place = [this](const char* file, float x, float y) {
-        auto* s = addChild(eng::Sprite::create(file));
-        s->setPosition(design::pos(x, y));
-        menu::setStandardScale(s);
-        return s;
-    };
+    auto place = [this](const char* file, float x, float y) { return menu::placeSprite(this, file, x, y); };
 
     background_ = addChild(eng::Sprite::create("main_bg.png"));
     background_->setPosition(win.width * 0.5f, win.height * 0.5f);

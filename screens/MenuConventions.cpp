@@ -23,6 +23,21 @@ void setStandardScale(eng::Node* node) { node->setScale(standardScaleX(), standa
 
 void setFullScreenScale(eng::Node* node) { node->setScale(design::sx(), design::sy()); }
 
+eng::Sprite* placeSprite(eng::Node* screen, const std::string& file, float x, float y, int z) {
+    auto* s = screen->addChild(eng::Sprite::create(file), z);
+    s->setPosition(design::pos(x, y));
+    setStandardScale(s);
+    return s;
+}
+
+eng::Label* placeLabel(eng::Node* screen, const std::string& text, float size, float x, float y, eng::Color3B colour) {
+    auto* l = screen->addChild(eng::Label::createWithTTF(text, kFont, size));
+    l->setPosition(design::pos(x, y));
+    setStandardScale(l);
+    l->setColor(colour);
+    return l;
+}
+
 void listenForTouches(eng::Layer* screen, std::function<void()> onBegan, bool swallow) {
     auto track = [screen](eng::Touch* t) { location = screen->convertToNodeSpace(t->getLocation()); };
     eng::TouchListener l;

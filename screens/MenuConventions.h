@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/Action.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -36,6 +37,10 @@ float standardScaleY();
 void setStandardScale(eng::Node* node);
 // Full-screen pictures use the plain design factors.
 void setFullScreenScale(eng::Node* node);
+// A picture, or a label in the menu font, added to a screen at a design
+// position and at the standard scale: what most of a menu screen is made of.
+eng::Sprite* placeSprite(eng::Node* screen, const std::string& file, float x, float y, int z = 0);
+eng::Label* placeLabel(eng::Node* screen, const std::string& text, float size, float x, float y, eng::Color3B colour);
 
 // One single-touch listener on the screen. Every callback stores the touch in
 // `location` (the screen's own coordinates); the began callback then runs

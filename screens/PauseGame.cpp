@@ -34,18 +34,9 @@ bool PauseGame::init() {
         store->flush();
     }
 
-    auto place = [this](const std::string& file, float x, float y) {
-        auto* s = addChild(eng::Sprite::create(file));
-        s->setPosition(design::pos(x, y));
-        menu::setStandardScale(s);
-        return s;
-    };
+    auto place = [this](const std::string& file, float x, float y) { return menu::placeSprite(this, file, x, y); };
     auto text = [this](const std::string& s, float size, float x, float y, eng::Color3B colour) {
-        auto* l = addChild(eng::Label::createWithTTF(s, menu::kFont, size));
-        l->setPosition(design::pos(x, y));
-        menu::setStandardScale(l);
-        l->setColor(colour);
-        return l;
+        return menu::placeLabel(this, s, size, x, y, colour);
     };
 
     background_ = addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));

@@ -23,12 +23,7 @@ bool Theme::init() {
     menu::setInputEnabled(false);
     isPauseGameOver = true;
 
-    auto place = [this](const char* file, float x, float y, int z) {
-        auto* s = addChild(eng::Sprite::create(file), z);
-        s->setPosition(design::pos(x, y));
-        menu::setStandardScale(s);
-        return s;
-    };
+    auto place = [this](const char* file, float x, float y, int z) { return menu::placeSprite(this, file, x, y, z); };
 
     background_ = addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));
     background_->setPosition(design::pos(384, 512));
