@@ -1,0 +1,83 @@
+// The desktop window's events as the game sees them: minimising is going to
+// the background and restoring is coming back, each told once however many
+// events the window manager sends; the keys that mean "back" are the back key.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/backend/sdl/SdlBackend.h"
+
+namespace {
+
+class RecordingApp : public eng::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    std::vector<std::string> calls;
+};
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event keyUp(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+class SdlWindowEvents : public ::testing::Test {
+protected:
+    // Only SDL's event queue: the window's own events are pushed into it as the
+    // window manager would send them, and no display or sound device is needed.
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        backend_.setInputFilter([this](const eng::InputEvent& in) {
+            if (in.kind == eng::InputEvent::Kind::Back) ++backKeys_;
+            return true;  // nothing reaches a game here
+        });
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void send(std::vector<SDL_Event> events) {
+        for (SDL_Event& e : events) SDL_PushEvent(&e);
+        backend_.pollEvents();
+    }
+
+    eng::SdlBackend backend_{MERGEFALL_DEFAULT_ASSETS};
+    RecordingApp app_;
+    int backKeys_ = 0;
+};
+
+TEST_F(SdlWindowEvents, MinimiseAndRestoreAreBackgroundAndForegroundOnce) {
+    send({windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
+    EXPECT_TRUE(backend_.minimised());
+    // Exposed and shown events also come while the window is on its way back.
+    send({windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_EXPOSED),
+          windowEvent(SDL_WINDOWEVENT_SHOWN)});
+    EXPECT_FALSE(backend_.minimised());
+    // The platform's own background notice after a minimise is the same going away.
+    SDL_Event willLeave{};
+    willLeave.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_Event willReturn{};
+    willReturn.type = SDL_APP_WILLENTERFOREGROUND;
+    send({windowEvent(SDL_WINDOWEVENT_MINIMIZED), willLeave, willReturn, windowEvent(SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_EQ(app_.calls, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+    // An exposed window that was never minimised is nothing.
+    send({windowEvent(SDL_WINDOWEVENT_EXPOSED)});
+    EXPECT_EQ(app_.calls.size(), 4u);
+}
+
+TEST_F(SdlWindowEvents, EscapeBackspaceAndTheAndroidBackKeyAreTheBackKey) {
+    send({keyUp(SDLK_ESCAPE), keyUp(SDLK_BACKSPACE), keyUp(SDLK_AC_BACK), keyUp(SDLK_a), keyUp(SDLK_RETURN)});
+    EXPECT_EQ(backKeys_, 3);
+}
+
+}  // namespace
