@@ -303,6 +303,11 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     if (!shape.empty()) return failWith(Status::Damaged, shape);
 
     if (sqlite3_db_readonly(db, "main") == 1) {
+        // A file this program may write that SQLite will not: its header asks
+        // for a newer format than any record is written in, which only damage
+        // does. Left as it is, every write of the game would be lost.
+        if (::access(path.c_str(), W_OK) == 0)
+            return failWith(Status::Damaged, "its header asks for an unknown format version");
         if (present) loadRows(db, path, &result.values, &error);
         return failWith(Status::ReadOnly, "the file is read-only");
     }

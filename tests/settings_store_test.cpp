@@ -615,6 +615,13 @@ TEST(SettingsStoreDamage, BadFileIsMovedAsideAndAFreshRecordStarts) {
              fs::copy_file(std::string(MERGEFALL_SOURCE_DIR) + "/tests/fuzz/corpus/store_file_fuzz/index_disagrees.sqlite", p);
          },
          true, "missing from index"},
+        {"header asking for a format version no record is written in",
+         [](const TempDir& d, const std::string& p) {
+             std::string bytes = sqliteRecordBytes(d, 10);
+             bytes[18] = 3;  // the write version: above 2, SQLite opens the file read-only
+             writeBytes(p, bytes);
+         },
+         true, "format version"},
         {"database cut inside its header",
          [](const TempDir& d, const std::string& p) { writeBytes(p, sqliteRecordBytes(d, 10).substr(0, 60)); },
          true, "damaged"},
