@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/SettingsStore.h"
+#include "shell/GameRecord.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsStore;
@@ -35,23 +36,17 @@ struct KeyWrite {
     StoreValue value;
 };
 
-// The first launch's writes, in order: 15 scalars, then 80 board keys.
+// The first launch's writes, in order and with their types, taken from the
+// game's own first-launch initialisation run on a store in memory.
 std::vector<KeyWrite> firstLaunchWrites() {
-    std::vector<KeyWrite> w = {
-        {"FirstTimeLaunch", {StoreType::Bool, 1}}, {"FirstTimeLaunchHand", {StoreType::Bool, 0}},
-        {"flgInfo", {StoreType::Bool, 0}},         {"globleScore", {StoreType::Float, 0}},
-        {"globleHighScore", {StoreType::Float, 0}}, {"globleHammer", {StoreType::Int, 2}},
-        {"globleflgAdsCnt", {StoreType::Int, 0}},  {"globleLvl", {StoreType::Int, 1}},
-        {"globleProgrssScore", {StoreType::Int, 1}}, {"globle2048Count", {StoreType::Int, 0}},
-        {"globleExtraCard", {StoreType::Int, 0}},  {"globleBg", {StoreType::Int, 1}},
-        {"flgExtra1", {StoreType::Bool, 0}},       {"flgExtra2", {StoreType::Bool, 0}},
-        {"flgExtra3", {StoreType::Bool, 1}},
-    };
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 10; ++r) {
-            w.push_back({"globleCard_" + std::to_string(c) + "_" + std::to_string(r), {StoreType::Int, 0}});
-            w.push_back({"globleCardRoket_" + std::to_string(c) + "_" + std::to_string(r), {StoreType::Int, 0}});
-        }
+    eng::SettingsStore::install(eng::SettingsStore::inMemory());
+    std::vector<std::string> keys;
+    GameRecord::setWriteObserver([&](const std::string& key) { keys.push_back(key); });
+    GameRecord::initFirstLaunch();
+    GameRecord::setWriteObserver(nullptr);
+    std::vector<KeyWrite> w;
+    for (const auto& key : keys) w.push_back({key, eng::SettingsStore::get()->entries().at(key)});
+    eng::SettingsStore::install(nullptr);
     return w;
 }
 
