@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "engine/SettingsStore.h"
 #include "engine/SqliteStoreBackend.h"
 
@@ -28,23 +29,6 @@ using eng::SettingsStore;
 using eng::SqliteStoreBackend;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "mergefall-ckpt-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 std::string key(int i) { return "globleCard_" + std::to_string(i % 4) + "_" + std::to_string(i / 4 % 25); }
 constexpr int kKeys = 100;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DamagedFileMover.h"
+#include "TempDir.h"
 #include "engine/SettingsStore.h"
 #include "engine/SqliteStoreBackend.h"
 
@@ -37,24 +38,6 @@ using eng::StoreValue;
 namespace {
 
 // --- helpers ----------------------------------------------------------------------
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "mergefall-store-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Collects what is written to stderr (fd 2) while it lives.
 class StderrCapture {
