@@ -30,6 +30,7 @@
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "shell/NativeEntry.h"
+#include "tests/soak/SoakGame.h"
 
 namespace bench {
 
@@ -79,55 +80,12 @@ inline Spread spreadOf(std::vector<double> v, double limit) {
     return s;
 }
 
-// One run of the game: the process's program-wide state as at start-up, the
-// given store installed, and the application object created.
-class BenchGame {
+// One run of the game, as the soak brings it up: the process's program-wide
+// state as at start-up, the given store installed, the application created.
+class BenchGame : public soak::SoakGame {
 public:
-    BenchGame(std::unique_ptr<eng::SettingsStore> store, uint64_t seed) : backend_(MERGEFALL_DEFAULT_ASSETS) {
-        auto* director = eng::Director::getInstance();
-        director->reset();
-        resetGlobalsToLoadTime();
-        debug_log::clear();
-        plugin::CallLog::clear();
-        GameRecord::setWriteObserver(nullptr);
-        game_random::seed(seed);
-        eng::SettingsStore::install(std::move(store));
-        director->setBackend(&backend_);
-        eng::Platform::setHost(&host_);
-        plugin::Simulation::reset();
-        for (auto n : {plugin::Network::AdMob, plugin::Network::UnityAds, plugin::Network::Fyber})
-            plugin::Simulation::setServing(n, false);
-        mergefall_app_init();
-    }
-    ~BenchGame() {
-        auto* director = eng::Director::getInstance();
-        director->reset();
-        director->setBackend(nullptr);
-        plugin::Simulation::reset();
-        plugin::CallLog::clear();
-        eng::Platform::setHost(nullptr);
-        eng::SettingsStore::install(eng::SettingsStore::inMemory());
-    }
-    BenchGame(const BenchGame&) = delete;
-    BenchGame& operator=(const BenchGame&) = delete;
-
-    // The engine's launch hook, as the host calls it.
-    static void launch() {
-        eng::Application* app = eng::Application::getInstance();
-        app->initGLContextAttrs();
-        app->applicationDidFinishLaunching();
-    }
-
-private:
-    class QuietHost : public eng::HostPlatform {
-    public:
-        bool callStaticVoidMethod(const std::string&, const std::string&, const std::string&) override {
-            return true;
-        }
-        bool openURL(const std::string&) override { return true; }
-    };
-    eng::HeadlessBackend backend_;
-    QuietHost host_;
+    BenchGame(std::unique_ptr<eng::SettingsStore> store, uint64_t seed)
+        : SoakGame(seed, std::move(store), MERGEFALL_DEFAULT_ASSETS) {}
 };
 
 // The first node on screen showing `picture` (a sprite or a menu item).

@@ -102,7 +102,7 @@ void BM_PlayFramesOnTheRecordFile(benchmark::State& state) {
         BenchDir dir;
         eng::SqliteStoreBackend* sqlite = nullptr;
         BenchGame game(openStore(Backend::Sqlite, dir, "record", &sqlite), 11);
-        BenchGame::launch();
+        game.launch();
         bench::Player player;
         std::vector<double> us;
         us.reserve(maxFrames);
@@ -201,7 +201,7 @@ void BM_FirstLaunchFrame(benchmark::State& state) {
             opening.push_back(microsSince(t0));
             BenchGame game(std::move(store), 3);
             const auto t1 = Clock::now();
-            BenchGame::launch();
+            game.launch();
             hook.push_back(microsSince(t1));
             first.push_back(frame());
             double w = hook.back() + first.back();
@@ -250,7 +250,7 @@ EndOfGameRun endOfGame(Backend backend, uint64_t seed) {
     EndOfGameRun out;
     BenchDir dir;
     BenchGame game(openStore(backend, dir, "record"), seed);
-    BenchGame::launch();
+    game.launch();
     for (int f = 0; f < 5; ++f) frame();
     writeStuckGame();
     auto* director = eng::Director::getInstance();

@@ -13,7 +13,11 @@
 
 namespace soak {
 
-SoakGame::SoakGame(uint64_t seed, const std::string& storePath, const std::string& assetDir) {
+SoakGame::SoakGame(uint64_t seed, const std::string& storePath, const std::string& assetDir)
+    : SoakGame(seed, storePath.empty() ? eng::SettingsStore::inMemory() : eng::SettingsStore::openFile(storePath),
+               assetDir) {}
+
+SoakGame::SoakGame(uint64_t seed, std::unique_ptr<eng::SettingsStore> store, const std::string& assetDir) {
     auto* director = eng::Director::getInstance();
     director->reset();
     resetGlobalsToLoadTime();
@@ -21,8 +25,7 @@ SoakGame::SoakGame(uint64_t seed, const std::string& storePath, const std::strin
     plugin::CallLog::clear();
     GameRecord::setWriteObserver(nullptr);
     game_random::seed(seed);
-    eng::SettingsStore::install(storePath.empty() ? eng::SettingsStore::inMemory()
-                                                  : eng::SettingsStore::openFile(storePath));
+    eng::SettingsStore::install(std::move(store));
     backend_ = std::make_unique<eng::HeadlessBackend>(assetDir);
     director->setBackend(backend_.get());
     eng::Platform::setHost(&host_);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Platform.h"
+#include "engine/SettingsStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
 namespace soak {
@@ -18,6 +19,8 @@ class SoakGame {
 public:
     // storePath: the record file (created if missing); empty = an in-memory record.
     SoakGame(uint64_t seed, const std::string& storePath, const std::string& assetDir);
+    // The record in a store made by the caller (the benchmarks' other backends).
+    SoakGame(uint64_t seed, std::unique_ptr<eng::SettingsStore> store, const std::string& assetDir);
     ~SoakGame();
     SoakGame(const SoakGame&) = delete;
     SoakGame& operator=(const SoakGame&) = delete;
