@@ -3,7 +3,10 @@
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <cstdio>
 #include <fstream>
 
@@ -27,8 +30,40 @@ bool readPngSize(const std::string& path, int* w, int* h) {
     return *w > 0 && *h > 0;
 }
 
+namespace {
+
+// Texts are measured at one reference size and scaled: a face opened per size
+// reads and parses the file again and builds its shaping plans anew, and
+// switching one face between sizes drops its glyph cache every time. Outlines
+// scale linearly; the renderer stretches its own glyphs into the measured box
+// anyway, at whatever size the window needs.
+constexpr int kReferencePt = 100;
+
+bool isFontFile(const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".ttf" || ext == ".otf";
+}
+
+}  // namespace
+
 HeadlessBackend::HeadlessBackend(std::string assetDir) : assetDir_(std::move(assetDir)) {
     if (!TTF_WasInit()) TTF_Init();
+    // The fonts are opened, and the glyphs every text is made of measured once,
+    // before the game starts: otherwise the first screen with texts pays for
+    // it inside one frame.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assetDir_, ec)) {
+        if (!entry.is_regular_file(ec) || !isFontFile(entry.path())) continue;
+        const std::string name = entry.path().filename().string();
+        TTF_Font* f = TTF_OpenFont(entry.path().c_str(), kReferencePt);
+        fonts_.emplace(name, f);
+        if (!f) continue;
+        std::string printable;
+        for (char ch = ' '; ch < 127; ++ch) printable += ch;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, printable.c_str(), &w, &h);
+    }
 }
 
 HeadlessBackend::~HeadlessBackend() {
@@ -65,12 +100,6 @@ Size HeadlessBackend::textSize(const std::string& font, float size, const std::s
     int pt = std::max(1, static_cast<int>(std::lround(size)));
     auto known = measured_.find(std::make_tuple(font, pt, text));
     if (known != measured_.end()) return known->second;
-    // Texts are measured at one reference size and scaled: a face opened per
-    // size reads and parses the file again and builds its shaping plans anew,
-    // and switching one face between sizes drops its glyph cache every time.
-    // Outlines scale linearly; the renderer stretches its own glyphs into the
-    // measured box anyway, at whatever size the window needs.
-    constexpr int kReferencePt = 100;
     auto it = fonts_.find(font);
     if (it == fonts_.end()) {
         void* f = exists(font) ? TTF_OpenFont((assetDir_ + "/" + font).c_str(), kReferencePt) : nullptr;
