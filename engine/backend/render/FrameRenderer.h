@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -29,6 +30,17 @@ public:
     void draw(const FrameList& frame, int outputW, int outputH, float designW = 768, float designH = 1024);
     void dropImages(const std::vector<std::string>& files);
 
+    // How the last frame's pictures and texts were drawn: most are rectangles
+    // on the output, copied straight; only the rest (radial sweeps, sheared
+    // shapes) go through triangles, which cost the software renderer dearly.
+    struct DrawCounts {
+        int copies = 0;        // upright, unmirrored
+        int turnedCopies = 0;  // turned or mirrored
+        int fills = 0;         // plain rectangles without a picture
+        int geometry = 0;
+    };
+    const DrawCounts& lastFrameCounts() const { return counts_; }
+
     // Renders a frame with a software renderer into a PNG file. Needs no display.
     static bool renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path,
                             int width = 768, int height = 1024);
@@ -37,6 +49,10 @@ private:
     struct Mapping;
     void drawImage(const DrawCommand& cmd, const Mapping& m);
     void drawText(const DrawCommand& cmd, const Mapping& m);
+    // Draws the command as one copy of `part` of the texture (or a fill when
+    // there is none) if it is a rectangle on the output; false when it is not.
+    bool copyRectangle(SDL_Texture* tex, int texW, int texH, const DrawCommand& cmd, float w, float h,
+                       const Rect& part, SDL_Color color, const Mapping& m);
     SDL_Texture* image(std::string_view file);
     // A white rendering of the text block at pixelSize; w,h its size in pixels.
     SDL_Texture* text(const DrawCommand& cmd, int pixelSize, int* w, int* h);
@@ -54,6 +70,7 @@ private:
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null = could not be opened
     int frame_ = 0;
+    DrawCounts counts_;
     bool ttfStarted_ = false;
     bool software_ = false;  // SDL's software renderer (captures, windows without acceleration)
 };
