@@ -2,6 +2,7 @@
 // Per-frame updates and named timers. Per frame, in this order: work posted to
 // the main thread, actions, per-frame updates, timers. A timer asked for during
 // the timer phase first counts from the next frame.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     void runTimers(Ticks dt);
     void clear();
     size_t timerCount() const { return timers_.size(); }
+    static constexpr Ticks kNever = INT64_MAX;
+    // Time until the next frame that has work here: 0 when the coming frame
+    // has (posted work, a per-frame update), else until the first timer is
+    // due, kNever without any. Covered screens' updates and timers wait, so
+    // they do not count.
+    Ticks ticksUntilDue() const;
 
 private:
     struct Update {

@@ -211,6 +211,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::string assetDir)
 }
 
 FrameRenderer::~FrameRenderer() {
+    loader_.reset();
     for (auto& [name, tex] : images_)
         if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, entry] : texts_)
@@ -222,6 +223,7 @@ FrameRenderer::~FrameRenderer() {
 
 void FrameRenderer::dropImages(const std::vector<std::string>& files) {
     for (const auto& f : files) {
+        if (loader_) loader_->forget(f);
         auto it = images_.find(f);
         if (it == images_.end()) continue;
         if (it->second) SDL_DestroyTexture(it->second);
@@ -229,20 +231,49 @@ void FrameRenderer::dropImages(const std::vector<std::string>& files) {
     }
 }
 
+SDL_Texture* FrameRenderer::textureOf(SDL_Surface* picture) {
+    if (!picture) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, picture);
+    SDL_FreeSurface(picture);
+    if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
+}
+
 SDL_Texture* FrameRenderer::image(std::string_view file) {
     auto it = images_.find(file);
     if (it != images_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
-    std::string path = assetDir_ + "/" + std::string(file);
-    if (SDL_Surface* s = IMG_Load(path.c_str())) {
-        tex = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
+    SDL_Surface* picture = nullptr;
+    if (!loader_ || !loader_->take(file, &picture)) picture = IMG_Load((assetDir_ + "/" + std::string(file)).c_str());
+    SDL_Texture* tex = textureOf(picture);
     // A picture that cannot be loaded is remembered as missing, so it is not
     // read from disk again every frame.
     images_.emplace(std::string(file), tex);
     return tex;
+}
+
+void FrameRenderer::startPrefetching(int threads) {
+    if (!loader_ && threads > 0) loader_ = std::make_unique<PictureLoader>(assetDir_, threads);
+}
+
+void FrameRenderer::prefetch(std::string_view file) {
+    if (!loader_ || file.empty() || images_.find(file) != images_.end()) return;
+    loader_->request(file);
+}
+
+void FrameRenderer::uploadPrefetched(double budgetMs) {
+    if (!loader_) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    for (;;) {
+        auto ready = loader_->takeReady(1);
+        if (ready.empty()) return;
+        auto& [file, picture] = ready.front();
+        if (images_.find(file) == images_.end())
+            images_.emplace(file, textureOf(picture));
+        else if (picture)
+            SDL_FreeSurface(picture);
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs >= budgetMs) return;
+    }
 }
 
 TTF_Font* FrameRenderer::font(const std::string& file, int pixelSize) {

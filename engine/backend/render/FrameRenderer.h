@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/backend/render/PictureLoader.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,6 +30,13 @@ public:
     // The caller presents.
     void draw(const FrameList& frame, int outputW, int outputH, float designW = 768, float designH = 1024);
     void dropImages(const std::vector<std::string>& files);
+
+    // Decodes pictures on worker threads from now on: prefetch() starts one
+    // ahead of its first draw, uploadPrefetched() turns decoded ones into
+    // textures for a while each frame, so that no frame decodes many at once.
+    void startPrefetching(int threads = 2);
+    void prefetch(std::string_view file);
+    void uploadPrefetched(double budgetMs);
 
     // How the last frame's pictures and texts were drawn: most are rectangles
     // on the output, copied straight; only the rest (radial sweeps, sheared
@@ -54,6 +62,7 @@ private:
     bool copyRectangle(SDL_Texture* tex, int texW, int texH, const DrawCommand& cmd, float w, float h,
                        const Rect& part, SDL_Color color, const Mapping& m);
     SDL_Texture* image(std::string_view file);
+    SDL_Texture* textureOf(SDL_Surface* picture);
     // A white rendering of the text block at pixelSize; w,h its size in pixels.
     SDL_Texture* text(const DrawCommand& cmd, int pixelSize, int* w, int* h);
     TTF_Font* font(const std::string& file, int pixelSize);
@@ -62,6 +71,7 @@ private:
     SDL_Renderer* renderer_;
     std::string assetDir_;
     std::map<std::string, SDL_Texture*, std::less<>> images_;  // null = could not be loaded
+    std::unique_ptr<PictureLoader> loader_;
     struct TextEntry {
         SDL_Texture* texture;
         int w, h;

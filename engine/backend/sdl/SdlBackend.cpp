@@ -18,6 +18,9 @@ namespace {
 constexpr float kDesignW = 768, kDesignH = 1024;
 // Share of the screen's usable height the window opens at.
 constexpr float kScreenShare = 0.9f;
+// Main-thread time per pass of the loop spent making textures of pictures
+// decoded ahead of their first draw.
+constexpr double kUploadBudgetMs = 3.0;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -89,6 +92,7 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
+    drawer_->startPrefetching();
     openAudio();
     return true;
 }
@@ -109,6 +113,17 @@ void SdlBackend::openAudio() {
     audioOpen_ = true;
 }
 
+Size SdlBackend::imageSize(const std::string& file) {
+    if (drawer_) drawer_->prefetch(file);
+    return metrics_.imageSize(file);
+}
+
+void SdlBackend::prefetchImages(const std::vector<std::string>& files) {
+    if (!drawer_) return;
+    for (const auto& f : files)
+        if (metrics_.imageSize(f).width > 0) drawer_->prefetch(f);
+}
+
 void SdlBackend::releaseImages(const std::vector<std::string>& files) {
     metrics_.releaseImages(files);
     if (drawer_) drawer_->dropImages(files);
@@ -121,33 +136,35 @@ bool SdlBackend::capture(const FrameList& frame, const std::string& pngPath) {
 }
 
 void SdlBackend::present(const FrameList& frame) {
-    frame_ = frame;
-    texts_.clear();
-    auto name = [this](std::string_view n) -> std::string_view {
-        if (n.empty()) return {};
-        auto it = names_.find(n);
-        if (it == names_.end()) it = names_.emplace(n).first;
-        return *it;
-    };
-    for (DrawCommand& c : frame_.commands) {
-        c.file = name(c.file);
-        c.font = name(c.font);
-        if (!c.text.empty()) c.text = texts_.emplace_back(c.text);
-    }
+    if (frame_.differs(frame)) frame_.keep(frame);
 }
 
-void SdlBackend::display(const std::vector<DrawCommand>& overlay) {
-    if (!renderer_ || !drawer_) return;
+bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
+    if (!renderer_ || !drawer_) return false;
+    // Pictures decoded meanwhile become textures, a few milliseconds' worth per pass.
+    drawer_->uploadPrefetched(kUploadBudgetMs);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    FrameList top;
+    top.commands = overlay;
+    const bool same = !stale_ && !frame_.empty() && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
+                      h == drawnH_ && !drawnOverlay_.differs(top);
+    if (same) return false;
     if (overlay.empty()) {
-        drawer_->draw(frame_, w, h, kDesignW, kDesignH);
+        drawer_->draw(frame_.frame(), w, h, kDesignW, kDesignH);
     } else {
-        FrameList withOverlay = frame_;
+        FrameList withOverlay = frame_.frame();
         withOverlay.commands.insert(withOverlay.commands.end(), overlay.begin(), overlay.end());
         drawer_->draw(withOverlay, w, h, kDesignW, kDesignH);
     }
     SDL_RenderPresent(renderer_);
+    drawnGeneration_ = frame_.generation();
+    drawnOverlay_.keep(top);
+    drawnW_ = w;
+    drawnH_ = h;
+    stale_ = false;
+    ++shown_;
+    return true;
 }
 
 // Sound ---------------------------------------------------------------------
@@ -276,8 +293,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             minimised_ = false;
             if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();
         }
-        // A resize needs nothing here: every frame is stretched over the
-        // renderer's output size as it is when drawn.
+        // An uncovered, restored or resized window may have lost its picture:
+        // the next display draws it anew, stretched over the new size.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            stale_ = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         if (!minimised_) {
@@ -285,7 +306,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (auto* app = Application::getInstance()) app->applicationDidEnterBackground();
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        stale_ = true;
+        break;
     case SDL_APP_WILLENTERFOREGROUND:
+        stale_ = true;
         if (minimised_) {
             minimised_ = false;
             if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/LastFrame.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/InputEvent.h"
 
@@ -38,7 +39,9 @@ public:
     bool open(const std::string& title, std::string* error);
 
     // Backend ----------------------------------------------------------------
-    Size imageSize(const std::string& file) override { return metrics_.imageSize(file); }
+    // A picture a node names is decoded from then on, ahead of its first draw.
+    Size imageSize(const std::string& file) override;
+    void prefetchImages(const std::vector<std::string>& files) override;
     Size textSize(const std::string& font, float size, const std::string& text) override {
         return metrics_.textSize(font, size, text);
     }
@@ -55,8 +58,12 @@ public:
     std::vector<std::string> missingFiles() const override { return metrics_.missingFiles(); }
 
     // Window -------------------------------------------------------------------
-    // Draws the last presented frame with `overlay` on top and shows it.
-    void display(const std::vector<DrawCommand>& overlay = {});
+    // Draws the last presented frame with `overlay` on top and shows it,
+    // unless the window already shows exactly that: a still screen costs
+    // neither drawing nor a present. True when it was drawn and shown.
+    bool display(const std::vector<DrawCommand>& overlay = {});
+    // Frames shown in the window so far.
+    uint64_t shownFrames() const { return shown_; }
     bool hasSound() const { return audioOpen_; }
     // The window is minimised (the game is in the background).
     bool minimised() const { return minimised_; }
@@ -81,11 +88,14 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FrameRenderer> drawer_;
     bool videoStarted_ = false;
-    // The last presented frame, with its own copies of the names and texts
-    // (the nodes' strings may change before the window is drawn).
-    FrameList frame_;
-    std::set<std::string, std::less<>> names_;
-    std::deque<std::string> texts_;
+    // The last presented frame, and what the window shows: that frame (by its
+    // generation), the overlay drawn over it and the size it was drawn at.
+    LastFrame frame_;
+    uint64_t drawnGeneration_ = 0;
+    LastFrame drawnOverlay_;
+    int drawnW_ = 0, drawnH_ = 0;
+    bool stale_ = true;  // the window's picture was lost or never drawn
+    uint64_t shown_ = 0;
 
     bool audioOpen_ = false;
     _Mix_Music* music_ = nullptr;
