@@ -4,13 +4,12 @@
 // that a touch that could mean two things always means the same one.
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
-#include "screens/PauseGame.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 
@@ -235,5 +234,5 @@ void PlayArea::pauseGame() {
     leaveHammerMode();
     // The pause screen may lead to a theme change; the next frame here compares the two and re-skins.
     flgBgOld = flgBg;
-    eng::Director::getInstance()->pushScene(PauseGame::createScene());
+    flow::pause();
 }
