@@ -29,7 +29,7 @@
 #include "shell/GameRandom.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
-#include "shell/NativeEntry.h"
+#include "app/NativeEntry.h"
 #include "tests/soak/SoakGame.h"
 
 namespace bench {

@@ -17,7 +17,7 @@
 #include "play/PlayArea.h"
 #include "plugins/CallLog.h"
 #include "plugins/SimulatedNetworks.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/GameRandom.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
