@@ -264,15 +264,30 @@ void FrameRenderer::uploadPrefetched(double budgetMs) {
     if (!loader_) return;
     const uint64_t start = SDL_GetPerformanceCounter();
     const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs; };
     for (;;) {
         auto ready = loader_->takeReady(1);
         if (ready.empty()) return;
         auto& [file, picture] = ready.front();
-        if (images_.find(file) == images_.end())
-            images_.emplace(file, textureOf(picture));
-        else if (picture)
-            SDL_FreeSurface(picture);
-        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs >= budgetMs) return;
+        if (images_.find(file) != images_.end()) {
+            if (picture) SDL_FreeSurface(picture);
+            continue;
+        }
+        const double pixels = picture ? static_cast<double>(picture->w) * picture->h : 0;
+        // A picture whose upload would overrun what is left of the budget
+        // waits for the next pass (the first of a pass always goes).
+        const double used = spent();
+        if (used > 0.05 && used + pixels * uploadMsPerPixel_ > budgetMs) {
+            loader_->giveBack(file, picture);
+            return;
+        }
+        const uint64_t t0 = SDL_GetPerformanceCounter();
+        images_.emplace(file, textureOf(picture));
+        if (pixels > 0) {
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - t0) / perMs;
+            uploadMsPerPixel_ = 0.7 * uploadMsPerPixel_ + 0.3 * ms / pixels;
+        }
+        if (spent() >= budgetMs) return;
     }
 }
 

@@ -72,6 +72,7 @@ private:
     std::string assetDir_;
     std::map<std::string, SDL_Texture*, std::less<>> images_;  // null = could not be loaded
     std::unique_ptr<PictureLoader> loader_;
+    double uploadMsPerPixel_ = 2e-6;  // learnt from the uploads so far
     struct TextEntry {
         SDL_Texture* texture;
         int w, h;

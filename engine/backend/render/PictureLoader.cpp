@@ -22,7 +22,19 @@ PictureLoader::~PictureLoader() {
         if (e.surface) SDL_FreeSurface(e.surface);
 }
 
-SDL_Surface* PictureLoader::decode(const std::string& file) const { return IMG_Load((dir_ + "/" + file).c_str()); }
+SDL_Surface* PictureLoader::decode(const std::string& file) const {
+    SDL_Surface* s = IMG_Load((dir_ + "/" + file).c_str());
+    // In the renderers' own pixel format, so that making the texture on the
+    // main thread is a plain copy.
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            SDL_FreeSurface(s);
+            s = argb;
+        }
+    }
+    return s;
+}
 
 void PictureLoader::request(std::string_view file) {
     {
@@ -42,7 +54,9 @@ bool PictureLoader::has(std::string_view file) const {
 void PictureLoader::work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+        ++idle_;
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        --idle_;
         if (stopping_) return;
         std::string file = std::move(queue_.front());
         queue_.pop_front();
@@ -68,8 +82,12 @@ bool PictureLoader::take(std::string_view file, SDL_Surface** out) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto it = entries_.find(file);
     if (it == entries_.end()) return false;
-    if (it->second.state == State::Queued) {
-        // Needed now: decoded here rather than waiting for its turn.
+    if (it->second.state == State::Queued && idle_ > 0) {
+        // Needed now, and a worker is free: it goes first, off this thread.
+        queue_.emplace_front(file);
+        wake_.notify_one();
+    } else if (it->second.state == State::Queued) {
+        // Needed now and every worker is busy: decoded here rather than waiting its turn.
         it->second.state = State::Decoding;
         lock.unlock();
         SDL_Surface* s = decode(std::string(file));
@@ -108,6 +126,14 @@ std::vector<std::pair<std::string, SDL_Surface*>> PictureLoader::takeReady(size_
         }
     }
     return ready;
+}
+
+void PictureLoader::giveBack(const std::string& file, SDL_Surface* picture) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry& e = entries_[file];
+    if (e.surface && e.surface != picture) SDL_FreeSurface(e.surface);
+    e.surface = picture;
+    e.state = State::Done;
 }
 
 void PictureLoader::forget(std::string_view file) {

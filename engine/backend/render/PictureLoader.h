@@ -36,6 +36,8 @@ public:
     bool take(std::string_view file, SDL_Surface** out);
     // Up to `most` pictures whose decoding is done, handed over.
     std::vector<std::pair<std::string, SDL_Surface*>> takeReady(size_t most);
+    // Puts back a picture taken with takeReady that is not wanted yet.
+    void giveBack(const std::string& file, SDL_Surface* picture);
     // Forgets a picture (nothing uses it any more).
     void forget(std::string_view file);
 
@@ -54,6 +56,7 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::deque<std::string> queue_;
     std::vector<std::thread> workers_;
+    int idle_ = 0;  // workers waiting for work
     bool stopping_ = false;
 };
 
