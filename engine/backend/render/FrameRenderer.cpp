@@ -226,16 +226,22 @@ void FrameRenderer::dropImages(const std::vector<std::string>& files) {
         if (loader_) loader_->forget(f);
         auto it = images_.find(f);
         if (it == images_.end()) continue;
-        if (it->second) SDL_DestroyTexture(it->second);
+        if (it->second) {
+            opaque_.erase(it->second);
+            SDL_DestroyTexture(it->second);
+        }
         images_.erase(it);
     }
 }
 
 SDL_Texture* FrameRenderer::textureOf(SDL_Surface* picture) {
     if (!picture) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(picture, &mode);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, picture);
     SDL_FreeSurface(picture);
     if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (tex && mode == SDL_BLENDMODE_NONE) opaque_.insert(tex);
     return tex;
 }
 
@@ -243,7 +249,8 @@ SDL_Texture* FrameRenderer::image(std::string_view file) {
     auto it = images_.find(file);
     if (it != images_.end()) return it->second;
     SDL_Surface* picture = nullptr;
-    if (!loader_ || !loader_->take(file, &picture)) picture = IMG_Load((assetDir_ + "/" + std::string(file)).c_str());
+    if (!loader_ || !loader_->take(file, &picture))
+        picture = PictureLoader::decodeFile(assetDir_ + "/" + std::string(file));
     SDL_Texture* tex = textureOf(picture);
     // A picture that cannot be loaded is remembered as missing, so it is not
     // read from disk again every frame.
@@ -467,13 +474,16 @@ void FrameRenderer::drawImage(const DrawCommand& cmd, const Mapping& m) {
     const float w = cmd.width, h = cmd.height;
     if (w == 0 || h == 0 || cmd.opacity <= 0) return;
     SDL_Color color{cmd.color.r, cmd.color.g, cmd.color.b, alphaByte(cmd.opacity)};
-    const SDL_BlendMode blend = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode blend = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 
     SDL_Texture* tex = nullptr;
     int texW = 0, texH = 0;
     if (!cmd.file.empty()) {
         tex = image(cmd.file);
         if (!tex) return;
+        // A picture without transparency, shown fully opaque, covers what is
+        // beneath: no blending (the software renderer copies it straight).
+        if (!cmd.additive && color.a == 255 && opaque_.count(tex)) blend = SDL_BLENDMODE_NONE;
         SDL_SetTextureBlendMode(tex, blend);
         SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
     } else {

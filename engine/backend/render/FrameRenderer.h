@@ -3,6 +3,7 @@
 // one, or a software renderer on a surface (captures without a display).
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,7 @@ private:
     std::string assetDir_;
     std::map<std::string, SDL_Texture*, std::less<>> images_;  // null = could not be loaded
     std::unique_ptr<PictureLoader> loader_;
+    std::set<SDL_Texture*> opaque_;  // pictures without a transparent pixel
     double uploadMsPerPixel_ = 2e-6;  // learnt from the uploads so far
     struct TextEntry {
         SDL_Texture* texture;

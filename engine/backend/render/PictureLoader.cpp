@@ -22,8 +22,10 @@ PictureLoader::~PictureLoader() {
         if (e.surface) SDL_FreeSurface(e.surface);
 }
 
-SDL_Surface* PictureLoader::decode(const std::string& file) const {
-    SDL_Surface* s = IMG_Load((dir_ + "/" + file).c_str());
+SDL_Surface* PictureLoader::decode(const std::string& file) const { return decodeFile(dir_ + "/" + file); }
+
+SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
     // In the renderers' own pixel format, so that making the texture on the
     // main thread is a plain copy.
     if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -32,6 +34,19 @@ SDL_Surface* PictureLoader::decode(const std::string& file) const {
             SDL_FreeSurface(s);
             s = argb;
         }
+    }
+    if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
+        bool opaque = true;
+        for (int y = 0; opaque && y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(s);
+        if (opaque) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     }
     return s;
 }

@@ -38,6 +38,9 @@ public:
     std::vector<std::pair<std::string, SDL_Surface*>> takeReady(size_t most);
     // Puts back a picture taken with takeReady that is not wanted yet.
     void giveBack(const std::string& file, SDL_Surface* picture);
+    // Reads a picture file in the renderers' pixel format (ARGB8888); one
+    // without any transparent pixel comes with blend mode none.
+    static SDL_Surface* decodeFile(const std::string& path);
     // Forgets a picture (nothing uses it any more).
     void forget(std::string_view file);
 
