@@ -6,13 +6,16 @@ menu and an idle play screen; frames per second on SDL's software renderer;
 frames shown per second without vsync; the longest pass of the main thread in
 the first minute; launch to the first frame shown.
 
-    window_bench.py GAME PEER ASSETS WORKDIR > figures.json
+    window_bench.py GAME PEER ASSETS DRAWS WORKDIR > figures.json
+
+DRAWS holds the draw lists of the menu, play and pause screens written by the
+rendering benchmark (MERGEFALL_PEER_DRAWS), which the peer draws.
 
 CPU is read from /proc/PID/stat (user + system time of every thread) over
 MEASURE seconds. Prints one JSON object."""
 import json, os, re, shutil, subprocess, sys, tempfile, threading, time
 
-game, peer, assets, work = sys.argv[1:5]
+game, peer, assets, draws, work = sys.argv[1:6]
 MEASURE = float(os.environ.get("MERGEFALL_WINDOW_MEASURE", "8"))
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -109,10 +112,15 @@ def game_window(env, extra=()):
     return Window([game, "--store", store, "--ads", "none", "--assets", assets] + list(extra), env)
 
 
-def fps_of(stats):
-    shown = sum(s["shown"] for s in stats)
+def rate_of(stats, key):
+    """Per second over the stats lines: "shown" frames, "changed" frames (each should be shown), "steps"."""
+    total = sum(s.get(key, 0) for s in stats)
     secs = sum(s["seconds"] for s in stats)
-    return shown / secs if secs else 0.0
+    return total / secs if secs else 0.0
+
+
+def fps_of(stats):
+    return rate_of(stats, "shown")
 
 
 def main():
@@ -137,8 +145,8 @@ def main():
         g.close()
 
         # --- the peer, same draws ---------------------------------------------------
-        for scene in ("menu", "play", "still"):
-            p = Window([peer, assets, scene], silent)
+        for scene, argv in (("menu", ["menu.draws"]), ("play", ["play.draws"]), ("still", ["pause.draws", "still"])):
+            p = Window([peer, os.path.join(draws, argv[0]), assets] + argv[1:], silent)
             p.window_id(silent)
             time.sleep(2.0)
             out["peer_%s_cpu" % scene] = p.cpu(MEASURE)
@@ -151,16 +159,18 @@ def main():
         time.sleep(3.0)
         t0 = time.perf_counter()
         time.sleep(MEASURE)
-        out["soft_menu_fps"] = fps_of(g.stats(t0, time.perf_counter()))
+        st = g.stats(t0, time.perf_counter())
+        out["soft_menu_fps"], out["soft_menu_changed"] = fps_of(st), rate_of(st, "changed")
         g.close()
         g = Window([game, "--demo", "--seed", "1", "--demo-seconds", str(MEASURE + 8), "--assets", assets], soft)
         g.window_id(soft)
         time.sleep(6.0)
         t0 = time.perf_counter()
         time.sleep(MEASURE)
-        out["soft_demo_fps"] = fps_of(g.stats(t0, time.perf_counter()))
+        st = g.stats(t0, time.perf_counter())
+        out["soft_demo_fps"], out["soft_demo_changed"] = fps_of(st), rate_of(st, "changed")
         g.close()
-        p = Window([peer, assets, "menu"], soft)
+        p = Window([peer, os.path.join(draws, "play.draws"), assets], soft)
         p.window_id(soft)
         time.sleep(2.0)
         t0 = time.perf_counter()
@@ -177,7 +187,8 @@ def main():
         time.sleep(MEASURE)
         st = g.stats(t0, time.perf_counter())
         out["novsync_fps"] = fps_of(st)
-        out["novsync_steps"] = sum(s["steps"] for s in st) / max(1e-9, sum(s["seconds"] for s in st))
+        out["novsync_steps"] = rate_of(st, "steps")
+        out["novsync_changed"] = rate_of(st, "changed")
         g.close()
 
         # --- the first minute of a demo game: the longest pass of the main thread --------
@@ -187,6 +198,9 @@ def main():
         st = g.stats()
         out["first_minute_worst_cpu_ms"] = max((s["worst_cpu_ms"] for s in st), default=0)
         out["first_minute_worst_wall_ms"] = max((s["worst_wall_ms"] for s in st), default=0)
+        first = [l for _, l in g.lines if l.startswith("first-frame")]
+        if first:
+            out["first_frame_cpu_ms"] = float(re.search(r"cpu_ms=([0-9.]+)", first[0]).group(1))
 
         # --- launch to the first frame shown, with and without a sound device ------------
         def launch(env, argv):
@@ -210,7 +224,7 @@ def main():
                                                 "--assets", assets])
         out["game_launch_no_sound_ms"] = launch(base, [game, "--store", tempfile.mktemp(dir=work), "--ads", "none",
                                                        "--assets", assets])
-        out["peer_launch_ms"] = launch(silent, [peer, assets, "menu"])
+        out["peer_launch_ms"] = launch(silent, [peer, os.path.join(draws, "menu.draws"), assets])
     finally:
         x.terminate()
         x.wait()

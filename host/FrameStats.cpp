@@ -22,23 +22,29 @@ void FrameStats::passBegins() {
     passCpu_ = clock(CLOCK_THREAD_CPUTIME_ID);
 }
 
-void FrameStats::passEnds(uint64_t shownFrames, uint64_t steps) {
+void FrameStats::passEnds(uint64_t shownFrames, uint64_t changedFrames, uint64_t steps) {
     if (!enabled_) return;
     const double wall = clock(CLOCK_MONOTONIC);
+    const double cpu = clock(CLOCK_THREAD_CPUTIME_ID) - passCpu_;
     if (shownFrames > 0 && !firstShown_) {
+        // The first frame shown belongs to the launch (the drawing set-up's
+        // own first use comes with it): told apart from the frames of play.
         firstShown_ = true;
-        std::printf("first-frame\n");
+        std::printf("first-frame cpu_ms=%.2f wall_ms=%.2f\n", cpu * 1000, (wall - passWall_) * 1000);
         std::fflush(stdout);
+    } else {
+        worstWall_ = std::max(worstWall_, wall - passWall_);
+        worstCpu_ = std::max(worstCpu_, cpu);
     }
-    worstWall_ = std::max(worstWall_, wall - passWall_);
-    worstCpu_ = std::max(worstCpu_, clock(CLOCK_THREAD_CPUTIME_ID) - passCpu_);
     if (wall - since_ < 1.0) return;
-    std::printf("frame-stats: seconds=%.3f shown=%llu steps=%llu worst_cpu_ms=%.2f worst_wall_ms=%.2f\n", wall - since_,
-                static_cast<unsigned long long>(shownFrames - shownAt_), static_cast<unsigned long long>(steps - stepsAt_),
-                worstCpu_ * 1000, worstWall_ * 1000);
+    std::printf("frame-stats: seconds=%.3f shown=%llu changed=%llu steps=%llu worst_cpu_ms=%.2f worst_wall_ms=%.2f\n",
+                wall - since_, static_cast<unsigned long long>(shownFrames - shownAt_),
+                static_cast<unsigned long long>(changedFrames - changedAt_),
+                static_cast<unsigned long long>(steps - stepsAt_), worstCpu_ * 1000, worstWall_ * 1000);
     std::fflush(stdout);
     since_ = wall;
     shownAt_ = shownFrames;
+    changedAt_ = changedFrames;
     stepsAt_ = steps;
     worstWall_ = worstCpu_ = 0;
 }

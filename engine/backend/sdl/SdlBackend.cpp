@@ -29,6 +29,8 @@ int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 SdlBackend::SdlBackend(std::string assetDir) : metrics_(assetDir), assetDir_(std::move(assetDir)) {}
 
 SdlBackend::~SdlBackend() {
+    joinAudioOpener();
+    audioReady();
     if (audioOpen_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -98,19 +100,49 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
 }
 
 void SdlBackend::openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "mergefall: playing without sound: %s\n", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "mergefall: playing without sound: %s\n", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(16);
+    auto open = [](void* data) -> int {
+        auto* outcome = static_cast<std::atomic<int>*>(data);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "mergefall: playing without sound: %s\n", SDL_GetError());
+            *outcome = -1;
+            return 0;
+        }
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            std::fprintf(stderr, "mergefall: playing without sound: %s\n", Mix_GetError());
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            *outcome = -1;
+            return 0;
+        }
+        *outcome = 1;
+        return 0;
+    };
+    audioOpener_ = SDL_CreateThread(open, "sound set-up", &audioOutcome_);
+    if (!audioOpener_) audioOutcome_ = -1;
+}
+
+void SdlBackend::joinAudioOpener() {
+    if (audioOpener_) SDL_WaitThread(audioOpener_, nullptr);
+    audioOpener_ = nullptr;
+}
+
+bool SdlBackend::audioReady() {
+    if (audioOpen_) return true;
+    const int outcome = audioOutcome_.load();
+    if (outcome == 0) return false;
+    joinAudioOpener();
+    if (outcome < 0) return false;
     audioOpen_ = true;
+    Mix_AllocateChannels(16);
+    Mix_Volume(-1, mixVolume(effectsVolume_));
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (!pendingMusic_.empty()) {
+        const std::string file = std::move(pendingMusic_);
+        pendingMusic_.clear();
+        playMusic(file, pendingMusicLoop_);
+    }
+    return true;
 }
 
 Size SdlBackend::imageSize(const std::string& file) {
@@ -136,11 +168,14 @@ bool SdlBackend::capture(const FrameList& frame, const std::string& pngPath) {
 }
 
 void SdlBackend::present(const FrameList& frame) {
-    if (frame_.differs(frame)) frame_.keep(frame);
+    if (!frame_.differs(frame)) return;
+    frame_.keep(frame);
+    ++changed_;
 }
 
 bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
     if (!renderer_ || !drawer_) return false;
+    audioReady();
     // Pictures decoded meanwhile become textures, a few milliseconds' worth per pass.
     drawer_->uploadPrefetched(kUploadBudgetMs);
     int w = 0, h = 0;
@@ -171,7 +206,12 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
 
 void SdlBackend::playMusic(const std::string& file, bool loop) {
     const std::string path = metrics_.resolvePath(file);
-    if (!audioOpen_) return;
+    if (!audioReady()) {
+        // Started once the device is open.
+        pendingMusic_ = file;
+        pendingMusicLoop_ = loop;
+        return;
+    }
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = Mix_LoadMUS(path.c_str());
@@ -179,13 +219,14 @@ void SdlBackend::playMusic(const std::string& file, bool loop) {
 }
 
 void SdlBackend::setMusicVolume(float v) {
-    if (audioOpen_) Mix_VolumeMusic(mixVolume(v));
+    musicVolume_ = v;
+    if (audioReady()) Mix_VolumeMusic(mixVolume(v));
 }
 
 void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     // Pitch is not changed: the game plays every effect at pitch 1.
     const std::string path = metrics_.resolvePath(file);
-    if (!audioOpen_) return;
+    if (!audioReady()) return;
     auto it = chunks_.find(file);
     if (it == chunks_.end()) it = chunks_.emplace(file, Mix_LoadWAV(path.c_str())).first;
     if (!it->second) return;
@@ -201,11 +242,11 @@ void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/,
 
 void SdlBackend::setEffectsVolume(float v) {
     effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (audioOpen_) Mix_Volume(-1, mixVolume(effectsVolume_));
+    if (audioReady()) Mix_Volume(-1, mixVolume(effectsVolume_));
 }
 
 void SdlBackend::stopAllEffects() {
-    if (audioOpen_) Mix_HaltChannel(-1);
+    if (audioReady()) Mix_HaltChannel(-1);
 }
 
 // Input ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Thread;
 union SDL_Event;
 struct _Mix_Music;
 struct Mix_Chunk;
@@ -64,7 +66,11 @@ public:
     bool display(const std::vector<DrawCommand>& overlay = {});
     // Frames shown in the window so far.
     uint64_t shownFrames() const { return shown_; }
-    bool hasSound() const { return audioOpen_; }
+    // Frames the game presented that differed from the one before.
+    uint64_t changedFrames() const { return changed_; }
+    // False until the sound device is open (it opens in the background) and
+    // on a machine without one.
+    bool hasSound() { return audioReady(); }
     // The window is minimised (the game is in the background).
     bool minimised() const { return minimised_; }
 
@@ -79,7 +85,12 @@ public:
 private:
     void handle(const SDL_Event& e);
     void deliver(const InputEvent& in);
+    // The sound device is opened on a thread of its own, so that the window's
+    // first frame never waits for it (nor for its failure on a machine
+    // without sound); what the game asks of the sound meanwhile is kept.
     void openAudio();
+    bool audioReady();
+    void joinAudioOpener();
     int fingerId(long long sdlFinger, bool create);
 
     HeadlessBackend metrics_;
@@ -95,9 +106,14 @@ private:
     LastFrame drawnOverlay_;
     int drawnW_ = 0, drawnH_ = 0;
     bool stale_ = true;  // the window's picture was lost or never drawn
-    uint64_t shown_ = 0;
+    uint64_t shown_ = 0, changed_ = 0;
 
     bool audioOpen_ = false;
+    SDL_Thread* audioOpener_ = nullptr;  // an SDL thread: SDL frees its per-thread state
+    std::atomic<int> audioOutcome_{0};  // 0 opening (or not started), 1 open, -1 none
+    std::string pendingMusic_;
+    bool pendingMusicLoop_ = false;
+    float musicVolume_ = 1;
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;  // null = could not be loaded
     float effectsVolume_ = 1;
