@@ -162,6 +162,11 @@ void PlayArea::crushTopBrick(int column, int row) {
 
     crushed->setTag(0);
     saveSlot(column, row, 0);
+    // The slot stays taken until the blow has emptied it: a brick dropped there
+    // during the swing would be saved and then hidden by the blow, a brick the
+    // player no longer sees but the record still holds.
+    const eng::Animation swing = hammerSwing();
+    crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
     const int hammers = store()->getIntegerForKey("globleHammer") - 1;
     store()->setIntegerForKey("globleHammer", hammers);
