@@ -12,7 +12,7 @@
 //   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
-//   play/PlayAreaDump.cpp      the state of the screen as JSON for the automation runner
+//   play/PlaySnapshot.cpp      the state of the screen as a plain value (dump, players, checks)
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
 // (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
@@ -32,6 +32,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "play/PlaySnapshot.h"
 
 namespace eng {
 struct Touch;
@@ -53,7 +54,7 @@ public:
     static constexpr uint8_t kHintSecond = 254;
     static constexpr uint8_t kHintEnded = 253;
 
-    enum class Popup { None, LevelUp, LevelUpNoReward, HammerOffer, GiftOffer };
+    using Popup = PlayPopup;
 
     static std::unique_ptr<eng::Scene> createScene();
     PlayArea();
@@ -187,8 +188,10 @@ public:
     // ---- end of game (board/EndOfGame.cpp) -----------------------------------
     void gameOver();
 
-    // ---- automation (play/PlayAreaDump.cpp) ----------------------------------
-    std::string dumpPlayJson() const;
+    // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
+    PlaySnapshot snapshot() const;
+    // The popup on top: an offer popup over a level-up popup.
+    Popup shownPopup() const;
     const char* popupName() const;
 
     // ---- HUD (built by play/PlayScreenBuild.cpp) ------------------------------
