@@ -15,6 +15,7 @@
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "tests/soak/SceneStack.h"
 
 namespace soak {
 
@@ -48,6 +49,7 @@ Invariants::~Invariants() { GameRecord::setWriteObserver(nullptr); }
 
 std::string Invariants::check() {
     if (std::string e = checkEngine(); !e.empty()) return e;
+    if (std::string e = checkSceneStack(); !e.empty()) return e;
     if (std::string e = checkRecord(); !e.empty()) return e;
     return checkPlayScreen();
 }
