@@ -4,9 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#ifdef MERGEFALL_HAVE_SDL
 #include <SDL.h>
-#endif
 
 namespace {
 
@@ -23,14 +21,12 @@ bool waitForInput(double seconds) {
     for (;;) {
         const double left = until - steadySeconds();
         if (left <= 0) return false;
-#ifdef MERGEFALL_HAVE_SDL
         if (left > 0.002) {
             if (SDL_WaitEventTimeout(nullptr, static_cast<int>((left - 0.001) * 1000)) == 1) return true;
             continue;
         }
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-#endif
         std::this_thread::sleep_for(std::chrono::duration<double>(left));
         return false;
     }

@@ -15,7 +15,7 @@
 #include "engine/Backend.h"
 #include "engine/LastFrame.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
