@@ -15,7 +15,6 @@
 namespace {
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
 void setBool(const char* key, bool v) {
     store()->setBoolForKey(key, v);
@@ -100,7 +99,7 @@ void PlayArea::lvlUp1() {
 void PlayArea::openLevelPopup(bool withReward) {
     const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    play("level_complete.mp3");
+    playSound("level_complete.mp3");
     runAction(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
                                     eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
 
@@ -185,14 +184,14 @@ void PlayArea::flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightS
         rewardHammer->setPosition(from);
     }
     steps.push_back(eng::MoveTo::create(flightSeconds, hammerButton->getPosition()));
-    steps.push_back(eng::Place::create(design::pos(10000, 10000)));
+    steps.push_back(eng::Place::create(design::parkingPosition()));
     steps.push_back(eng::CallFunc::create([this] { showHammerCount(); }));
     rewardHammer->runAction(eng::Sequence::create(std::move(steps)));
 }
 
 void PlayArea::funClose() {
     if (levelPopup == Popup::None) return;
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeLevelPopup();
     // The reward is decided now, from the discards used at this moment.
     int used = store()->getIntegerForKey("globleflgAdsCnt");
@@ -210,7 +209,7 @@ void PlayArea::funClose() {
 
 void PlayArea::funClose1() {
     if (levelPopup == Popup::None) return;
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeLevelPopup();
     openQueuedLevelUp();
 }

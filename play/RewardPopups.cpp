@@ -17,7 +17,6 @@
 namespace {
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
 
 // What the last ad left behind, as far as a waiting reward is concerned.
 enum class VideoOutcome { Pending, Rewarded, NoReward };
@@ -113,7 +112,7 @@ void PlayArea::funGiftPopup() {
 }
 
 void PlayArea::cancleBtnGiftClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
 }
@@ -121,14 +120,14 @@ void PlayArea::cancleBtnGiftClicked() {
 void PlayArea::cancleBtnClicked() { cancleBtnGiftClicked(); }
 
 void PlayArea::ResumeBtnGiftClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
     startRewardedVideo(&PlayArea::getGiftReward, "getGiftReward");
 }
 
 void PlayArea::ResumeBtnClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
     startRewardedVideo(&PlayArea::getReward, "getReward");
@@ -215,7 +214,7 @@ void PlayArea::funReward() {
         return;
     }
     clearVideoFlags();
-    play("unlock.mp3");
+    playSound("unlock.mp3");
     const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();
