@@ -10,6 +10,7 @@
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "screens/PauseGame.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -164,7 +165,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     crushed->setTag(0);
     saveSlot(column, row, 0);
 
-    const int hammers = store()->getIntegerForKey("globleHammer") - 1;
+    const int hammers = GameRecord::minusOne(store()->getIntegerForKey("globleHammer"));
     store()->setIntegerForKey("globleHammer", hammers);
     store()->flush();
     hammerCountLabel->setString(eng::format("%d", hammers));
@@ -191,7 +192,7 @@ bool PlayArea::tryDiscardDrop() {
         return false;
 
     play("unlock.mp3");
-    const int used = store()->getIntegerForKey("globleflgAdsCnt") + 1;
+    const int used = GameRecord::plusOne(store()->getIntegerForKey("globleflgAdsCnt"));
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();
     showDiscardsUsed(used);

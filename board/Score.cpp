@@ -11,6 +11,7 @@
 #include "play/PlayArea.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRandom.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -43,7 +44,10 @@ int PlayArea::brickValue(int exponent) {
     return 1 << exponent;
 }
 
-float PlayArea::stageStartScore(int stage) { return 500.0f * static_cast<float>((stage - 1) * (stage + 8)); }
+float PlayArea::stageStartScore(int stage) {
+    // In double: the product of two ints overflows long before the stages run out.
+    return static_cast<float>(500.0 * (static_cast<double>(stage) - 1) * (static_cast<double>(stage) + 8));
+}
 
 void PlayArea::scorePlus(int column) {
     const int n = slot[column][mergeRow[column]]->getTag();
@@ -83,10 +87,10 @@ void PlayArea::scoreCommon() {
     if (progressBar->getPercentage() >= 100) {
         progressBar->setPercentage(0);
         setInt("globleExtraCard", 0);
-        int level = store()->getIntegerForKey("globleLvl") + 1;
+        int level = GameRecord::plusOne(store()->getIntegerForKey("globleLvl"));
         setInt("globleLvl", level);
         levelLabel->setString(eng::format("LEVEL %d", level));
-        int stage = store()->getIntegerForKey("globleProgrssScore") + 1;
+        int stage = GameRecord::plusOne(store()->getIntegerForKey("globleProgrssScore"));
         setInt("globleProgrssScore", stage);
         flgProgress = stage;
         progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
@@ -221,11 +225,12 @@ void PlayArea::funClose() {
     // The reward is decided now, from the discards used at this moment.
     int used = store()->getIntegerForKey("globleflgAdsCnt");
     if (used != 0) {
-        setInt("globleflgAdsCnt", used - 1);
-        discardCounterLabel->setString(eng::format("%d/2", used - 1));
-        discardFill->setPercentage(50.0f * (used - 1));
+        used = GameRecord::minusOne(used);
+        setInt("globleflgAdsCnt", used);
+        discardCounterLabel->setString(eng::format("%d/2", used));
+        discardFill->setPercentage(50.0f * used);
     } else {
-        setInt("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
+        setInt("globleHammer", GameRecord::plusOne(store()->getIntegerForKey("globleHammer")));
         flyRewardHammer(design::pos(384, 512), 0.3f, 1.0f);
     }
     openQueuedLevelUp();

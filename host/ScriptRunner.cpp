@@ -1,6 +1,7 @@
 #include "host/ScriptRunner.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "engine/Application.h"
@@ -98,6 +99,9 @@ Result ScriptRunner::store(const Args& a) {
     const std::string& type = a[2];
     const std::string& value = a[3];
     auto* s = eng::SettingsStore::get();
+    const auto previous = s->entries().find(key);
+    const std::optional<eng::StoreValue> before =
+        previous == s->entries().end() ? std::nullopt : std::optional<eng::StoreValue>(previous->second);
     if (type == "bool") {
         if (value != "true" && value != "false") return bad("store: a bool is true or false, not '" + value + "'");
         s->setBoolForKey(key, value == "true");
@@ -112,7 +116,11 @@ Result ScriptRunner::store(const Args& a) {
     } else {
         return bad("store: the type is bool, int or float, not '" + type + "'");
     }
-    s->flush();
+    if (!s->flush()) {
+        // The record shows what the file holds, not a value it refused.
+        s->revert(key, before ? &*before : nullptr);
+        return bad("store: " + key + " could not be saved (" + s->lastFailure() + ")");
+    }
     return ok();
 }
 
