@@ -143,6 +143,16 @@ int loadRows(sqlite3* db, const std::string& path, std::map<std::string, StoreVa
     return rc;
 }
 
+// Byte 18 of an SQLite file's header (0 when it cannot be read).
+int writeVersion(const std::string& path) {
+    unsigned char header[19] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    return got == static_cast<ssize_t>(sizeof header) ? header[18] : 0;
+}
+
 int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -411,11 +421,11 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     if (!shape.empty()) return failWith(Status::Damaged, shape);
 
     if (sqlite3_db_readonly(db, "main") == 1) {
-        // A file this program may write that SQLite will not: its header asks
-        // for a newer format than any record is written in, which only damage
-        // does. Left as it is, every write of the game would be lost.
-        if (::access(path.c_str(), W_OK) == 0)
-            return failWith(Status::Damaged, "its header asks for an unknown format version");
+        // A file SQLite will not write although it may: its header asks for
+        // a newer format than any record is written in (the write version,
+        // byte 18, above 2), which only damage does. Left as it is, every
+        // write of the game would be lost.
+        if (writeVersion(path) > 2) return failWith(Status::Damaged, "its header asks for an unknown format version");
         if (present) loadRows(db, path, &result.values, &error);
         return failWith(Status::ReadOnly, "the file is read-only");
     }
@@ -442,6 +452,15 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     if (rc != SQLITE_OK) return failWith(statusFor(rc) == Status::ReadOnly ? Status::CannotOpen : statusFor(rc), error);
 
     const bool wal = sameWord(journal, "wal");
+    if (wal) {
+        // The first write into an empty WAL syncs its new header: done now,
+        // while the game starts, by a write that changes nothing, rather than
+        // in the middle of a frame at the first move.
+        int version = 0;
+        if (eachRow(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); },
+                    &error) == SQLITE_OK)
+            eachRow(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, &error);
+    }
     std::unique_ptr<SqliteStoreBackend> backend(
         new SqliteStoreBackend(path, db, exclusive || !wal, std::move(lock)));
     if (!backend->prepareStatements(&error)) {

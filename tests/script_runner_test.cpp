@@ -269,7 +269,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "script line 1: 'callback' needs the game running", 0},
         BadInput{"DumpWithArgument", kScript, "dump all\n", "script line 1: expected 'dump'", 0},
         BadInput{"ScreenshotUnwritable", kScript, "launch\nscreenshot no-such-folder/shot.png\n",
-                 "script line 2: screenshot: could not write", 0}),
+                 "script line 2: screenshot: could not write", 0},
+        // Steps that would never end: refused, not run.
+        BadInput{"FramesOfAllTime", kScript, "launch\nframes 18446744073709551615\n",
+                 "script line 2: frames: 18446744073709551615 frames is more than a day", 0},
+        BadInput{"FramesJustOverADay", kScript, "launch\nframes 5184001\n", "script line 2: frames: 5184001", 0},
+        BadInput{"WaitOfMonths", kScript, "launch\nwait 10000000\n", "script line 2: wait: 10000000 s is more than a day",
+                 0},
+        BadInput{"WaitJustOverADay", kScript, "launch\nwait 86400.1\n", "script line 2: wait:", 0},
+        // A NUL is neither the end of the number nor of the message.
+        BadInput{"NulInsideANumber", kScript, std::string("launch\nframes 1\0 999\n", 21),
+                 "script line 2: the line 'frames 1\\x00 999' holds a NUL byte", 0},
+        BadInput{"NulInsideAnUnknownCommand", kScript, std::string("launch\njump\0 now\n", 17),
+                 "jump\\x00 now", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
