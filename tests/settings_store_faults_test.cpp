@@ -139,8 +139,9 @@ TEST(SettingsStoreTrouble, AFileThatCannotBeWrittenIsPlayedFromAndGetsTheWholeRe
         EXPECT_THAT(lines[0], HasSubstr(c.said));
         // Said once, not at every flush; and, where the file had to be
         // opened again, once more when it took the record.
-        EXPECT_LE(lines.size(), 2u) << ::testing::PrintToString(lines);
-        if (lines.size() == 2) {
+        const bool toldAgain = lines[0].find("will not be saved") != std::string::npos;
+        ASSERT_EQ(lines.size(), toldAgain ? 2u : 1u) << ::testing::PrintToString(lines);
+        if (toldAgain) {
             EXPECT_THAT(lines[1], HasSubstr("saved the whole record"));
         }
         EXPECT_FALSE(anythingSetAside(dir.path()));
