@@ -1,16 +1,15 @@
 #include "screens/GameOver.h"
 
 #include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
-#include "play/PlayArea.h"
-#include "screens/MainScreen.h"
+#include "board/BoardRules.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 // The music keeps playing as it was: this screen's switch is for effects only.
@@ -53,10 +52,10 @@ bool GameOver::init() {
 
     levelLabel_ = text(eng::format("LEVEL %d", store->getIntegerForKey("globleLvl")), 50, 384, 876, kWhite);
     titleLabel_ = text("GAME OVER", 100, 384, 745, kGold);
-    scoreLabel_ = text(menu::scoreText(store->getFloatForKey("globleScore"), SCORE), 90, 384, 570, kWhite);
+    scoreLabel_ = text(rules::scoreText(store->getFloatForKey("globleScore"), SCORE), 90, 384, 570, kWhite);
     cup_ = place("cup_pause.png", 280, 434, 0);
     const float best = store->getFloatForKey("globleHighScore");
-    bestLabel_ = text(menu::scoreText(best, best), 55, 360, 430, kGold);
+    bestLabel_ = text(rules::scoreText(best, best), 55, 360, 430, kGold);
     bestLabel_->setAnchorPoint({0, 0.5f});
 
     replayButton_ = place(eng::format("btn_%d.png", 1), 460, 250, 0);
@@ -75,16 +74,15 @@ void GameOver::clearData() {
 }
 
 void GameOver::onTouch() {
-    auto* director = eng::Director::getInstance();
 
     if (menu::isHit(homeButton_) && menu::isIdle(homeButton_)) {
         isPauseGameOver = false;
         clickedSound();
         clearData();
-        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this, director] {
+        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
                                                        // No back key may start a game once the menu is on its way.
                                                        setKeypadEnabled(false);
-                                                       director->replaceScene(MainScreen::createScene());
+                                                       flow::mainMenu();
                                                    }),
                                                    eng::DelayTime::create(1.0f)));
         menu::setInputEnabled(false);
@@ -96,7 +94,7 @@ void GameOver::onTouch() {
         replayButton_->runAction(menu::pressFeedback(1.0f));
         menu::setInputEnabled(false);
         clearData();
-        director->replaceScene(PlayArea::createScene());
+        flow::newGame();
         return;
     }
     if (menu::isHit(soundButton_) && menu::isReady(soundButton_)) {
@@ -112,5 +110,5 @@ void GameOver::onKeyReleased(int keyCode) {
     unscheduleAllCallbacks();
     eng::Audio::get()->stopAllEffects();
     clearData();
-    eng::Director::getInstance()->replaceScene(PlayArea::createScene());
+    flow::newGame();
 }

@@ -23,7 +23,7 @@
 #include "host/browser/PageSession.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRandom.h"
-#include "shell/NativeEntry.h"
+#include "app/NativeEntry.h"
 
 namespace {
 
