@@ -5,8 +5,10 @@
 // showing the same kind of screen (the menu's background with a pulsing
 // button, a CSS animation). Prints one JSON object.
 //
-//   node browser_bench.mjs --url URL [--chromium PATH] [--seconds S]
+//   node browser_bench.mjs --site DIR [--chromium PATH] [--seconds S]
+// DIR is the site scripts/build-web.sh made; it is served on a free port.
 // playwright-core comes from the browser tests' folder (tests/browser).
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -15,11 +17,12 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(path.join(here, '..', 'tests', 'browser', 'package.json'))('playwright-core');
+const { launchPhone } = await import(path.join(here, '..', 'tests', 'browser', 'phone.mjs'));
 
 const options = { chromium: '/usr/bin/chromium', seconds: '8' };
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
-if (!options.url) {
-  console.error('usage: node browser_bench.mjs --url URL [--chromium PATH] [--seconds S]');
+if (!options.site) {
+  console.error('usage: node browser_bench.mjs --site DIR [--chromium PATH] [--seconds S]');
   process.exit(2);
 }
 const seconds = Number(options.seconds);
@@ -64,23 +67,28 @@ async function measure(page, browserPid) {
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mergefall-bench-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: options.chromium,
-  headless: true,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  viewport: { width: 412, height: 915 },
-  deviceScaleFactor: 2,
-  hasTouch: true,
+// The site on a free port of this machine, served by scripts/serve-web.sh.
+const server = spawn(path.join(here, '..', 'scripts', 'serve-web.sh'), ['--port', '0', '--site', options.site],
+                     { stdio: ['ignore', 'pipe', 'inherit'] });
+const url = await new Promise((resolve, reject) => {
+  let text = '';
+  server.stdout.on('data', (chunk) => {
+    text += chunk;
+    const m = text.match(/localhost:(\d+)\//);
+    if (m) resolve(`http://127.0.0.1:${m[1]}/`);
+  });
+  server.on('exit', () => reject(new Error('the web server did not start')));
 });
+const context = await launchPhone(chromium, profile, options.chromium);
 const out = { seconds };
 try {
   // The browser's own process: the parent of the page's renderer.
   const page = context.pages()[0] || await context.newPage();
-  const browserPid = Number(fs.readFileSync(`/proc/${process.pid}/task/${process.pid}/children`, 'utf8').trim().split(/\s+/)[0]);
+  const browserPid = fs.readFileSync(`/proc/${process.pid}/task/${process.pid}/children`, 'utf8').trim().split(/\s+/)
+    .map(Number).find((pid) => fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chrom'));
 
   // A plain DOM page: the menu's background, a pulsing button.
-  const base = options.url.replace(/\/?$/, '/');
+  const base = url;
   await page.setContent(`<!doctype html><html><body style="margin:0;background:#000">
     <img src="${base}assets/main_bg.png" style="position:absolute;left:0;top:0;width:100vw;height:100vh;object-fit:contain">
     <img src="${base}assets/play_button.png" style="position:absolute;left:36%;top:52%;width:28%;animation:p 3s infinite">
@@ -105,6 +113,7 @@ try {
   out.pauseScene = await scene();
   out.pause = await measure(page, browserPid);
 } finally {
+  server.kill();
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }

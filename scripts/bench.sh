@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the game's speed and memory in one run and writes the figures, with
 # the machine and the date, into README.md between the lines
-# "<!-- bench:begin -->" and "<!-- bench:end -->". Takes two to three minutes.
+# "<!-- bench:begin -->" and "<!-- bench:end -->". Takes about ten minutes.
 #
 #   scripts/bench.sh [--no-readme]
 #
@@ -13,9 +13,10 @@
 # process CPU on still, menu and play screens, SDL's software renderer, pacing
 # without vsync, the longest frame of the first minute, launch to first frame;
 # and the browser build in headless chromium beside a plain DOM page
-# (bench/browser_bench.mjs), when emscripten, chromium and node are there. The record files of the benchmarks go to a folder inside the
-# build tree (or $MERGEFALL_BENCH_DIR): it should be on the disk the game's
-# data lives on, since fsync on a RAM file system costs nothing.
+# (bench/browser_bench.mjs), when emscripten, chromium and node are there.
+# The record files of the benchmarks go to a folder inside the build tree (or
+# $MERGEFALL_BENCH_DIR): it should be on the disk the game's data lives on,
+# since fsync on a RAM file system costs nothing.
 # --no-readme prints the section instead of writing it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,20 +72,8 @@ if command -v emcmake >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] && c
     (cd "$root/tests/browser" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >"$work/npm.log" 2>&1) || true
   fi
   if "$root/scripts/build-web.sh" --assets "$build/assets" --out "$build/web" >"$work/web-build.log" 2>&1; then
-    "$root/scripts/serve-web.sh" --port 0 --site "$build/web/site" >"$work/serve.log" 2>&1 &
-    server=$!
-    port=""
-    for _ in $(seq 100); do
-      port=$(sed -n 's|.*localhost:\([0-9][0-9]*\)/.*|\1|p' "$work/serve.log")
-      [ -n "$port" ] && break
-      sleep 0.1
-    done
-    if [ -n "$port" ]; then
-      node "$root/bench/browser_bench.mjs" --url "http://127.0.0.1:$port/" --chromium "${CHROMIUM:-/usr/bin/chromium}" \
-        >"$work/browser.json" 2>"$work/browser.err" || { cat "$work/browser.err" >&2; echo '{}' >"$work/browser.json"; }
-    fi
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
+    node "$root/bench/browser_bench.mjs" --site "$build/web/site" --chromium "${CHROMIUM:-/usr/bin/chromium}" \
+      >"$work/browser.json" 2>"$work/browser.err" || { cat "$work/browser.err" >&2; echo '{}' >"$work/browser.json"; }
   else
     echo "bench: the web build failed (log: $work/web-build.log); its rows stay empty" >&2
   fi
