@@ -72,6 +72,7 @@ void PlayArea::rotateSpecialFlags() {
 
 void PlayArea::scoreCommon() {
     scoreLabel->setString(scoreText(SCORE));
+    fitScoreLabels();
     store()->setFloatForKey("globleScore", SCORE);
     store()->flush();
 
@@ -101,6 +102,7 @@ void PlayArea::scoreCommon() {
         store()->setFloatForKey("globleHighScore", SCORE);
         store()->flush();
         bestScoreLabel->setString(scoreText(store()->getFloatForKey("globleHighScore")));
+        fitScoreLabels();
     }
 }
 

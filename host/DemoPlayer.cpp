@@ -7,8 +7,15 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/AdOverlay.h"
+#include "host/ScreenNodes.h"
 #include "play/PlayArea.h"
 #include "shell/Globals.h"
+
+using screen_nodes::brickShown;
+using screen_nodes::bricksIn;
+using screen_nodes::findPicture;
+using screen_nodes::playAreaOf;
+using screen_nodes::worldCentre;
 
 namespace {
 
@@ -19,45 +26,7 @@ constexpr int kTouchId = 90;
 // Bricks on the board from which it makes a telling picture.
 constexpr int kBoardPictureBricks = 10;
 
-bool drawnOnScreen(const eng::Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible() || n->getScaleX() == 0 || n->getScaleY() == 0) return false;
-    return true;
-}
-
-// The first node on screen showing `picture` (a sprite or a menu item).
-const eng::Node* findPicture(const eng::Node* root, const std::string& picture) {
-    for (const eng::Node* child : root->getChildren()) {
-        const std::string* shown = nullptr;
-        if (auto* s = dynamic_cast<const eng::Sprite*>(child)) shown = &s->getTexture();
-        if (auto* m = dynamic_cast<const eng::MenuItemImage*>(child)) shown = &m->getNormalImage();
-        if (shown && *shown == picture && drawnOnScreen(child)) return child;
-        if (const eng::Node* found = findPicture(child, picture)) return found;
-    }
-    return nullptr;
-}
-
-eng::Vec2 worldCentre(const eng::Node* n) {
-    const eng::Size cs = n->getContentSize();
-    return n->convertToWorldSpace({cs.width / 2, cs.height / 2});
-}
-
 bool buttonReady(const eng::Node* n) { return n && n->getNumberOfRunningActions() == 0 && n->getOpacity() == 255; }
-
-PlayArea* playAreaOf(eng::Scene* scene) {
-    for (eng::Node* child : scene->getChildren())
-        if (auto* p = dynamic_cast<PlayArea*>(child)) return p;
-    return nullptr;
-}
-
-bool brickShown(const eng::Sprite* s) { return s && s->getScaleX() != 0 && s->getTag() != 0; }
-
-// Bricks per column stand on row 0 without gaps.
-int bricksIn(const PlayArea* play, int column) {
-    int n = 0;
-    while (n < indexLast && brickShown(play->slot[column][n])) ++n;
-    return n;
-}
 
 std::string boardSignature(const PlayArea* play) {
     std::string sig;

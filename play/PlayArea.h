@@ -13,6 +13,7 @@
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
 //   play/PlayAreaDump.cpp      the state of the screen as JSON for the automation runner
+//   play/HudLabelFit.cpp       score labels kept clear of their neighbours
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
 // (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
@@ -150,6 +151,9 @@ public:
     void rotateSpecialFlags();
     void flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds);
     void showHammerCount();
+    // Shrinks the score and best-score labels that would run into a neighbour
+    // (play/HudLabelFit.cpp); called whenever their texts change.
+    void fitScoreLabels();
 
     // ---- special bricks (board/SpecialBricks.cpp) ----------------------------
     void wildCardOntoEmptyColumn(int column);

@@ -75,6 +75,14 @@ std::string PlayArea::dumpPlayJson() const {
     j += ",\"hammers\":" + quoted(hammerCountLabel->getString());
     j += ",\"discards\":" + quoted(discardCounterLabel->getString());
     j += ",\"counter\":" + quoted(counterLabel->getString()) + "}";
+    // Where the HUD's texts and their neighbours are, in design units: [x, y, w, h].
+    auto box = [](const eng::Node* n) {
+        const eng::Rect b = n->getBoundingBox();
+        return "[" + number(b.minX() / design::sx()) + "," + number(b.minY() / design::sy()) + "," +
+               number(b.size.width / design::sx()) + "," + number(b.size.height / design::sy()) + "]";
+    };
+    j += ",\"labelBounds\":{\"score\":" + box(scoreLabel) + ",\"best\":" + box(bestScoreLabel) +
+         ",\"pause\":" + box(pauseButton) + ",\"cup\":" + box(cupIcon) + "}";
     j += ",\"progress\":" + number(progressBar->getPercentage());
     j += ",\"discardFill\":" + number(discardFill->getPercentage());
     const char* popup = popupName();

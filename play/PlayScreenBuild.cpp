@@ -140,6 +140,7 @@ bool PlayArea::init() {
     bestScoreLabel->setPosition(design::pos(690, 990));
     bestScoreLabel->setAnchorPoint({1, 0.5f});
     standard(bestScoreLabel);
+    fitScoreLabels();
     applyThemeColours();
 
     // 10. Discard button with its fill, overlay and counter.
