@@ -10,7 +10,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "play/PlayArea.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/GameRandom.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"

@@ -111,9 +111,12 @@ bool PlayArea::targetTest(int c) {
     if (!overlapsCurrent(s) || !isIdle(s) || boardBusy[c]) return false;
     targetColumn = c;
     targetRow = landingRow[c];
-    mergeRow[c] = landingRow[c];
+    // A cascade still working down the column (a wild card on a full column runs one
+    // without reserving it) owns the merge row: a brick merely held over the column
+    // must not move it, or the next step compares the wrong pair and stops early.
+    if (!isScheduled(cascadeKey(c))) mergeRow[c] = landingRow[c];
     eng::Sprite* target = slot[c][targetRow];
-    if (target->getTag() == currentBrick()->getTag() && mergeRow[c] == topRow()) {
+    if (target->getTag() == currentBrick()->getTag() && targetRow == topRow()) {
         dropOutline->setPosition(target->getPosition());
         dropOutline->setVisible(true);
     } else if (isShown(target)) {

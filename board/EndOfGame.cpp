@@ -6,8 +6,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "play/PlayArea.h"
-#include "screens/GameOver.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 void PlayArea::gameOver() {
     const int top = topRow();
@@ -46,8 +46,5 @@ void PlayArea::gameOver() {
         }
     }
 
-    runAction(eng::Sequence::create(eng::DelayTime::create(3.0f), eng::CallFunc::create([] {
-                                        eng::Director::getInstance()->replaceSceneWithFade(GameOver::createScene(),
-                                                                                           1.0f);
-                                    })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(3.0f), eng::CallFunc::create([] { flow::gameOver(); })));
 }

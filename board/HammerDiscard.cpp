@@ -4,13 +4,12 @@
 // that a touch that could mean two things always means the same one.
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
-#include "screens/PauseGame.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 
@@ -163,6 +162,11 @@ void PlayArea::crushTopBrick(int column, int row) {
 
     crushed->setTag(0);
     saveSlot(column, row, 0);
+    // The slot stays taken until the blow has emptied it: a brick dropped there
+    // during the swing would be saved and then hidden by the blow, a brick the
+    // player no longer sees but the record still holds.
+    const eng::Animation swing = hammerSwing();
+    crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
     const int hammers = store()->getIntegerForKey("globleHammer") - 1;
     store()->setIntegerForKey("globleHammer", hammers);
@@ -230,5 +234,5 @@ void PlayArea::pauseGame() {
     leaveHammerMode();
     // The pause screen may lead to a theme change; the next frame here compares the two and re-skins.
     flgBgOld = flgBg;
-    eng::Director::getInstance()->pushScene(PauseGame::createScene());
+    flow::pause();
 }

@@ -17,7 +17,7 @@ add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
-  shell/*.cpp board/*.cpp play/*.cpp screens/*.cpp services/*.cpp plugins/*.cpp)
+  app/*.cpp shell/*.cpp board/*.cpp play/*.cpp screens/*.cpp services/*.cpp plugins/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 

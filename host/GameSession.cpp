@@ -11,7 +11,7 @@
 #include "engine/SettingsStore.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRandom.h"
-#include "shell/NativeEntry.h"
+#include "app/NativeEntry.h"
 
 namespace fs = std::filesystem;
 

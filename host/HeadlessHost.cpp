@@ -11,7 +11,7 @@
 #include "host/GameSession.h"
 #include "host/ScriptRunner.h"
 #include "host/SimulatedHostPlatform.h"
-#include "shell/NativeEntry.h"
+#include "app/NativeEntry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // left hanging under the overlay.
 #include <map>
 
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "host/KeyboardPlay.h"
 
 class AdOverlay;

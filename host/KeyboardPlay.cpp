@@ -1,21 +1,21 @@
 #include "host/KeyboardPlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "host/ScreenNodes.h"
+#include "host/ScreenLookup.h"
 #include "play/PlayArea.h"
 #include "shell/Globals.h"
 
-using screen_nodes::bricksIn;
-using screen_nodes::findPicture;
-using screen_nodes::findPictures;
-using screen_nodes::playAreaOf;
-using screen_nodes::worldBox;
-using screen_nodes::worldCentre;
+using screen_lookup::findPicture;
+using screen_lookup::findPictures;
+using screen_lookup::playAreaOf;
+using screen_lookup::worldBox;
+using screen_lookup::worldCentre;
 
 namespace {
 
@@ -46,9 +46,9 @@ std::vector<const eng::Node*> buttonsOf(const eng::Scene* scene) {
     return found;
 }
 
-bool playScreenTakesKeys(const PlayArea* play) {
-    return play->levelPopup == PlayArea::Popup::None && play->offerPopup == PlayArea::Popup::None &&
-           !isPauseGameOver && eng::Director::getInstance()->getEventDispatcher()->isEnabled();
+bool playScreenTakesKeys(const PlaySnapshot& play) {
+    return play.popup == PlayPopup::None && !isPauseGameOver &&
+           eng::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 eng::Scene* runningScene() {
@@ -64,7 +64,7 @@ void KeyboardPlay::tap(eng::Vec2 at) {
     deliver_({E::Up, kTouchId, at});
 }
 
-void KeyboardPlay::sync(eng::Scene* scene, PlayArea* play) {
+void KeyboardPlay::sync(eng::Scene* scene, const PlaySnapshot* play) {
     const std::string name = scene ? scene->getName() : "";
     if (name != screen_) {
         screen_ = name;
@@ -84,23 +84,25 @@ void KeyboardPlay::sync(eng::Scene* scene, PlayArea* play) {
 
 void KeyboardPlay::press(eng::PlayKey key) {
     eng::Scene* scene = runningScene();
-    PlayArea* play = screen_nodes::playAreaOf(scene);
-    sync(scene, play);
+    const PlayArea* area = playAreaOf(scene);
+    std::optional<PlaySnapshot> play;
+    if (area) play = area->snapshot();
+    sync(scene, play ? &*play : nullptr);
     if (!scene) return;
     ringShown_ = true;
-    if (play && playScreenTakesKeys(play))
-        onPlayScreen(play, key);
+    if (play && playScreenTakesKeys(*play))
+        onPlayScreen(*area, key);
     else
         onButtons(scene, key);
 }
 
-bool KeyboardPlay::startDrag(PlayArea* play) {
+bool KeyboardPlay::startDrag(const PlayArea& area) {
     if (holding_) return true;
-    const eng::Sprite* brick = play->currentBrick();
-    if (play->dragging || brick->getNumberOfRunningActions() != 0 || brick->getScaleX() == 0) return false;
-    holdAt_ = worldCentre(brick);
+    const PlaySnapshot play = area.snapshot();
+    if (play.dragging || !play.currentIdle || !play.currentShown) return false;
+    holdAt_ = play.currentAt;
     deliver_({eng::InputEvent::Kind::Down, kTouchId, holdAt_});
-    if (!play->dragging) {
+    if (!area.snapshot().dragging) {
         // The screen did not take the brick (a hint or a cascade in the way).
         deliver_({eng::InputEvent::Kind::Up, kTouchId, holdAt_});
         return false;
@@ -109,14 +111,15 @@ bool KeyboardPlay::startDrag(PlayArea* play) {
     return true;
 }
 
-void KeyboardPlay::hover(PlayArea* play, int column) {
-    column = std::clamp(column, 0, PlayArea::kColumns - 1);
-    if (!startDrag(play)) return;
+void KeyboardPlay::hover(const PlayArea& area, int column) {
+    column = std::clamp(column, 0, PlaySnapshot::kColumns - 1);
+    if (!startDrag(area)) return;
     column_ = column;
     // The brick rides 100 design units above the finger: the finger goes where
     // the brick then covers the slot it would land in.
-    const int row = std::min(bricksIn(play, column), indexLast - 1);
-    const eng::Vec2 slotAt = play->convertToWorldSpace(play->slotPos[column][row]);
+    const PlaySnapshot play = area.snapshot();
+    const int row = std::min(play.bricksIn(column), play.rows - 1);
+    const eng::Vec2 slotAt = play.slotAt[column][row];
     holdAt_ = {slotAt.x, slotAt.y - 100 * design::sy()};
     deliver_({eng::InputEvent::Kind::Move, kTouchId, holdAt_});
 }
@@ -128,10 +131,10 @@ void KeyboardPlay::letGo() {
     deliver_({eng::InputEvent::Kind::Up, kTouchId, holdAt_});
 }
 
-void KeyboardPlay::chooseHammerColumn(PlayArea* play, int step) {
+void KeyboardPlay::chooseHammerColumn(const PlaySnapshot& play, int step) {
     std::vector<int> filled;
-    for (int c = 0; c < PlayArea::kColumns; ++c)
-        if (bricksIn(play, c) > 0) filled.push_back(c);
+    for (int c = 0; c < PlaySnapshot::kColumns; ++c)
+        if (play.bricksIn(c) > 0) filled.push_back(c);
     if (filled.empty()) return;
     auto at = std::find(filled.begin(), filled.end(), hammerColumn_);
     if (at == filled.end()) {
@@ -144,19 +147,20 @@ void KeyboardPlay::chooseHammerColumn(PlayArea* play, int step) {
     hammerColumn_ = filled[static_cast<std::size_t>(i)];
 }
 
-void KeyboardPlay::onPlayScreen(PlayArea* play, eng::PlayKey key) {
+void KeyboardPlay::onPlayScreen(const PlayArea& area, eng::PlayKey key) {
+    const PlaySnapshot play = area.snapshot();
     const int digit = key == K::Digit1 ? 0 : key == K::Digit2 ? 1 : key == K::Digit3 ? 2 : key == K::Digit4 ? 3 : -1;
-    if (play->hammerMode) {
+    if (play.hammerMode) {
         if (key == K::Left || key == K::Right) {
             chooseHammerColumn(play, key == K::Left ? -1 : 1);
         } else if (digit >= 0) {
-            if (bricksIn(play, digit) > 0) hammerColumn_ = digit;
+            if (play.bricksIn(digit) > 0) hammerColumn_ = digit;
         } else if (key == K::Enter || key == K::Space || key == K::Down) {
             if (hammerColumn_ < 0) chooseHammerColumn(play, 1);
-            const int top = hammerColumn_ >= 0 ? bricksIn(play, hammerColumn_) : 0;
-            if (top > 0) tap(worldCentre(play->slot[hammerColumn_][top - 1]));
+            const int top = hammerColumn_ >= 0 ? play.bricksIn(hammerColumn_) : 0;
+            if (top > 0) tap(play.slotAt[hammerColumn_][top - 1]);
         } else if (key == K::H) {
-            tap(worldCentre(play->hammerButton));  // a second tap leaves hammer mode
+            tap(play.hammerButtonAt);  // a second tap leaves hammer mode
         }
         return;
     }
@@ -166,32 +170,31 @@ void KeyboardPlay::onPlayScreen(PlayArea* play, eng::PlayKey key) {
         // The brick waits between the two middle columns; the first press
         // takes it to the nearer one on that side.
         const int from = column_ >= 0 ? column_ : (key == K::Left ? 2 : 1);
-        hover(play, from + (key == K::Left ? -1 : 1));
+        hover(area, from + (key == K::Left ? -1 : 1));
         break;
     }
     case K::Digit1:
     case K::Digit2:
     case K::Digit3:
-    case K::Digit4: hover(play, digit); break;
+    case K::Digit4: hover(area, digit); break;
     case K::Down:
     case K::Space:
     case K::Enter: letGo(); break;
     case K::D:
-        if (startDrag(play)) {
-            const eng::Vec2 button = worldCentre(play->discardButton);
-            holdAt_ = {button.x, button.y - 100 * design::sy()};
+        if (startDrag(area)) {
+            holdAt_ = {play.discardButtonAt.x, play.discardButtonAt.y - 100 * design::sy()};
             deliver_({eng::InputEvent::Kind::Move, kTouchId, holdAt_});
             letGo();
         }
         break;
     case K::H:
         if (holding_) break;
-        tap(worldCentre(play->hammerButton));
+        tap(play.hammerButtonAt);
         // In hammer mode the ring starts on the leftmost top brick.
-        if (play->hammerMode) chooseHammerColumn(play, 1);
+        if (const PlaySnapshot after = area.snapshot(); after.hammerMode) chooseHammerColumn(after, 1);
         break;
     case K::P:
-        if (!holding_) tap(worldCentre(play->pauseButton));
+        if (!holding_) tap(play.pauseButtonAt);
         break;
     }
 }
@@ -202,7 +205,7 @@ const eng::Node* KeyboardPlay::focusedButton(eng::Scene* scene) const {
     if (std::find(buttons.begin(), buttons.end(), focus_) != buttons.end()) return focus_;
     for (const std::string& first : kFirstChoice)
         for (const eng::Node* b : buttons)
-            if (screen_nodes::pictureOf(b) == first) return b;
+            if (screen_lookup::pictureOf(b) == first) return b;
     return buttons.front();
 }
 
@@ -229,11 +232,14 @@ std::optional<eng::Rect> KeyboardPlay::ring() const {
     if (!ringShown_) return std::nullopt;
     eng::Scene* scene = runningScene();
     if (!scene || scene->getName() != screen_) return std::nullopt;
-    if (PlayArea* play = playAreaOf(scene); play && playScreenTakesKeys(play)) {
-        if (!play->hammerMode || hammerColumn_ < 0) return std::nullopt;
-        const int top = bricksIn(play, hammerColumn_);
-        if (top == 0) return std::nullopt;
-        return worldBox(play->slot[hammerColumn_][top - 1]);
+    if (const PlayArea* area = playAreaOf(scene)) {
+        const PlaySnapshot play = area->snapshot();
+        if (playScreenTakesKeys(play)) {
+            if (!play.hammerMode || hammerColumn_ < 0) return std::nullopt;
+            const int top = play.bricksIn(hammerColumn_);
+            if (top == 0) return std::nullopt;
+            return worldBox(area->slot[hammerColumn_][top - 1]);
+        }
     }
     const eng::Node* b = focusedButton(scene);
     if (!b) return std::nullopt;

@@ -17,10 +17,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "host/OverlayDrawing.h"
 
 class PlayArea;
+struct PlaySnapshot;
 namespace eng {
 class Node;
 class Scene;
@@ -44,16 +45,16 @@ public:
     void draw(overlay::Canvas& out) const;
 
 private:
-    void onPlayScreen(PlayArea* play, eng::PlayKey key);
+    void onPlayScreen(const PlayArea& area, eng::PlayKey key);
     void onButtons(eng::Scene* scene, eng::PlayKey key);
-    void hover(PlayArea* play, int column);
+    void hover(const PlayArea& area, int column);
     void letGo();
-    bool startDrag(PlayArea* play);
+    bool startDrag(const PlayArea& area);
     void tap(eng::Vec2 at);
-    void chooseHammerColumn(PlayArea* play, int step);
+    void chooseHammerColumn(const PlaySnapshot& play, int step);
     // Keeps what the keys hold in step with the screen (a drag the game
     // ended, a screen that changed).
-    void sync(eng::Scene* scene, PlayArea* play);
+    void sync(eng::Scene* scene, const PlaySnapshot* play);
     const eng::Node* focusedButton(eng::Scene* scene) const;
 
     Deliver deliver_;

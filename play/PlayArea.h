@@ -12,7 +12,7 @@
 //   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
-//   play/PlayAreaDump.cpp      the state of the screen as JSON for the automation runner
+//   play/PlaySnapshot.cpp      the state of the screen as a plain value (dump, players, checks)
 //   play/HudLabelFit.cpp       score labels kept clear of their neighbours
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
@@ -33,6 +33,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "play/PlaySnapshot.h"
 
 namespace eng {
 struct Touch;
@@ -54,7 +55,7 @@ public:
     static constexpr uint8_t kHintSecond = 254;
     static constexpr uint8_t kHintEnded = 253;
 
-    enum class Popup { None, LevelUp, LevelUpNoReward, HammerOffer, GiftOffer };
+    using Popup = PlayPopup;
 
     static std::unique_ptr<eng::Scene> createScene();
     PlayArea();
@@ -191,8 +192,10 @@ public:
     // ---- end of game (board/EndOfGame.cpp) -----------------------------------
     void gameOver();
 
-    // ---- automation (play/PlayAreaDump.cpp) ----------------------------------
-    std::string dumpPlayJson() const;
+    // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
+    PlaySnapshot snapshot() const;
+    // The popup on top: an offer popup over a level-up popup.
+    Popup shownPopup() const;
     const char* popupName() const;
 
     // ---- HUD (built by play/PlayScreenBuild.cpp) ------------------------------

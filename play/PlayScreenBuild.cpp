@@ -7,10 +7,10 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
-#include "screens/MainScreen.h"
 #include "shell/GameRandom.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void PlayArea::startDiscardPulse() {
 }
 
 void PlayArea::onKeyReleased(int keyCode) {
-    if (keyCode == eng::kKeyBack) eng::Director::getInstance()->replaceScene(MainScreen::createScene());
+    if (keyCode == eng::kKeyBack) flow::mainMenu();
 }
 
 bool PlayArea::init() {

@@ -1,16 +1,14 @@
 #include "screens/GameOver.h"
 
 #include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
-#include "play/PlayArea.h"
-#include "screens/MainScreen.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 // The music keeps playing as it was: this screen's switch is for effects only.
@@ -75,16 +73,15 @@ void GameOver::clearData() {
 }
 
 void GameOver::onTouch() {
-    auto* director = eng::Director::getInstance();
 
     if (menu::isHit(homeButton_) && menu::isIdle(homeButton_)) {
         isPauseGameOver = false;
         clickedSound();
         clearData();
-        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this, director] {
+        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
                                                        // No back key may start a game once the menu is on its way.
                                                        setKeypadEnabled(false);
-                                                       director->replaceScene(MainScreen::createScene());
+                                                       flow::mainMenu();
                                                    }),
                                                    eng::DelayTime::create(1.0f)));
         menu::setInputEnabled(false);
@@ -96,7 +93,7 @@ void GameOver::onTouch() {
         replayButton_->runAction(menu::pressFeedback(1.0f));
         menu::setInputEnabled(false);
         clearData();
-        director->replaceScene(PlayArea::createScene());
+        flow::newGame();
         return;
     }
     if (menu::isHit(soundButton_) && menu::isReady(soundButton_)) {
@@ -112,5 +109,5 @@ void GameOver::onKeyReleased(int keyCode) {
     unscheduleAllCallbacks();
     eng::Audio::get()->stopAllEffects();
     clearData();
-    eng::Director::getInstance()->replaceScene(PlayArea::createScene());
+    flow::newGame();
 }

@@ -3,13 +3,12 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "play/PlayArea.h"
 #include "plugins/Review.h"
 #include "screens/MenuConventions.h"
-#include "screens/Theme.h"
 #include "services/ServiceBridge.h"
 #include "shell/AppSettings.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 const menu::SoundButtonLook kSoundLook{"sound_on_button.png", "sound_off_button.png", true, false};
@@ -89,7 +88,7 @@ void MainScreen::onTouch() {
         clickedSound();
         colourButton_->runAction(eng::Sequence::create(
             eng::FadeTo::create(0, menu::kBusyOpacity), menu::pressSteps(0),
-            eng::CallFunc::create([] { eng::Director::getInstance()->pushScene(Theme::createScene()); }),
+            eng::CallFunc::create([] { flow::themes(); }),
             eng::DelayTime::create(0.5f), eng::FadeTo::create(0, menu::kReadyOpacity)));
         return;
     }
@@ -107,7 +106,7 @@ void MainScreen::onTouch() {
     }
 }
 
-void MainScreen::newGame() { eng::Director::getInstance()->replaceSceneWithFade(PlayArea::createScene(), 1.0f); }
+void MainScreen::newGame() { flow::play(); }
 
 void MainScreen::clickedSound() { menu::clickedSound(); }
 

@@ -5,13 +5,11 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
-#include "play/PlayArea.h"
-#include "screens/MainScreen.h"
 #include "screens/MenuConventions.h"
-#include "screens/Theme.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 const menu::SoundButtonLook kSoundLook{"g_sound_on_button.png", "g_sound_off_button.png", true, true};
@@ -70,14 +68,13 @@ bool PauseGame::init() {
 }
 
 void PauseGame::onTouch() {
-    auto* director = eng::Director::getInstance();
 
     if (menu::isHit(homeButton_) && menu::isIdle(homeButton_)) {
         isPauseGameOver = false;
         clickedSound();
-        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this, director] {
+        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
                                                        leaving();
-                                                       director->replaceStack(MainScreen::createScene());
+                                                       flow::mainMenu();
                                                    }),
                                                    eng::DelayTime::create(1.0f)));
         return;
@@ -86,10 +83,10 @@ void PauseGame::onTouch() {
     auto pressable = [](const eng::Node* b) { return menu::isHit(b) && menu::isIdle(b) && menu::isReady(b); };
     if (pressable(resumeButton_)) {
         clickedSound();
-        resumeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this, director] {
+        resumeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
                                                          isPauseGameOver = false;
                                                          leaving();
-                                                         director->popScene();
+                                                         flow::back();
                                                      }),
                                                      eng::DelayTime::create(1.0f)));
     } else if (pressable(restartButton_)) {
@@ -100,15 +97,15 @@ void PauseGame::onTouch() {
         menu::setInputEnabled(false);
         GameRecord::resetFromPause();
         leaving();
-        director->replaceStack(PlayArea::createScene());
+        flow::newGame();
     } else if (menu::isHit(soundButton_) && menu::isReady(soundButton_)) {
         menu::toggleSound(soundButton_, kSoundLook);
     } else if (menu::isHit(colourButton_) && menu::isReady(colourButton_)) {
         flgBgOld = flgBg;
         clickedSound();
         colourButton_->runAction(eng::Sequence::create(
-            eng::FadeTo::create(0, menu::kBusyOpacity), menu::pressSteps(0), eng::CallFunc::create([this, director] {
-                director->pushScene(Theme::createScene());
+            eng::FadeTo::create(0, menu::kBusyOpacity), menu::pressSteps(0), eng::CallFunc::create([this] {
+                flow::themes();
                 scheduleUpdate();
             }),
             eng::DelayTime::create(0.5f), eng::FadeTo::create(0, menu::kReadyOpacity)));
@@ -184,5 +181,5 @@ void PauseGame::onKeyReleased(int keyCode) {
     eng::Audio::get()->stopAllEffects();
     menu::setInputEnabled(true);
     leaving();
-    eng::Director::getInstance()->popScene();
+    flow::back();
 }

@@ -1,8 +1,8 @@
 #include "screens/SplaceScreen.h"
 
 #include "engine/Director.h"
-#include "screens/MainScreen.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 std::unique_ptr<eng::Scene> SplaceScreen::createScene() {
     auto scene = eng::Scene::create("SplaceScreen");
@@ -35,4 +35,4 @@ bool SplaceScreen::init() {
     return true;
 }
 
-void SplaceScreen::newGame() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }
+void SplaceScreen::newGame() { flow::mainMenu(); }

@@ -1,12 +1,12 @@
 #include "screens/Theme.h"
 
 #include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "screens/MenuConventions.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 struct Thumbnail {
@@ -63,7 +63,7 @@ void Theme::onTouch() {
         clickedSound();
         closeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
                                                         leaving();
-                                                        eng::Director::getInstance()->popScene();
+                                                        flow::back();
                                                     }),
                                                     eng::DelayTime::create(1.0f)));
     }
@@ -105,5 +105,5 @@ void Theme::onKeyReleased(int keyCode) {
     unscheduleAllCallbacks();
     eng::Audio::get()->stopAllEffects();
     leaving();
-    eng::Director::getInstance()->popScene();
+    flow::back();
 }

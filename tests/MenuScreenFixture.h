@@ -21,7 +21,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "plugins/CallLog.h"
 #include "plugins/SimulatedNetworks.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
 

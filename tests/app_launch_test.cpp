@@ -5,10 +5,10 @@
 #include "engine/EventDispatcher.h"
 #include "engine/View.h"
 #include "services/ServiceBridge.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/AppSettings.h"
 #include "shell/DebugLog.h"
-#include "shell/NativeEntry.h"
+#include "app/NativeEntry.h"
 #include "tests/ShellFixture.h"
 
 namespace {

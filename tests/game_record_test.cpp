@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "tests/ShellFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "PlayFixture.h"
 #include "host/InputRouter.h"
-#include "host/ScreenNodes.h"
+#include "host/ScreenLookup.h"
 
 namespace {
 
@@ -82,11 +82,11 @@ TEST_F(KeyboardPlayTest, HammerKeysChooseATopBrickAndEnterCrushesIt) {
     // The ring starts on the leftmost top brick; Right goes to the next column with bricks.
     KeyboardPlay const& keyboard = router_.keyboard();
     ASSERT_TRUE(keyboard.ring().has_value());
-    EXPECT_EQ(centreOf(*keyboard.ring()), screen_nodes::worldCentre(play_->slot[1][1]));
+    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(play_->slot[1][1]));
     keys({PlayKey::Right});
-    EXPECT_EQ(centreOf(*keyboard.ring()), screen_nodes::worldCentre(play_->slot[3][0]));
+    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(play_->slot[3][0]));
     keys({PlayKey::Right});  // no column further right has bricks
-    EXPECT_EQ(centreOf(*keyboard.ring()), screen_nodes::worldCentre(play_->slot[3][0]));
+    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(play_->slot[3][0]));
     keys({PlayKey::Enter});
     wait(3);
     EXPECT_FALSE(play_->hammerMode);
@@ -121,8 +121,8 @@ TEST_F(KeyboardPlayTest, FocusRingWalksTheMenuButtonsAndEnterPressesTheFocusedOn
     const KeyboardPlay& keyboard = router_.keyboard();
     eng::Scene* pause = director()->getRunningScene();
     auto ringOn = [&](const char* picture) {
-        const eng::Node* b = screen_nodes::findPicture(pause, picture);
-        return b && keyboard.ring() && centreOf(*keyboard.ring()) == screen_nodes::worldCentre(b);
+        const eng::Node* b = screen_lookup::findPicture(pause, picture);
+        return b && keyboard.ring() && centreOf(*keyboard.ring()) == screen_lookup::worldCentre(b);
     };
     // It starts on resume; Left goes back along the reading order to the sound button.
     keys({PlayKey::Left});

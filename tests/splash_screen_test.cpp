@@ -2,7 +2,7 @@
 // change to the main menu 1.5 s after it starts.
 #include "engine/Sprite.h"
 #include "screens/SplaceScreen.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "tests/ShellFixture.h"
 
 namespace {

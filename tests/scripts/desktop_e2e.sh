@@ -67,6 +67,8 @@ for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$WORK/display")"
 # No sound card here; the game plays silently either way.
 export SDL_AUDIODRIVER=dummy
+# A button that opens an address must not start a real browser here.
+export BROWSER=true
 
 STORE="$WORK/store.sqlite"
 # In a sanitizer build the window's process skips the leak report at exit:
@@ -201,7 +203,7 @@ xprop -id "$WID" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the
 sleep 4             # the splash screen, then the menu
 key Right; key Left  # the ring goes to the next button and back to play
 key Return          # play
-sleep 4.5           # the start-of-game interstitial, until its close button shows
+sleep 6             # the start-of-game interstitial, until its close button shows
 key Escape          # closes it
 sleep 1.5
 key 3; sleep 0.3; key Return   # a brick onto column 2

@@ -9,7 +9,7 @@
 #include "shell/GameRandom.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
-#include "shell/NativeEntry.h"
+#include "app/NativeEntry.h"
 
 namespace soak {
 

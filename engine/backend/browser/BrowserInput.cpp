@@ -32,17 +32,13 @@ void install(std::function<void(bool hidden)> onVisibility) {
 
 // Called by browser_backend.js. phase: 0 began, 1 moved, 2 ended.
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_pointer(int phase, int id, float x, float y) {
-    auto* events = eng::Director::getInstance()->getEventDispatcher();
-    const eng::Vec2 at{x, y};
-    switch (phase) {
-    case 0: events->touchBegan(id, at); break;
-    case 1: events->touchMoved(id, at); break;
-    default: events->touchEnded(id, at); break;
-    }
+    using K = eng::InputEvent::Kind;
+    const K kind = phase == 0 ? K::Down : phase == 1 ? K::Move : K::Up;
+    eng::Director::getInstance()->getEventDispatcher()->deliver({kind, id, {x, y}});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() {
-    eng::Director::getInstance()->getEventDispatcher()->keyReleased(eng::kKeyBack);
+    eng::Director::getInstance()->getEventDispatcher()->deliver({eng::InputEvent::Kind::Back, 0, {}});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_visibility(int hidden) {

@@ -1,4 +1,4 @@
-#include "host/ScreenNodes.h"
+#include "host/ScreenLookup.h"
 
 #include <algorithm>
 
@@ -6,15 +6,16 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "play/PlayArea.h"
-#include "shell/Globals.h"
 
-namespace screen_nodes {
+namespace screen_lookup {
 
+namespace {
 bool drawnOnScreen(const eng::Node* n) {
     for (; n; n = n->getParent())
         if (!n->isVisible() || n->getScaleX() == 0 || n->getScaleY() == 0) return false;
     return true;
 }
+}  // namespace
 
 std::string pictureOf(const eng::Node* n) {
     if (auto* s = dynamic_cast<const eng::Sprite*>(n)) return s->getTexture();
@@ -24,7 +25,7 @@ std::string pictureOf(const eng::Node* n) {
 
 const eng::Node* findPicture(const eng::Node* root, const std::string& picture) {
     for (const eng::Node* child : root->getChildren()) {
-        if (pictureOf(child) == picture && drawnOnScreen(child)) return child;
+        if (drawnOnScreen(child) && pictureOf(child) == picture) return child;
         if (const eng::Node* found = findPicture(child, picture)) return found;
     }
     return nullptr;
@@ -33,9 +34,7 @@ const eng::Node* findPicture(const eng::Node* root, const std::string& picture) 
 namespace {
 void collect(const eng::Node* root, const std::vector<std::string>& pictures, std::vector<const eng::Node*>& out) {
     for (const eng::Node* child : root->getChildren()) {
-        const std::string shown = pictureOf(child);
-        if (!shown.empty() && std::find(pictures.begin(), pictures.end(), shown) != pictures.end() &&
-            drawnOnScreen(child))
+        if (drawnOnScreen(child) && std::find(pictures.begin(), pictures.end(), pictureOf(child)) != pictures.end())
             out.push_back(child);
         collect(child, pictures, out);
     }
@@ -68,19 +67,11 @@ eng::Rect worldBox(const eng::Node* n) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-PlayArea* playAreaOf(eng::Scene* scene) {
+PlayArea* playAreaOf(const eng::Scene* scene) {
     if (!scene) return nullptr;
     for (eng::Node* child : scene->getChildren())
         if (auto* p = dynamic_cast<PlayArea*>(child)) return p;
     return nullptr;
 }
 
-bool brickShown(const eng::Sprite* s) { return s && s->getScaleX() != 0 && s->getTag() != 0; }
-
-int bricksIn(const PlayArea* play, int column) {
-    int n = 0;
-    while (n < indexLast && brickShown(play->slot[column][n])) ++n;
-    return n;
-}
-
-}  // namespace screen_nodes
+}  // namespace screen_lookup

@@ -1,8 +1,9 @@
 #pragma once
-// One piece of player input as the desktop host passes it around: a pointer
-// (mouse or finger) going down, moving or up in design units (y up), the back
-// key, or one of the keys a player can play with instead of touching. The
-// host's overlays see it before the game does.
+// One piece of player input as every host passes it around: a pointer (mouse
+// or finger) going down, moving or up in design units (y up), the back key,
+// or one of the keys a player can play with instead of touching.
+// EventDispatcher::deliver hands it to the game; the desktop host's overlays
+// see it first, and its keyboard player turns playing keys into touches.
 #include "engine/Geometry.h"
 
 namespace eng {

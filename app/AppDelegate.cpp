@@ -1,4 +1,4 @@
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -8,11 +8,11 @@
 #include "plugins/OneSignal.h"
 #include "plugins/Review.h"
 #include "plugins/UnityAds.h"
-#include "screens/SplaceScreen.h"
 #include "services/ServiceBridge.h"
 #include "shell/AppSettings.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ScreenFlow.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::View::setContextAttributes(eng::ContextAttributes{8, 8, 8, 8, 24, 8});
@@ -57,7 +57,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(SplaceScreen::createScene());
+    flow::firstScreen();
     return true;
 }
 

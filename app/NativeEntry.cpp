@@ -1,8 +1,8 @@
-#include "shell/NativeEntry.h"
+#include "app/NativeEntry.h"
 
 #include <memory>
 
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/DebugLog.h"
 
 namespace {
