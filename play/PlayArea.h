@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardRules.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -46,10 +47,10 @@ public:
     static constexpr int kSlotRows = 12;
     static constexpr int kBadgeRows = 10;
     // Brick tags besides the exponents 1..11.
-    static constexpr int kTagWild = 100;
-    static constexpr int kTagBomb = 101;
-    static constexpr int kTagHammer = 102;
-    static constexpr int kTag2048 = 11;
+    static constexpr int kTagWild = rules::kTagWild;
+    static constexpr int kTagBomb = rules::kTagBomb;
+    static constexpr int kTagHammer = rules::kTagHammer;
+    static constexpr int kTag2048 = rules::kTag2048;
     // Opacity of the hand hint tells the first-play hint's stage.
     static constexpr uint8_t kHintFirst = 255;
     static constexpr uint8_t kHintSecond = 254;
@@ -99,6 +100,9 @@ public:
     bool targetTest(int column);
     void updateDiscardGlow();
     void stuckTest();
+    // The board as the rules see it: one slot, and the stuck test on the top row.
+    rules::Slot slotView(int column, int row) const;
+    bool boardStuck() const;
     void reskinTheme();
     void updateEmptyColumnOutlines();
     void dropCurrentBrick();
@@ -141,10 +145,6 @@ public:
     void lvlUp1();
     void funClose();
     void funClose1();
-    static std::string scoreText(float value);
-    // 2^exponent as an integer (saturated beyond the int range).
-    static int brickValue(int exponent);
-    static float stageStartScore(int stage);
     // Builds the level-up popup (with or without the reward line).
     void openLevelPopup(bool withReward);
     void removeLevelPopup();
