@@ -45,6 +45,7 @@ command -v xdotool >/dev/null || need+=(xdotool)
 command -v xwd >/dev/null || command -v import >/dev/null || need+=(x11-apps)
 command -v xprop >/dev/null || need+=(x11-utils)
 command -v evilwm >/dev/null || need+=(evilwm)
+command -v sqlite3 >/dev/null || need+=(sqlite3)
 if [ ${#need[@]} -gt 0 ]; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing ${need[*]}"
@@ -200,6 +201,21 @@ WINDOWED="${WIDTH}x${HEIGHT}"
 # The window's icon is set.
 xprop -id "$WID" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
 
+# The record as the running game has written it (every write is committed at
+# once), read beside it; waits up to 15 s for KEY to meet the test.
+live() { sqlite3 -readonly "$STORE" "select value from kv where key = '$1'" 2>/dev/null | sed 's/\.0$//'; }
+await() {  # what key test value
+    for _ in $(seq 150); do
+        v=$(live "$2")
+        case "$3" in
+            is) [ "$v" = "$4" ] && return 0 ;;
+            not) [ -n "$v" ] && [ "$v" != "$4" ] && return 0 ;;
+        esac
+        sleep 0.1
+    done
+    fail "$1 (${2} is '${v}')"
+}
+
 sleep 4             # the splash screen, then the menu
 key Right; key Left  # the ring goes to the next button and back to play
 key Return          # play
@@ -207,13 +223,17 @@ sleep 6             # the start-of-game interstitial, until its close button sho
 key Escape          # closes it
 sleep 1.5
 key 3; sleep 0.3; key Return   # a brick onto column 2
-sleep 2.5
+await "Enter did not land a brick on column 2" globleCard_2_0 not 0
+sleep 2
 key h; sleep 0.5; key Return   # the hammer on column 2's top brick
-sleep 2.5
+await "the hammer did not crush column 2's brick" globleCard_2_0 is 0
+sleep 2
 key 1; sleep 0.3; key Return   # a brick onto column 0
-sleep 2.5
+await "Enter did not land a brick on column 0" globleCard_0_0 not 0
+sleep 2
 key d                          # the next one discarded
-sleep 1.5
+await "D did not discard" globleflgAdsCnt is 1
+sleep 1
 
 # The whole screen and back, with F11 and with Alt+Enter.
 screen_size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2; exit }')
