@@ -83,8 +83,14 @@ start_game() {
     GAME_PID=$!
     WID=""
     for _ in $(seq 100); do
-        WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -1)
-        [ -n "$WID" ] && break
+        # The game's titled window, once it is there to stay (SDL may map a
+        # passing helper window first).
+        WID=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '.' 2>/dev/null | tail -1)
+        if [ -n "$WID" ]; then
+            sleep 0.3
+            xdotool getwindowgeometry "$WID" >/dev/null 2>&1 && break
+            WID=""
+        fi
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
             grep -q "no window" "$WORK/game.log" && skip "this build has no windowed game"
             fail "the game ended before its window appeared"
@@ -193,7 +199,7 @@ start_game -u SDL_AUDIODRIVER
 WINDOWED="${WIDTH}x${HEIGHT}"
 
 # The window's icon is set.
-xprop -id "$WID" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+xprop -id "$WID" _NET_WM_ICON 2>&1 | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
 
 # The record as the running game has written it (every write is committed at
 # once), read beside it; waits up to 15 s for KEY to meet the test.
