@@ -6,15 +6,14 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
 
 using namespace rules::timing;
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 }  // namespace
 
@@ -120,8 +119,7 @@ void PlayArea::hammerLanding(int c, int m) {
     landed->setScaleX(design::sx());
     landed->setTexture("big_hammer_bricks.png");
     landed->setTag(0);
-    store()->setIntegerForKey("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
-    store()->flush();
+    GameRecord::setHammers(GameRecord::hammers() + 1);
     saveSlot(c, m, 0);
     hammerRow = m;
     dustPuff(landed);

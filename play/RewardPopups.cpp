@@ -7,16 +7,15 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "plugins/AdMob.h"
 #include "plugins/UnityAds.h"
 #include "services/ServiceBridge.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 // What the last ad left behind, as far as a waiting reward is concerned.
 enum class VideoOutcome { Pending, Rewarded, NoReward };
@@ -158,14 +157,12 @@ void PlayArea::getGiftReward() {
     if (outcome == VideoOutcome::Rewarded) {
         clearVideoFlags();
         if (giftKind == 1) {
-            const int hammers = store()->getIntegerForKey("globleHammer") + 1;
-            store()->setIntegerForKey("globleHammer", hammers);
-            store()->flush();
+            const int hammers = GameRecord::hammers() + 1;
+            GameRecord::setHammers(hammers);
             showHammerCount();
         } else {
-            const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
-            store()->setIntegerForKey("globleflgAdsCnt", used);
-            store()->flush();
+            const int used = GameRecord::discardsUsed() - 1;
+            GameRecord::setDiscardsUsed(used);
             showDiscardsUsed(used);
             // A discard is back: the invitation to watch a video ends.
             discardButton->stopAllActions();
@@ -182,7 +179,7 @@ void PlayArea::getGiftReward() {
         startDiscardPulse();
     else
         discardButton->setScale(sx, sy);
-    const bool hammersLeft = store()->getIntegerForKey("globleHammer") > 0;
+    const bool hammersLeft = GameRecord::hammers() > 0;
     hammerCountLabel->setScale(hammersLeft ? 1 : 0);
     hammerVideoBadge->setScale(hammersLeft ? 0 : 1);
 }
@@ -197,9 +194,8 @@ void PlayArea::getReward() {
         return;
     }
     clearVideoFlags();
-    const int hammers = store()->getIntegerForKey("globleHammer") + 1;
-    store()->setIntegerForKey("globleHammer", hammers);
-    store()->flush();
+    const int hammers = GameRecord::hammers() + 1;
+    GameRecord::setHammers(hammers);
     showHammerCount();
 }
 
@@ -215,9 +211,8 @@ void PlayArea::funReward() {
     }
     clearVideoFlags();
     playSound("unlock.mp3");
-    const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
-    store()->setIntegerForKey("globleflgAdsCnt", used);
-    store()->flush();
+    const int used = GameRecord::discardsUsed() - 1;
+    GameRecord::setDiscardsUsed(used);
     // The pulse, if running, is left alone.
     showDiscardsUsed(used);
 }
