@@ -27,6 +27,8 @@ void AppDelegate::setDeviceProfile() {
 bool AppDelegate::applicationDidFinishLaunching() {
     // The record must exist before any global is read from it.
     if (!GameRecord::firstTimeLaunch()) GameRecord::initFirstLaunch();
+    // A damaged or hand-edited record is brought into range before anything reads it.
+    GameRecord::repairRanges();
     flgProgress = GameRecord::progressStage();
     flgBg = GameRecord::theme();
     flgBgOld = flgBg;

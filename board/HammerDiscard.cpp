@@ -164,7 +164,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     const eng::Animation swing = hammerSwing();
     crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
-    const int hammers = GameRecord::hammers() - 1;
+    const int hammers = GameRecord::minusOne(GameRecord::hammers());
     GameRecord::setHammers(hammers);
     hammerCountLabel->setString(eng::format("%d", hammers));
     if (hammers <= 0) {
@@ -190,7 +190,7 @@ bool PlayArea::tryDiscardDrop() {
         return false;
 
     playSound("unlock.mp3");
-    const int used = GameRecord::discardsUsed() + 1;
+    const int used = GameRecord::plusOne(GameRecord::discardsUsed());
     GameRecord::setDiscardsUsed(used);
     showDiscardsUsed(used);
 

@@ -93,7 +93,7 @@ void PlayArea::cascadeStep(int c) {
 void PlayArea::clear2048Cascade(int c, int i) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    int made = GameRecord::made2048() + 1;
+    int made = GameRecord::plusOne(GameRecord::made2048());
     GameRecord::setMade2048(made);
     counterLabel->setString(eng::format("x%d", made));
     saveSlot(c, i - 1, 0);
@@ -107,7 +107,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
 void PlayArea::clear2048WildCard(int c, int m) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    GameRecord::setMade2048(GameRecord::made2048() + 1);
+    GameRecord::setMade2048(GameRecord::plusOne(GameRecord::made2048()));
     saveSlot(c, m, 0);
     slot[c][m]->setTag(0);
     vanish(slot[c][m]);

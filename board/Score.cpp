@@ -46,10 +46,10 @@ void PlayArea::scoreCommon() {
     if (progressBar->getPercentage() >= 100) {
         progressBar->setPercentage(0);
         GameRecord::setSpecialsDealt(0);
-        int level = GameRecord::level() + 1;
+        int level = GameRecord::plusOne(GameRecord::level());
         GameRecord::setLevel(level);
         levelLabel->setString(eng::format("LEVEL %d", level));
-        int stage = GameRecord::progressStage() + 1;
+        int stage = GameRecord::plusOne(GameRecord::progressStage());
         GameRecord::setProgressStage(stage);
         flgProgress = stage;
         progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
@@ -183,11 +183,12 @@ void PlayArea::funClose() {
     // The reward is decided now, from the discards used at this moment.
     int used = GameRecord::discardsUsed();
     if (used != 0) {
-        GameRecord::setDiscardsUsed(used - 1);
-        discardCounterLabel->setString(eng::format("%d/2", used - 1));
-        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used - 1));
+        used = GameRecord::minusOne(used);
+        GameRecord::setDiscardsUsed(used);
+        discardCounterLabel->setString(eng::format("%d/2", used));
+        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
     } else {
-        GameRecord::setHammers(GameRecord::hammers() + 1);
+        GameRecord::setHammers(GameRecord::plusOne(GameRecord::hammers()));
         flyRewardHammer(design::pos(384, 512), rules::timing::kRewardHammerDelaySeconds,
                         rules::timing::kRewardHammerFlightSeconds);
     }

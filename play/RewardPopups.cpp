@@ -157,11 +157,11 @@ void PlayArea::getGiftReward() {
     if (outcome == VideoOutcome::Rewarded) {
         clearVideoFlags();
         if (giftKind == 1) {
-            const int hammers = GameRecord::hammers() + 1;
+            const int hammers = GameRecord::plusOne(GameRecord::hammers());
             GameRecord::setHammers(hammers);
             showHammerCount();
         } else {
-            const int used = GameRecord::discardsUsed() - 1;
+            const int used = GameRecord::minusOne(GameRecord::discardsUsed());
             GameRecord::setDiscardsUsed(used);
             showDiscardsUsed(used);
             // A discard is back: the invitation to watch a video ends.
@@ -194,7 +194,7 @@ void PlayArea::getReward() {
         return;
     }
     clearVideoFlags();
-    const int hammers = GameRecord::hammers() + 1;
+    const int hammers = GameRecord::plusOne(GameRecord::hammers());
     GameRecord::setHammers(hammers);
     showHammerCount();
 }
@@ -211,7 +211,7 @@ void PlayArea::funReward() {
     }
     clearVideoFlags();
     playSound("unlock.mp3");
-    const int used = GameRecord::discardsUsed() - 1;
+    const int used = GameRecord::minusOne(GameRecord::discardsUsed());
     GameRecord::setDiscardsUsed(used);
     // The pulse, if running, is left alone.
     showDiscardsUsed(used);
