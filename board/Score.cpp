@@ -36,6 +36,7 @@ void PlayArea::rotateSpecialFlags() {
 
 void PlayArea::scoreCommon() {
     scoreLabel->setString(rules::scoreText(SCORE));
+    fitScoreLabels();
     GameRecord::setScore(SCORE);
 
     stageStart = rules::stageStartScore(flgProgress);
@@ -63,6 +64,7 @@ void PlayArea::scoreCommon() {
     if (SCORE > GameRecord::bestScore()) {
         GameRecord::setBestScore(SCORE);
         bestScoreLabel->setString(rules::scoreText(GameRecord::bestScore()));
+        fitScoreLabels();
     }
 }
 
