@@ -190,16 +190,21 @@ void PlayArea::dropCurrentBrick() {
     eng::Sprite* below = slot[c][m > 0 ? m - 1 : 0];
     const bool free = !boardBusy[c];
     const bool over = overlapsCurrent(at);
+    // A merge row last set by an earlier drag may have gone stale since (the brick
+    // below it was crushed, or merged away): a brick let go there would float over
+    // an empty slot, and the next brick landing in that hole could never merge
+    // with it. Only a slot with a brick beneath it, or the bottom one, takes a brick.
+    const bool resting = m == 0 || isShown(below);
 
     if (m == 0 && tag == kTagWild && overlapsCurrent(slot[c][0]) && !isShown(slot[c][0]) && isIdle(slot[c][0])) {
         wildCardOntoEmptyColumn(c);
-    } else if (m >= 1 && tag == kTagWild && over && !isShown(at) && isIdle(at) && isIdle(below) && free) {
+    } else if (m >= 1 && tag == kTagWild && over && !isShown(at) && isIdle(at) && isIdle(below) && resting && free) {
         wildCardOntoColumn(c);
     } else if (m == T && tag == kTagWild && over && isShown(at) && isIdle(at) && isIdle(below) && free) {
         wildCardOntoFullColumn(c);
     } else if (m == T && at->getTag() == tag && over && isShown(at) && isIdle(at) && isIdle(below) && free) {
         equalBrickOntoFullColumn(c);
-    } else if (over && tag != kTagWild && !isShown(at) && isIdle(at) && isIdle(below) && free) {
+    } else if (over && tag != kTagWild && !isShown(at) && isIdle(at) && isIdle(below) && resting && free) {
         landBrick(c, m);
     } else if (!tryDiscardDrop()) {
         failedDrop();
