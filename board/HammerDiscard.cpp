@@ -2,6 +2,7 @@
 // the hammer, which crushes the top brick of a column, and the discard, which
 // throws the current brick away. The buttons are tested in one fixed order so
 // that a touch that could mean two things always means the same one.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
@@ -9,37 +10,32 @@
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "shell/Globals.h"
+#include "shell/PressSteps.h"
 #include "shell/ScreenFlow.h"
 
 namespace {
 
+using namespace rules::timing;
+
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
 
 constexpr float kFullDiscardFill = 100;
 
 // The hammer swings down and back up again: 19 frames there, the same 19 back.
 eng::Animation hammerSwing() {
     eng::Animation swing;
-    swing.delayPerUnit = 0.02f;
-    for (int f = 1; f <= 19; ++f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
-    for (int f = 19; f >= 1; --f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
+    swing.delayPerUnit = kHammerSwingFrameSeconds;
+    for (int f = 1; f <= kHammerSwingFrames; ++f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
+    for (int f = kHammerSwingFrames; f >= 1; --f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
     return swing;
 }
 
 // The splinters of the crushed brick, in its own colour.
 eng::Animation crushSplinters(int exponent) {
     eng::Animation effect;
-    effect.delayPerUnit = 0.03f;
-    for (int f = 1; f <= 5; ++f) effect.frames.push_back(eng::format("effect_%d_%d.png", exponent, f));
+    effect.delayPerUnit = kCrushFrameSeconds;
+    for (int f = 1; f <= kCrushFrames; ++f) effect.frames.push_back(eng::format("effect_%d_%d.png", exponent, f));
     return effect;
-}
-
-// A button's press: a short squeeze, then a second of rest during which it stays busy.
-eng::ActionPtr pressSqueeze() {
-    const float sx = design::sx(), sy = design::stdScaleY();
-    return eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f * sx, 0.9f * sy),
-                                 eng::ScaleTo::create(0.2f, sx, sy), eng::DelayTime::create(1.0f));
 }
 
 }  // namespace
@@ -103,7 +99,7 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
 void PlayArea::leaveHammerMode() {
     hammerHintLabel->setVisible(false);
     hammerGlow->setVisible(false);
-    for (auto* marker : columnMarker) marker->setPosition(design::pos(10000, 10000));
+    for (auto* marker : columnMarker) marker->setPosition(design::parkingPosition());
     hammerMode = false;
 }
 
@@ -112,7 +108,7 @@ void PlayArea::enterHammerMode() {
         funHmrPopup();
         return;
     }
-    play("tap button.mp3");
+    playSound("tap button.mp3");
 
     const float sy = design::sy();
     bool anyBrick = false;
@@ -132,8 +128,9 @@ void PlayArea::enterHammerMode() {
     hammerHintLabel->setVisible(true);
     hammerGlow->setVisible(true);
     hammerMode = true;
-    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.2f, 1.0f),
-                                                eng::DelayTime::create(1.0f)));
+    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(design::kPressStepSeconds, design::kPressedFactor),
+                                                eng::ScaleTo::create(design::kPressStepSeconds, 1.0f),
+                                                eng::DelayTime::create(kPressRestSeconds)));
 }
 
 void PlayArea::crushTopBrick(int column, int row) {
@@ -141,8 +138,8 @@ void PlayArea::crushTopBrick(int column, int row) {
     hammerMode = false;
 
     // The blow lands halfway through the swing.
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.38f),
-                                    eng::CallFunc::create([] { play("hmr.mp3"); })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(kHammerBlowSeconds),
+                                    eng::CallFunc::create([] { playSound("hmr.mp3"); })));
 
     // On the right half the hammer comes from the left and leaves to the right, so it never covers the HUD.
     const bool mirrored = column >= 2;
@@ -152,11 +149,11 @@ void PlayArea::crushTopBrick(int column, int row) {
     flyingHammer->runAction(eng::Sequence::create(
         eng::Place::create({at.x + side * 100 * sx, at.y + 20 * sy}), eng::Animate::create(hammerSwing()),
         eng::CallFunc::create([this, column, row] { slot[column][row]->setScaleX(0); }),
-        eng::MoveBy::create(1.0f, {-side * 1000 * sx, 0})));
+        eng::MoveBy::create(kHammerLeaveSeconds, {-side * 1000 * sx, 0})));
 
     eng::Sprite* crushed = slot[column][row];
     crushEffect->runAction(eng::Sequence::create(
-        eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(0.36f),
+        eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(kCrushStartSeconds),
         eng::ScaleTo::create(0, sx, design::stdScaleY()), eng::Animate::create(crushSplinters(crushed->getTag())),
         eng::ScaleTo::create(0, 0)));
 
@@ -181,7 +178,7 @@ void PlayArea::crushTopBrick(int column, int row) {
 
 void PlayArea::showDiscardsUsed(int used) {
     discardCounterLabel->setString(eng::format("%d/2", used));
-    discardFill->setPercentage(50.0f * used);
+    discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
 }
 
 void PlayArea::restartDiscardPulse() {
@@ -194,7 +191,7 @@ bool PlayArea::tryDiscardDrop() {
         !store()->getBoolForKey("FirstTimeLaunchHand"))
         return false;
 
-    play("unlock.mp3");
+    playSound("unlock.mp3");
     const int used = store()->getIntegerForKey("globleflgAdsCnt") + 1;
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();
@@ -214,20 +211,20 @@ bool PlayArea::tryDiscardDrop() {
 
 void PlayArea::startDiscardVideo() {
     leaveHammerMode();
-    discardFill->runAction(pressSqueeze());
+    discardFill->runAction(design::pressSteps(kPressRestSeconds));
     startRewardedVideo(&PlayArea::funReward, "funReward");
 }
 
 void PlayArea::tapGiftBox() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     giftBox->setOpacity(254);
-    giftBox->runAction(eng::Sequence::create(pressSqueeze(), eng::FadeTo::create(0, 255)));
+    giftBox->runAction(eng::Sequence::create(design::pressSteps(kPressRestSeconds), eng::FadeTo::create(0, 255)));
     // A fresh screen offers a hammer first; while discards are used the offers take turns.
     if (discardFill->getPercentage() == 0)
         giftKind = 1;
     else
         giftKind = giftKind == 0 ? 1 : 0;
-    scheduleOnce([this](float) { funGiftPopup(); }, 0.5f, "funGiftPopup");
+    scheduleOnce([this](float) { funGiftPopup(); }, kGiftPopupDelaySeconds, "funGiftPopup");
 }
 
 void PlayArea::pauseGame() {

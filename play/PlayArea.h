@@ -1,18 +1,20 @@
 #pragma once
 // The play screen. One class whose operations are spread over several files,
-// one role each:
-//   play/PlayScreenBuild.cpp   createScene, init (HUD and set-up order), back key, discard pulse
+// one role each; the decisions they take are plain functions of
+// board/BoardRules.h, which knows no engine:
+//   play/PlayScreenBuild.cpp   createScene, init and its ordered build steps, back key, discard pulse
 //   board/BoardRestore.cpp     board elements rebuilt from the record, ParticleReset
 //   board/Dealing.cpp          initial bricks, cardGenrate, the first-play hand hint
-//   board/DragDrop.cpp         drag (touch moved/ended), per-frame update, drop rules,
-//                              shared effects and saving
+//   board/DragDrop.cpp         drag (touch moved/ended), per-frame update, stuck test, drop rules
+//   board/SharedEffects.cpp    sounds, landing jump and dust, saving a slot, starting a cascade
 //   board/MergeCascade.cpp     cardCalculation..cardCalculation3, 2048 clearance and flight
 //   board/Score.cpp            scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
 //   board/SpecialBricks.cpp    wild card, bomb and hammer brick outcomes
 //   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
-//   play/PlaySnapshot.cpp      the state of the screen as a plain value (dump, players, checks)
+//   play/PlaySnapshot.cpp      the screen as a plain value for the dump, the players and the checks
+// Screen changes go through shell/ScreenFlow.h; the screen builds no other screen.
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
 // (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
@@ -24,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardRules.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -45,10 +48,10 @@ public:
     static constexpr int kSlotRows = 12;
     static constexpr int kBadgeRows = 10;
     // Brick tags besides the exponents 1..11.
-    static constexpr int kTagWild = 100;
-    static constexpr int kTagBomb = 101;
-    static constexpr int kTagHammer = 102;
-    static constexpr int kTag2048 = 11;
+    static constexpr int kTagWild = rules::kTagWild;
+    static constexpr int kTagBomb = rules::kTagBomb;
+    static constexpr int kTagHammer = rules::kTagHammer;
+    static constexpr int kTag2048 = rules::kTag2048;
     // Opacity of the hand hint tells the first-play hint's stage.
     static constexpr uint8_t kHintFirst = 255;
     static constexpr uint8_t kHintSecond = 254;
@@ -61,7 +64,19 @@ public:
     ~PlayArea() override;
 
     // ---- set-up and screen hooks (play/PlayScreenBuild.cpp) -----------------
+    // Runs the steps below in their order: the dump's texts follow it.
     bool init();
+    void startFreshScreen();
+    void buildBackgrounds();
+    void buildProgress();
+    void buildScoreRow();
+    void buildDiscardButton();
+    void buildHammerButton();
+    void buildGiftBox();
+    void buildHandAndDust();
+    void startPlay();
+    // A picture at a design position and the standard scale.
+    eng::Sprite* placeSprite(const std::string& file, float x, float y, int z = 0);
     void onKeyReleased(int keyCode) override;
     // The discard button's invitation to watch a video: every 5 s two short pulses.
     void startDiscardPulse();
@@ -98,6 +113,9 @@ public:
     bool targetTest(int column);
     void updateDiscardGlow();
     void stuckTest();
+    // The board as the rules see it: one slot, and the stuck test on the top row.
+    rules::Slot slotView(int column, int row) const;
+    bool boardStuck() const;
     void reskinTheme();
     void updateEmptyColumnOutlines();
     void dropCurrentBrick();
@@ -105,7 +123,9 @@ public:
     void landBrick(int column, int row);
     void failedDrop();
     void endOfDrop();
-    // Shared effects and bookkeeping of the rule files.
+    // Shared effects and bookkeeping of the rule files (board/SharedEffects.cpp).
+    static void playSound(const char* effect);
+    void parkHandHint();
     void landingJump(eng::Sprite* slot);
     void dustPuff(eng::Sprite* slot);
     void saveSlot(int column, int row, int value);
@@ -140,10 +160,6 @@ public:
     void lvlUp1();
     void funClose();
     void funClose1();
-    static std::string scoreText(float value);
-    // 2^exponent as an integer (saturated beyond the int range).
-    static int brickValue(int exponent);
-    static float stageStartScore(int stage);
     // Builds the level-up popup (with or without the reward line).
     void openLevelPopup(bool withReward);
     void removeLevelPopup();

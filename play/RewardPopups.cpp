@@ -2,6 +2,7 @@
 // popups, the start of a video and the per-frame pollers that turn its outcome
 // into a hammer or a discard. The ad callbacks only leave flags behind
 // (flgAds, isVideoRunning); the pollers read them here on the main thread.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -16,7 +17,6 @@
 namespace {
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
 
 // What the last ad left behind, as far as a waiting reward is concerned.
 enum class VideoOutcome { Pending, Rewarded, NoReward };
@@ -84,9 +84,9 @@ void PlayArea::openOfferPopup(const std::string& picture, Popup kind) {
     buttons->setPosition(0, 0);
     offerButtonsMenu = addChild(std::move(buttons), 250);
 
-    offerPopupImage->runAction(growIn(0.1f, 0.1f));
-    yesItem->runAction(growIn(0.2f, 0.2f));
-    noItem->runAction(growIn(0.2f, 0.2f));
+    offerPopupImage->runAction(growIn(rules::timing::kOfferPictureGrowSeconds, rules::timing::kOfferPictureGrowSeconds));
+    yesItem->runAction(growIn(rules::timing::kOfferButtonsGrowSeconds, rules::timing::kOfferButtonsGrowSeconds));
+    noItem->runAction(growIn(rules::timing::kOfferButtonsGrowSeconds, rules::timing::kOfferButtonsGrowSeconds));
 
     offerPopup = kind;
     setKeypadEnabled(false);
@@ -112,7 +112,7 @@ void PlayArea::funGiftPopup() {
 }
 
 void PlayArea::cancleBtnGiftClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
 }
@@ -120,14 +120,14 @@ void PlayArea::cancleBtnGiftClicked() {
 void PlayArea::cancleBtnClicked() { cancleBtnGiftClicked(); }
 
 void PlayArea::ResumeBtnGiftClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
     startRewardedVideo(&PlayArea::getGiftReward, "getGiftReward");
 }
 
 void PlayArea::ResumeBtnClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
     startRewardedVideo(&PlayArea::getReward, "getReward");
@@ -214,7 +214,7 @@ void PlayArea::funReward() {
         return;
     }
     clearVideoFlags();
-    play("unlock.mp3");
+    playSound("unlock.mp3");
     const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();

@@ -10,8 +10,6 @@ namespace menu {
 
 namespace {
 constexpr float kMusicVolume = 0.4f;
-constexpr float kPressedFactor = 0.9f;
-constexpr float kPressStepSeconds = 0.2f;
 constexpr float kPopInFactor = 3.0f;
 constexpr float kPopInSeconds = 0.1f;
 }  // namespace
@@ -58,12 +56,6 @@ bool isIdle(const eng::Node* node) { return node->getNumberOfRunningActions() ==
 
 bool isReady(const eng::Node* button) { return button->getOpacity() == kReadyOpacity; }
 
-eng::ActionPtr pressSteps(float d) {
-    const float x = standardScaleX(), y = standardScaleY();
-    return eng::Sequence::create(eng::ScaleTo::create(kPressStepSeconds, kPressedFactor * x, kPressedFactor * y),
-                                 eng::ScaleTo::create(kPressStepSeconds, x, y), eng::DelayTime::create(d));
-}
-
 eng::ActionPtr pressFeedbackBusy(float d) {
     return eng::Sequence::create(eng::FadeTo::create(0, kBusyOpacity), pressSteps(d),
                                  eng::FadeTo::create(0, kReadyOpacity));
@@ -79,11 +71,6 @@ eng::ActionPtr popIn(float delay) {
 void clickedSound() { eng::Audio::get()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f); }
 
 void setInputEnabled(bool on) { eng::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
-
-std::string scoreText(float value, float decision) {
-    if (decision < 10000) return eng::format("%.0f", static_cast<double>(value));
-    return eng::format("%.2fK", static_cast<double>(value / 1000));
-}
 
 const char* soundImage(const SoundButtonLook& look) { return SFX ? look.onImage : look.offImage; }
 
@@ -110,7 +97,5 @@ void toggleSound(eng::Sprite* button, const SoundButtonLook& look) {
     if (look.withMusic) audio->setBackgroundMusicVolume(kMusicVolume);
     if (!look.tapBeforeRaise) clickedSound();
 }
-
-eng::Vec2 parkingPosition() { return design::pos(10000, 10000); }
 
 }  // namespace menu

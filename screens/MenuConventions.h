@@ -13,6 +13,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "shell/PressSteps.h"
 
 namespace menu {
 
@@ -53,8 +54,8 @@ bool isHit(const eng::Node* button);
 bool isIdle(const eng::Node* node);
 bool isReady(const eng::Node* button);
 
-// Scale down and back; then the delay d, then whatever follows.
-eng::ActionPtr pressSteps(float d);
+// Scale down and back; then the delay d (shell/PressSteps.h), then whatever follows.
+using design::pressSteps;
 template <class... Then>
 eng::ActionPtr pressFeedback(float d, Then&&... then) {
     return eng::Sequence::create(pressSteps(d), std::forward<Then>(then)...);
@@ -70,10 +71,6 @@ void clickedSound();
 // The engine's event dispatcher serves every screen at once.
 void setInputEnabled(bool on);
 
-// Below 10000 (judged on the decision value) the plain number, else thousands
-// with two decimals and a K.
-std::string scoreText(float value, float decision);
-
 // The sound switch. Menu and pause screens also silence the music; the game
 // over screen leaves the music alone.
 struct SoundButtonLook {
@@ -88,8 +85,5 @@ const char* soundImage(const SoundButtonLook& look);
 void applySound(const SoundButtonLook& look);
 // The press on the sound button: busy marking with d = 0.5 s, then the switch.
 void toggleSound(eng::Sprite* button, const SoundButtonLook& look);
-
-// Where a node not in use waits.
-eng::Vec2 parkingPosition();
 
 }  // namespace menu

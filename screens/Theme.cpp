@@ -54,7 +54,7 @@ void Theme::placeGlow() {
     if (flgBg >= 1 && flgBg <= kThemeCount)
         glow_->setPosition(items_[flgBg]->getPosition());
     else
-        glow_->setPosition(menu::parkingPosition());
+        glow_->setPosition(design::parkingPosition());
 }
 
 void Theme::onTouch() {

@@ -159,8 +159,8 @@ std::string Invariants::checkPlayScreen() {
     // until the next frame, doing nothing more.
     const bool leaving = eng::Director::getInstance()->hasPendingSceneChange();
     if (!leaving && SCORE != score) return eng::format("SCORE is %.9g but the record's score is %.9g", SCORE, score);
-    if (play.labels.score != PlayArea::scoreText(score))
-        return "the score label reads '" + play.labels.score + "' for a score of " + PlayArea::scoreText(score);
+    if (play.labels.score != rules::scoreText(score))
+        return "the score label reads '" + play.labels.score + "' for a score of " + rules::scoreText(score);
     const std::string level = eng::format("LEVEL %d", s->getIntegerForKey("globleLvl"));
     if (play.labels.level != level)
         return "the level label reads '" + play.labels.level + "', the record says '" + level + "'";
