@@ -9,6 +9,7 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "shell/PressSteps.h"
 #include "shell/ScreenFlow.h"
@@ -165,7 +166,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     const eng::Animation swing = hammerSwing();
     crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
-    const int hammers = store()->getIntegerForKey("globleHammer") - 1;
+    const int hammers = GameRecord::minusOne(store()->getIntegerForKey("globleHammer"));
     store()->setIntegerForKey("globleHammer", hammers);
     store()->flush();
     hammerCountLabel->setString(eng::format("%d", hammers));
@@ -192,7 +193,7 @@ bool PlayArea::tryDiscardDrop() {
         return false;
 
     playSound("unlock.mp3");
-    const int used = store()->getIntegerForKey("globleflgAdsCnt") + 1;
+    const int used = GameRecord::plusOne(store()->getIntegerForKey("globleflgAdsCnt"));
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();
     showDiscardsUsed(used);

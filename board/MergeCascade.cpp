@@ -8,6 +8,7 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -94,7 +95,7 @@ void PlayArea::cascadeStep(int c) {
 void PlayArea::clear2048Cascade(int c, int i) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    int made = store()->getIntegerForKey("globle2048Count") + 1;
+    int made = GameRecord::plusOne(store()->getIntegerForKey("globle2048Count"));
     store()->setIntegerForKey("globle2048Count", made);
     store()->flush();
     counterLabel->setString(eng::format("x%d", made));
@@ -109,7 +110,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
 void PlayArea::clear2048WildCard(int c, int m) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    store()->setIntegerForKey("globle2048Count", store()->getIntegerForKey("globle2048Count") + 1);
+    store()->setIntegerForKey("globle2048Count", GameRecord::plusOne(store()->getIntegerForKey("globle2048Count")));
     store()->flush();
     saveSlot(c, m, 0);
     slot[c][m]->setTag(0);

@@ -10,6 +10,7 @@
 #include "play/PlayArea.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRandom.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -58,10 +59,10 @@ void PlayArea::scoreCommon() {
     if (progressBar->getPercentage() >= 100) {
         progressBar->setPercentage(0);
         setInt("globleExtraCard", 0);
-        int level = store()->getIntegerForKey("globleLvl") + 1;
+        int level = GameRecord::plusOne(store()->getIntegerForKey("globleLvl"));
         setInt("globleLvl", level);
         levelLabel->setString(eng::format("LEVEL %d", level));
-        int stage = store()->getIntegerForKey("globleProgrssScore") + 1;
+        int stage = GameRecord::plusOne(store()->getIntegerForKey("globleProgrssScore"));
         setInt("globleProgrssScore", stage);
         flgProgress = stage;
         progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
@@ -196,11 +197,12 @@ void PlayArea::funClose() {
     // The reward is decided now, from the discards used at this moment.
     int used = store()->getIntegerForKey("globleflgAdsCnt");
     if (used != 0) {
-        setInt("globleflgAdsCnt", used - 1);
-        discardCounterLabel->setString(eng::format("%d/2", used - 1));
-        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used - 1));
+        used = GameRecord::minusOne(used);
+        setInt("globleflgAdsCnt", used);
+        discardCounterLabel->setString(eng::format("%d/2", used));
+        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
     } else {
-        setInt("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
+        setInt("globleHammer", GameRecord::plusOne(store()->getIntegerForKey("globleHammer")));
         flyRewardHammer(design::pos(384, 512), rules::timing::kRewardHammerDelaySeconds,
                         rules::timing::kRewardHammerFlightSeconds);
     }

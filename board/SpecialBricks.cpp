@@ -8,6 +8,7 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -120,7 +121,7 @@ void PlayArea::hammerLanding(int c, int m) {
     landed->setScaleX(design::sx());
     landed->setTexture("big_hammer_bricks.png");
     landed->setTag(0);
-    store()->setIntegerForKey("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
+    store()->setIntegerForKey("globleHammer", GameRecord::plusOne(store()->getIntegerForKey("globleHammer")));
     store()->flush();
     saveSlot(c, m, 0);
     hammerRow = m;

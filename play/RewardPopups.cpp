@@ -12,6 +12,7 @@
 #include "plugins/AdMob.h"
 #include "plugins/UnityAds.h"
 #include "services/ServiceBridge.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -158,12 +159,12 @@ void PlayArea::getGiftReward() {
     if (outcome == VideoOutcome::Rewarded) {
         clearVideoFlags();
         if (giftKind == 1) {
-            const int hammers = store()->getIntegerForKey("globleHammer") + 1;
+            const int hammers = GameRecord::plusOne(store()->getIntegerForKey("globleHammer"));
             store()->setIntegerForKey("globleHammer", hammers);
             store()->flush();
             showHammerCount();
         } else {
-            const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
+            const int used = GameRecord::minusOne(store()->getIntegerForKey("globleflgAdsCnt"));
             store()->setIntegerForKey("globleflgAdsCnt", used);
             store()->flush();
             showDiscardsUsed(used);
@@ -197,7 +198,7 @@ void PlayArea::getReward() {
         return;
     }
     clearVideoFlags();
-    const int hammers = store()->getIntegerForKey("globleHammer") + 1;
+    const int hammers = GameRecord::plusOne(store()->getIntegerForKey("globleHammer"));
     store()->setIntegerForKey("globleHammer", hammers);
     store()->flush();
     showHammerCount();
@@ -215,7 +216,7 @@ void PlayArea::funReward() {
     }
     clearVideoFlags();
     playSound("unlock.mp3");
-    const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
+    const int used = GameRecord::minusOne(store()->getIntegerForKey("globleflgAdsCnt"));
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();
     // The pulse, if running, is left alone.
