@@ -238,7 +238,9 @@ void SdlBackend::present(const FrameList& frame) {
 }
 
 bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
-    if (!renderer_ || !drawer_) return false;
+    // Nothing is shown before the game's first frame (a blank window would
+    // pass for a launched game).
+    if (!renderer_ || !drawer_ || frame_.empty()) return false;
     audioReady();
     // Pictures decoded meanwhile become textures, a few milliseconds' worth per pass.
     drawer_->uploadPrefetched(kUploadBudgetMs);
@@ -246,7 +248,7 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     FrameList top;
     top.commands = overlay;
-    const bool same = !stale_ && !frame_.empty() && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
+    const bool same = !stale_ && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
                       h == drawnH_ && !drawnOverlay_.differs(top);
     if (same) return false;
     if (overlay.empty()) {
