@@ -11,6 +11,10 @@ std::unique_ptr<eng::Scene> SplaceScreen::createScene() {
     return scene;
 }
 
+std::vector<std::string> SplaceScreen::pictures() {
+    return {"portrait-splash-screen.png", "portrait_splash_screen.png"};
+}
+
 bool SplaceScreen::init() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const eng::Vec2 centre{win.width * 0.5f, win.height * 0.5f};
@@ -18,10 +22,11 @@ bool SplaceScreen::init() {
     const float sy = design::sy();
 
     // Two different files: a hyphenated back picture and an underscored front one.
-    back_ = addChild(eng::Sprite::create("portrait-splash-screen.png"));
+    const std::vector<std::string> files = pictures();
+    back_ = addChild(eng::Sprite::create(files[0]));
     back_->setPosition(centre);
     back_->setScale(sx, sy);
-    front_ = addChild(eng::Sprite::create("portrait_splash_screen.png"));
+    front_ = addChild(eng::Sprite::create(files[1]));
     front_->setPosition(centre);
     front_->setScale(sx, sy);
 

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/backend/render/FrameRenderer.h"
+#include "engine/backend/render/PictureLoader.h"
 #include "engine/backend/sdl/QuietStderr.h"
 
 #include <SDL_image.h>
@@ -25,6 +26,8 @@ constexpr float kScreenShare = 0.9f;
 // Main-thread time per pass of the loop spent making textures of pictures
 // decoded ahead of their first draw.
 constexpr double kUploadBudgetMs = 3.0;
+// Worker threads decoding pictures.
+constexpr int kDecoders = 2;
 
 std::optional<PlayKey> playKey(SDL_Keycode k) {
     switch (k) {
@@ -71,6 +74,7 @@ SdlBackend::~SdlBackend() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     drawer_.reset();
+    loader_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL_Quit, not only the subsystems: it also lets go of the session bus
@@ -130,7 +134,7 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
-    drawer_->startPrefetching();
+    drawer_->startPrefetching(loader_ ? std::move(loader_) : std::make_unique<PictureLoader>(assetDir_, kDecoders));
     openAudio();
     return true;
 }
@@ -195,9 +199,16 @@ Size SdlBackend::imageSize(const std::string& file) {
 }
 
 void SdlBackend::prefetchImages(const std::vector<std::string>& files) {
-    if (!drawer_) return;
-    for (const auto& f : files)
-        if (metrics_.imageSize(f).width > 0) drawer_->prefetch(f);
+    // Asked before the window opens (the first screen's pictures), the
+    // decoding starts at once, alongside the window's own set-up.
+    if (!drawer_ && !loader_) loader_ = std::make_unique<PictureLoader>(assetDir_, kDecoders);
+    for (const auto& f : files) {
+        if (metrics_.imageSize(f).width <= 0) continue;
+        if (drawer_)
+            drawer_->prefetch(f);
+        else
+            loader_->request(f);
+    }
 }
 
 void SdlBackend::setFullscreen(bool on) {
