@@ -48,6 +48,7 @@ void PlayArea::rotateSpecialFlags() {
 
 void PlayArea::scoreCommon() {
     scoreLabel->setString(rules::scoreText(SCORE));
+    fitScoreLabels();
     store()->setFloatForKey("globleScore", SCORE);
     store()->flush();
 
@@ -77,6 +78,7 @@ void PlayArea::scoreCommon() {
         store()->setFloatForKey("globleHighScore", SCORE);
         store()->flush();
         bestScoreLabel->setString(rules::scoreText(store()->getFloatForKey("globleHighScore")));
+        fitScoreLabels();
     }
 }
 

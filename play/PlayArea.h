@@ -14,6 +14,7 @@
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
 //   play/PlaySnapshot.cpp      the screen as a plain value for the dump, the players and the checks
+//   play/HudLabelFit.cpp       score labels kept clear of their neighbours
 // Screen changes go through shell/ScreenFlow.h; the screen builds no other screen.
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
@@ -167,6 +168,9 @@ public:
     void rotateSpecialFlags();
     void flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds);
     void showHammerCount();
+    // Shrinks the score and best-score labels that would run into a neighbour
+    // (play/HudLabelFit.cpp); called whenever their texts change.
+    void fitScoreLabels();
 
     // ---- special bricks (board/SpecialBricks.cpp) ----------------------------
     void wildCardOntoEmptyColumn(int column);

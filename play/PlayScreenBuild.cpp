@@ -167,6 +167,7 @@ void PlayArea::buildScoreRow() {
     bestScoreLabel->setPosition(design::pos(690, 990));
     bestScoreLabel->setAnchorPoint({1, 0.5f});
     standard(bestScoreLabel);
+    fitScoreLabels();
     applyThemeColours();
 }
 

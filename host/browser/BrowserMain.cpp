@@ -21,6 +21,7 @@
 #include "host/browser/BrowserPlatform.h"
 #include "host/browser/FramePacer.h"
 #include "host/browser/PageSession.h"
+#include "plugins/Review.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRandom.h"
 #include "app/NativeEntry.h"
@@ -74,6 +75,7 @@ int main() {
     static BrowserPlatform host;
     eng::Platform::setHost(&host);
     plugin::Simulation::reset();
+    plugin::Review::setShowObserver([] { mf_review_card(); });
 
     // The page loads the game: the application object comes to be and launches.
     mergefall_app_init();

@@ -1,5 +1,6 @@
 // The page around the game (an Emscripten JS library; the C++ declarations
-// are in BrowserPageGlue.h): the exit prompt, opening addresses, the seed
+// are in BrowserPageGlue.h): the exit prompt, the review prompt's demo card,
+// opening addresses, the seed
 // from the address, and window.mergefall for scripts that drive the page:
 //   mergefall.dump()               the automation dump, a JSON string
 //   mergefall.frames()             game frames since the launch
@@ -10,6 +11,22 @@ var LibraryMergefallHost = {
   $MFHost: {
     prompt: null,
     closed: null,
+    review: null,
+
+    // The back key (Escape or the back gesture) closes what the page shows
+    // over the game: the closed notice stays, the prompt means no, the card closes.
+    installBack: function() {
+      Module['mergefallOverlayBack'] = function() {
+        if (MFHost.closed && !MFHost.closed.hidden) return true;
+        if (MFHost.review && !MFHost.review.hidden) {
+          MFHost.review.hidden = true;
+          return true;
+        }
+        if (!MFHost.prompt || MFHost.prompt.hidden) return false;
+        MFHost.hidePrompt();
+        return true;
+      };
+    },
 
     panel: function(id, title, buttons) {
       var box = document.createElement('div');
@@ -76,15 +93,23 @@ var LibraryMergefallHost = {
         }},
         {label: 'No', className: 'no', action: MFHost.hidePrompt}
       ]);
-      // The back key (Escape or the back gesture) while it is open means no.
-      Module['mergefallOverlayBack'] = function() {
-        if (MFHost.closed && !MFHost.closed.hidden) return true;
-        if (!MFHost.prompt || MFHost.prompt.hidden) return false;
-        MFHost.hidePrompt();
-        return true;
-      };
+      MFHost.installBack();
     }
     MFHost.prompt.hidden = false;
+  },
+
+  // The store-review prompt, as the demo ads are shown: a small card, no store.
+  mf_review_card: function() {
+    if (!MFHost.review) {
+      MFHost.review = MFHost.panel('review-card', 'Enjoying the game? \u2605\u2605\u2605\u2605\u2605', [
+        {label: 'Close', className: 'no', action: function() { MFHost.review.hidden = true; }}
+      ]);
+      var note = document.createElement('small');
+      note.textContent = 'Rate us - demo review prompt, no store is opened';
+      MFHost.review.querySelector('.card').appendChild(note);
+      MFHost.installBack();
+    }
+    MFHost.review.hidden = false;
   },
 
   mf_open_url: function(url) {

@@ -4,7 +4,8 @@
 //   the menu comes up; a tap on play opens the board; the current brick is
 //   dragged onto column 0 with touch and the next one with the mouse; Escape
 //   is the back key; the browser's back gesture on the menu opens the exit
-//   prompt; a hidden page stops the game's clock; a reload finds the same
+//   prompt; the rate button shows the review prompt's demo card, which Escape
+//   closes; a hidden page stops the game's clock; a reload finds the same
 //   board; a screenshot shows the board; the page starts again offline; a
 //   damaged saved record is moved aside and a fresh one started; the exit
 //   prompt's yes leaves the page.
@@ -189,6 +190,15 @@ async function run() {
   await page.waitForSelector('#exit-prompt', { state: 'hidden', timeout: 5000 });
   d = await dump();
   check(d.scene === 'MainScreen', `refusing the exit prompt left the menu (${d.scene})`);
+
+  // --- the rate button shows the review prompt's demo card; Escape closes it --------------
+  await tap(576, 210);
+  await page.waitForSelector('#review-card', { state: 'visible', timeout: 5000 });
+  await until('the review prompt call', () => seen.host.includes('review.show'), 3000);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#review-card', { state: 'hidden', timeout: 5000 });
+  d = await dump();
+  check(d.scene === 'MainScreen', `closing the review card left the menu (${d.scene})`);
 
   // --- a hidden page stops the game's clock; shown again, it runs on ---------------------
   const setHidden = (hidden) => page.evaluate((h) => {

@@ -69,7 +69,10 @@ void BrowserBackend::draw(int target, const FrameList& frame) {
 }
 
 void BrowserBackend::present(const FrameList& frame) {
+    // A still screen costs the page nothing: the canvas keeps its picture.
+    if (!mf_canvas_stale() && !shown_.differs(frame)) return;
     draw(0, frame);
+    shown_.keep(frame);
     ++drawn_;
 }
 

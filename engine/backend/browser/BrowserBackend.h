@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/LastFrame.h"
 
 namespace eng {
 
@@ -35,6 +36,7 @@ public:
     // When several frames run before the page repaints, only the last one
     // needs drawing (or even building); the host turns drawing off for the others.
     void setDrawing(bool on) { drawing_ = on; }
+    // Frames drawn on the page's canvas: a frame equal to the one it shows is not drawn again.
     uint64_t drawnFrames() const { return drawn_; }
 
 private:
@@ -46,6 +48,7 @@ private:
     std::map<std::string, Size, std::less<>> sizes_;
     std::map<std::string, bool, std::less<>> exists_;
     std::set<std::string> missing_;
+    LastFrame shown_;
     bool drawing_ = true;
     uint64_t drawn_ = 0;
 };

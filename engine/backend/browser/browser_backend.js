@@ -30,6 +30,7 @@ var LibraryMergefallBackend = {
     pageHidden: false,
     guarded: false,
     leaving: false,
+    stale: true,
 
     assets: function() {
       return Module['mergefallAssets'] || {files: {}, images: {}, sounds: {}, fonts: {}, audio: null};
@@ -65,8 +66,9 @@ var LibraryMergefallBackend = {
       // Beyond three device pixels per CSS pixel nobody sees a difference.
       var dpr = Math.min(window.devicePixelRatio || 1, 3);
       var pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
-      if (canvas.width !== pw) canvas.width = pw;
-      if (canvas.height !== ph) canvas.height = ph;
+      // A canvas given a new size is blank: the next frame is drawn even if unchanged.
+      if (canvas.width !== pw) { canvas.width = pw; MF.stale = true; }
+      if (canvas.height !== ph) { canvas.height = ph; MF.stale = true; }
     },
 
     captureTarget: function() {
@@ -249,6 +251,13 @@ var LibraryMergefallBackend = {
         MF.tintCount--;
       }
     }
+  },
+
+  mf_canvas_stale: function() {
+    MF.screenTarget();
+    var was = MF.stale;
+    MF.stale = false;
+    return was ? 1 : 0;
   },
 
   mf_frame_begin: function(target, r, g, b) {

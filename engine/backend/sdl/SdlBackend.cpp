@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/backend/render/FrameRenderer.h"
+#include "engine/backend/sdl/QuietStderr.h"
+
+#include <SDL_image.h>
 
 namespace eng {
 
@@ -18,6 +22,32 @@ namespace {
 constexpr float kDesignW = 768, kDesignH = 1024;
 // Share of the screen's usable height the window opens at.
 constexpr float kScreenShare = 0.9f;
+// Main-thread time per pass of the loop spent making textures of pictures
+// decoded ahead of their first draw.
+constexpr double kUploadBudgetMs = 3.0;
+
+std::optional<PlayKey> playKey(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_LEFT: return PlayKey::Left;
+    case SDLK_RIGHT: return PlayKey::Right;
+    case SDLK_DOWN: return PlayKey::Down;
+    case SDLK_SPACE: return PlayKey::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return PlayKey::Enter;
+    case SDLK_1:
+    case SDLK_KP_1: return PlayKey::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return PlayKey::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3: return PlayKey::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4: return PlayKey::Digit4;
+    case SDLK_h: return PlayKey::H;
+    case SDLK_d: return PlayKey::D;
+    case SDLK_p: return PlayKey::P;
+    default: return std::nullopt;
+    }
+}
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -26,6 +56,8 @@ int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 SdlBackend::SdlBackend(std::string assetDir) : metrics_(assetDir), assetDir_(std::move(assetDir)) {}
 
 SdlBackend::~SdlBackend() {
+    joinAudioOpener();
+    audioReady();
     if (audioOpen_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -51,7 +83,12 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
     // deliver every finger twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+        QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         *error = std::string("no window can be opened: ") + SDL_GetError();
         return false;
     }
@@ -82,6 +119,10 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 96, 128);
+    if (SDL_Surface* icon = IMG_Load(metrics_.resolvePath("window_icon.png").c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -89,24 +130,94 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
+    drawer_->startPrefetching();
     openAudio();
     return true;
 }
 
 void SdlBackend::openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "mergefall: playing without sound: %s\n", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "mergefall: playing without sound: %s\n", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(16);
+    auto open = [](void* data) -> int {
+        auto* outcome = static_cast<std::atomic<int>*>(data);
+        // What the sound libraries say while they look for a device (ALSA
+        // names every device it tries) is dropped; the outcome is one line.
+        std::string reason;
+        {
+            QuietStderr quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                reason = SDL_GetError();
+            } else {
+                Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+                if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                    reason = Mix_GetError();
+                    Mix_Quit();
+                    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                }
+            }
+        }
+        if (!reason.empty()) {
+            std::fprintf(stderr, "mergefall: playing without sound (no sound device: %s)\n", reason.c_str());
+            *outcome = -1;
+            return 0;
+        }
+        *outcome = 1;
+        return 0;
+    };
+    audioOpener_ = SDL_CreateThread(open, "sound set-up", &audioOutcome_);
+    if (!audioOpener_) audioOutcome_ = -1;
+}
+
+void SdlBackend::joinAudioOpener() {
+    if (audioOpener_) SDL_WaitThread(audioOpener_, nullptr);
+    audioOpener_ = nullptr;
+}
+
+bool SdlBackend::audioReady() {
+    if (audioOpen_) return true;
+    const int outcome = audioOutcome_.load();
+    if (outcome == 0) return false;
+    joinAudioOpener();
+    if (outcome < 0) return false;
     audioOpen_ = true;
+    Mix_AllocateChannels(16);
+    Mix_Volume(-1, mixVolume(effectsVolume_));
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (!pendingMusic_.empty()) {
+        const std::string file = std::move(pendingMusic_);
+        pendingMusic_.clear();
+        playMusic(file, pendingMusicLoop_);
+    }
+    return true;
+}
+
+Size SdlBackend::imageSize(const std::string& file) {
+    if (drawer_) drawer_->prefetch(file);
+    return metrics_.imageSize(file);
+}
+
+void SdlBackend::prefetchImages(const std::vector<std::string>& files) {
+    if (!drawer_) return;
+    for (const auto& f : files)
+        if (metrics_.imageSize(f).width > 0) drawer_->prefetch(f);
+}
+
+void SdlBackend::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    // The desktop's own resolution: the picture is laid out in it as in any
+    // window, so the game keeps its shape.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void SdlBackend::pauseSound(bool paused) {
+    if (paused == soundPaused_) return;
+    soundPaused_ = paused;
+    if (!audioOpen_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 void SdlBackend::releaseImages(const std::vector<std::string>& files) {
@@ -121,54 +232,67 @@ bool SdlBackend::capture(const FrameList& frame, const std::string& pngPath) {
 }
 
 void SdlBackend::present(const FrameList& frame) {
-    frame_ = frame;
-    texts_.clear();
-    auto name = [this](std::string_view n) -> std::string_view {
-        if (n.empty()) return {};
-        auto it = names_.find(n);
-        if (it == names_.end()) it = names_.emplace(n).first;
-        return *it;
-    };
-    for (DrawCommand& c : frame_.commands) {
-        c.file = name(c.file);
-        c.font = name(c.font);
-        if (!c.text.empty()) c.text = texts_.emplace_back(c.text);
-    }
+    if (!frame_.differs(frame)) return;
+    frame_.keep(frame);
+    ++changed_;
 }
 
-void SdlBackend::display(const std::vector<DrawCommand>& overlay) {
-    if (!renderer_ || !drawer_) return;
+bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
+    if (!renderer_ || !drawer_) return false;
+    audioReady();
+    // Pictures decoded meanwhile become textures, a few milliseconds' worth per pass.
+    drawer_->uploadPrefetched(kUploadBudgetMs);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    FrameList top;
+    top.commands = overlay;
+    const bool same = !stale_ && !frame_.empty() && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
+                      h == drawnH_ && !drawnOverlay_.differs(top);
+    if (same) return false;
     if (overlay.empty()) {
-        drawer_->draw(frame_, w, h, kDesignW, kDesignH);
+        drawer_->draw(frame_.frame(), w, h, kDesignW, kDesignH);
     } else {
-        FrameList withOverlay = frame_;
+        FrameList withOverlay = frame_.frame();
         withOverlay.commands.insert(withOverlay.commands.end(), overlay.begin(), overlay.end());
         drawer_->draw(withOverlay, w, h, kDesignW, kDesignH);
     }
     SDL_RenderPresent(renderer_);
+    drawnGeneration_ = frame_.generation();
+    drawnOverlay_.keep(top);
+    drawnW_ = w;
+    drawnH_ = h;
+    stale_ = false;
+    ++shown_;
+    return true;
 }
 
 // Sound ---------------------------------------------------------------------
 
 void SdlBackend::playMusic(const std::string& file, bool loop) {
     const std::string path = metrics_.resolvePath(file);
-    if (!audioOpen_) return;
+    if (!audioReady()) {
+        // Started once the device is open.
+        pendingMusic_ = file;
+        pendingMusicLoop_ = loop;
+        return;
+    }
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = Mix_LoadMUS(path.c_str());
     if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);
+    if (music_ && soundPaused_) Mix_PauseMusic();
 }
 
 void SdlBackend::setMusicVolume(float v) {
-    if (audioOpen_) Mix_VolumeMusic(mixVolume(v));
+    musicVolume_ = v;
+    if (audioReady()) Mix_VolumeMusic(mixVolume(v));
 }
 
 void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     // Pitch is not changed: the game plays every effect at pitch 1.
     const std::string path = metrics_.resolvePath(file);
-    if (!audioOpen_) return;
+    // Effects of a window without the focus are not heard later.
+    if (soundPaused_ || !audioReady()) return;
     auto it = chunks_.find(file);
     if (it == chunks_.end()) it = chunks_.emplace(file, Mix_LoadWAV(path.c_str())).first;
     if (!it->second) return;
@@ -184,11 +308,11 @@ void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/,
 
 void SdlBackend::setEffectsVolume(float v) {
     effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (audioOpen_) Mix_Volume(-1, mixVolume(effectsVolume_));
+    if (audioReady()) Mix_Volume(-1, mixVolume(effectsVolume_));
 }
 
 void SdlBackend::stopAllEffects() {
-    if (audioOpen_) Mix_HaltChannel(-1);
+    if (audioReady()) Mix_HaltChannel(-1);
 }
 
 // Input ---------------------------------------------------------------------
@@ -256,6 +380,23 @@ void SdlBackend::handle(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+            if (!e.key.repeat) setFullscreen(!fullscreen_);
+            break;
+        }
+        if (alt || (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) break;
+        std::optional<PlayKey> key = playKey(k);
+        // Held arrows step on over the columns; other keys act once per press.
+        if (key && (!e.key.repeat || *key == PlayKey::Left || *key == PlayKey::Right)) {
+            InputEvent in{K::Key, 0, {}};
+            in.key = *key;
+            deliver(in);
+        }
+        break;
+    }
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             deliver({K::Back, 0, {}});
@@ -270,8 +411,14 @@ void SdlBackend::handle(const SDL_Event& e) {
             minimised_ = false;
             if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();
         }
-        // A resize needs nothing here: every frame is stretched over the
-        // renderer's output size as it is when drawn.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pauseSound(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pauseSound(false);
+        // An uncovered, restored or resized window may have lost its picture:
+        // the next display draws it anew, stretched over the new size.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            stale_ = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         if (!minimised_) {
@@ -279,7 +426,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (auto* app = Application::getInstance()) app->applicationDidEnterBackground();
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        stale_ = true;
+        break;
     case SDL_APP_WILLENTERFOREGROUND:
+        stale_ = true;
         if (minimised_) {
             minimised_ = false;
             if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();
