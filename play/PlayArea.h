@@ -95,7 +95,7 @@ public:
     int initialBrickExponent();
     void cardGenrate();
     // One special-brick test of the deal (its own draw first); true when dealt.
-    bool trySpecialBrick(int tag, const char* recordFlag, bool& nextFlag, const char* picture);
+    bool trySpecialBrick(int tag, rules::Special kind, bool& nextFlag, const char* picture);
     void playDealAnimation(eng::Sprite* brick);
     void advanceHandHint();
     // The hand loop from the current brick to the bottom of column 0.
@@ -260,8 +260,6 @@ public:
     eng::Sprite* brick[2]{};
     eng::Sprite* currentBrick() const { return brick[0]; }
     eng::Sprite* nextBrick() const { return brick[1]; }
-    // Record keys of the slots, formatted once.
-    std::string cardKey[kColumns][kSlotRows];
     int restoreBuffer[kColumns][kSlotRows]{};
 
     // ---- board bookkeeping ----------------------------------------------------
