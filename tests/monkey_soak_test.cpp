@@ -172,7 +172,8 @@ TEST_F(MonkeySoakTest, FrameToFrameChecksCatchPlantedFaults) {
     const Case cases[] = {
         {"a brick appears with no drop (a merge that keeps its upper brick)",
          [&](PlayArea* p, soak::ScriptedInput&) {
-             store()->setIntegerForKey(p->cardKey[3][0], 5);
+             (void)p;
+             store()->setIntegerForKey(GameRecord::cardKey(3, 0), 5);
              store()->flush();
          },
          3, "brick conservation: column 3 went from [0 0 0 0 0 0 0 0] to [5 0 0 0 0 0 0 0]"},

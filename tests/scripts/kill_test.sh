@@ -39,7 +39,8 @@ command -v sqlite3 >/dev/null || { echo "SKIP: the sqlite3 command is not instal
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-kill-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-exec python3 - "$BIN" "$WORK" "${KILLS:-20}" "${KILL_SEED:-$(( $(date +%s) % 32768 ))}" "${KILL_VERBOSE:-}" <<'EOF'
+# Not exec: the trap must still run to clean up.
+python3 - "$BIN" "$WORK" "${KILLS:-20}" "${KILL_SEED:-$(( $(date +%s) % 32768 ))}" "${KILL_VERBOSE:-}" <<'EOF'
 import json, os, random, select, shutil, signal, struct, subprocess, sys, time
 
 binary, work, kills, seed, verbose = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
@@ -321,3 +322,4 @@ if not failed:
     print("kill test: passed")
 sys.exit(1 if failed else 0)
 EOF
+exit $?
