@@ -27,7 +27,7 @@ void BM_PlayUpdateDragOverFullBoard(benchmark::State& state) {
     const bool overColumn = state.range(0) != 0;
     FullBoardDrag drag(overColumn ? eng::Vec2{654, 677} : eng::Vec2{384, 790});
     PlayArea* play = drag.play();
-    if (!play->dragging) {
+    if (!play->snapshot().dragging) {
         state.SkipWithError("the drag did not start");
         return;
     }
