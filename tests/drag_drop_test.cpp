@@ -160,15 +160,15 @@ TEST_F(DragDrop, AQuickReleaseOnAStaleMergeRowLeavesNoBrickFloatingOverAHole) {
     setColumn(0, {3, 5});
     start();
     // Held over column 0 for a frame (its merge row becomes row 2), let go off the board.
-    hold(play_->slotPos[0][2]);
-    ASSERT_EQ(play_->mergeRow[0], 2);
+    hold(in().slotPos[0][2]);
+    ASSERT_EQ(in().mergeRow[0], 2);
     const eng::Vec2 away = fingerFor(design::pos(384, 620));
     move(away);
     frames(1);
     up(away);
     // The hammer crushes the 5 below that row.
     store()->setIntegerForKey("globleHammer", 1);
-    for (eng::Vec2 p : {play_->hammerButton->getPosition(), play_->slotPos[0][1]}) {
+    for (eng::Vec2 p : {in().hammerButton->getPosition(), in().slotPos[0][1]}) {
         down(p);
         frames(1);
         up(p);
@@ -178,8 +178,8 @@ TEST_F(DragDrop, AQuickReleaseOnAStaleMergeRowLeavesNoBrickFloatingOverAHole) {
     effects();
     // Let go over row 2 before any frame saw the brick there: the drop still reads row 2.
     down(play_->currentBrick()->getPosition());
-    move(fingerFor(play_->slotPos[0][2]));
-    up(fingerFor(play_->slotPos[0][2]));
+    move(fingerFor(in().slotPos[0][2]));
+    up(fingerFor(in().slotPos[0][2]));
     EXPECT_EQ(effects(), std::vector<std::string>{"wrong_item.mp3"});
     EXPECT_EQ(savedColumn(0), pad({3}));
     EXPECT_EQ(shown(0), padShown({true}));
