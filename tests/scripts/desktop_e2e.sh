@@ -172,7 +172,6 @@ GAME_PID=""
 [ "$rc" = 0 ] || fail "the game exited with $rc"
 
 # --- what the store kept ----------------------------------------------------------------------
-check_first_game() {
 bottom=$(recorded globleCard_0_0)
 second=$(recorded globleCard_0_1)
 score=$(recorded globleScore)
@@ -181,8 +180,6 @@ echo "column 0: row 0 = ${bottom:-none}, row 1 = ${second:-none}; score ${score:
 # A second brick would stand on the first, or have merged with it and scored.
 [ -z "$second" ] || [ "$second" = 0 ] || fail "a drag under the interstitial reached the board"
 [ -z "$score" ] || [ "$score" = 0 ] || fail "a drag under the interstitial reached the board (score $score)"
-}
-check_first_game
 
 # --- a game with the keys alone ---------------------------------------------------------------
 STORE="$WORK/keys.sqlite"
