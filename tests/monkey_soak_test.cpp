@@ -20,6 +20,7 @@
 #include "screens/Theme.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "tests/PlayAreaAccess.h"
 #include "tests/soak/Invariants.h"
 #include "tests/soak/ScriptedInput.h"
 #include "tests/soak/SoakGame.h"
@@ -92,15 +93,15 @@ TEST_F(MonkeySoakTest, ChecksCatchPlantedFaults) {
         {"stage 0", [&](PlayArea*) { store()->setIntegerForKey("globleProgrssScore", 0); }, "globleProgrssScore is 0"},
         {"a shown brick the record does not hold",
          [](PlayArea* p) {
-             p->slot[1][0]->setScaleX(1);
-             p->slot[1][0]->setTag(3);
+             PlayAreaAccess(*p).slot[1][0]->setScaleX(1);
+             PlayAreaAccess(*p).slot[1][0]->setTag(3);
          },
          "slot (1,0) shows tag 3 at rest but its record holds 0"},
         {"an unmerged pair at rest",
          [&](PlayArea* p) {
              for (int r = 0; r < 2; ++r) {
-                 p->slot[2][r]->setScaleX(1);
-                 p->slot[2][r]->setTag(4);
+                 PlayAreaAccess(*p).slot[2][r]->setScaleX(1);
+                 PlayAreaAccess(*p).slot[2][r]->setTag(4);
                  store()->setIntegerForKey(GameRecord::cardKey(2, r), 4);
              }
          },

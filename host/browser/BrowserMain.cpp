@@ -4,7 +4,9 @@
 // returns at once; the page keeps calling the loop.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,13 @@ void seedFromPage() {
     game_random::seed(v);
 }
 
+// While nothing is due the page is not repainted for the game: the loop waits
+// on a timer until the next frame with work instead of on every repaint.
+bool& sleeping() {
+    static bool asleep = false;
+    return asleep;
+}
+
 void tick() {
     const int due = pacer().framesDue(emscripten_get_now());
     auto* director = eng::Director::getInstance();
@@ -62,6 +71,32 @@ void tick() {
         backend().setDrawing(i == due - 1);
         director->mainLoop();
     }
+    const uint64_t idle = director->idleFrames();
+    if (idle >= 2) {
+        const int frames = static_cast<int>(std::min<uint64_t>(idle, 60));
+        pacer().sleepThrough(frames);
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
+                                        static_cast<int>(std::floor((frames + 1) * FramePacer::kFrameMs)));
+        sleeping() = true;
+    } else if (sleeping()) {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        sleeping() = false;
+    }
+}
+
+// Input (or the page coming back) while asleep: the frames slept through run
+// first, so the game sees the input at the frame it came in; then the loop
+// goes back to the page's repaints at once.
+void wake() {
+    if (!sleeping()) return;
+    const int late = pacer().catchUp(emscripten_get_now());
+    auto* director = eng::Director::getInstance();
+    backend().setDrawing(false);
+    for (int i = 0; i < late; ++i) director->mainLoop();
+    backend().setDrawing(true);
+    sleeping() = false;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    emscripten_resume_main_loop();
 }
 
 }  // namespace
@@ -85,6 +120,7 @@ int main() {
     eng::browser_input::install([](bool hidden) {
         if (!hidden) pacer().restart();
     });
+    eng::browser_input::beforeInput(wake);
     emscripten_set_main_loop(tick, 0, 0);
     mf_page_ready();
     return 0;

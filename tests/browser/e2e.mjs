@@ -16,6 +16,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { launchPhone } from './phone.mjs';
 
 const usage = 'usage: node e2e.mjs --url URL --screenshot FILE [--chromium PATH]';
 const options = { chromium: '/usr/bin/chromium' };
@@ -120,16 +121,7 @@ async function tap(x, y) {
 const onColumn0 = (d) => ({ x: 114, y: 215 + 66 * d.play.tags[0].indexOf(0) - 100 });
 
 async function run() {
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    // A phone held upright.
-    viewport: { width: 412, height: 915 },
-    deviceScaleFactor: 2,
-    hasTouch: true,
-  });
+  context = await launchPhone(chromium, profile, options.chromium);
   page = context.pages()[0] || await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
   page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));

@@ -14,6 +14,15 @@ std::function<void(bool)>& visibilityObserver() {
     return observer;
 }
 
+std::function<void()>& inputHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void aboutToDeliver() {
+    if (inputHook()) inputHook()();
+}
+
 bool& pageHidden() {
     static bool hidden = false;
     return hidden;
@@ -28,16 +37,20 @@ void install(std::function<void(bool hidden)> onVisibility) {
     mf_input_install();
 }
 
+void beforeInput(std::function<void()> hook) { inputHook() = std::move(hook); }
+
 }  // namespace eng::browser_input
 
 // Called by browser_backend.js. phase: 0 began, 1 moved, 2 ended.
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_pointer(int phase, int id, float x, float y) {
     using K = eng::InputEvent::Kind;
     const K kind = phase == 0 ? K::Down : phase == 1 ? K::Move : K::Up;
+    aboutToDeliver();
     eng::Director::getInstance()->getEventDispatcher()->deliver({kind, id, {x, y}});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() {
+    aboutToDeliver();
     eng::Director::getInstance()->getEventDispatcher()->deliver({eng::InputEvent::Kind::Back, 0, {}});
 }
 
@@ -46,6 +59,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_visibility(int hidden) {
     // The page can report the same state twice (pagehide after visibilitychange).
     if (now == pageHidden()) return;
     pageHidden() = now;
+    aboutToDeliver();
     if (auto* app = eng::Application::getInstance()) {
         if (now)
             app->applicationDidEnterBackground();

@@ -11,5 +11,8 @@ namespace eng::browser_input {
 // Starts delivery. onVisibility (may be empty) runs after the application's
 // hook, with true when the page was hidden and false when it came back.
 void install(std::function<void(bool hidden)> onVisibility);
+// Runs before each piece of input is delivered (the host catches up on the
+// frames it slept through).
+void beforeInput(std::function<void()> hook);
 
 }  // namespace eng::browser_input
