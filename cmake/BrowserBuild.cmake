@@ -22,7 +22,9 @@ add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 
 file(GLOB BROWSER_HOST_SOURCES CONFIGURE_DEPENDS host/browser/*.cpp)
-add_executable(mergefall ${BROWSER_HOST_SOURCES} host/StateDump.cpp)
+# The desktop's overlays: demo advertisements and the exit prompt.
+add_executable(mergefall ${BROWSER_HOST_SOURCES} host/StateDump.cpp host/AdOverlay.cpp host/AdsServing.cpp
+  host/ExitPrompt.cpp host/InputRouter.cpp host/OverlayDrawing.cpp)
 target_link_libraries(mergefall PRIVATE game)
 set(MERGEFALL_WEB_JS
   ${CMAKE_SOURCE_DIR}/engine/backend/browser/browser_backend.js

@@ -43,10 +43,10 @@ void inset(cairo_t* cr, double x, double y, double w, double h, double r, double
 // at (620, 820) on the top-right corner.
 void levelUpPopup(const Output& out, int t) {
     const Theme& th = theme(t);
-    Canvas c = Canvas::stretched(620, 580);
+    Canvas c = Canvas::stretched(620, 580, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
-    const double top = 590 + c.h() / 2;
-    auto Y = [&](double screenY) { return top - screenY; };
+    const double top = 590 + c.designH() / 2;
+    auto Y = [&](double designY) { return (top - designY) * c.stretch(); };
     const double px = 40, pw = 540, py = Y(798), ph = Y(384) - py;
     panelBody(cr, px, py, pw, ph, 36, th.popTop, th.popBottom, th.popEdge);
     lightRays(cr, c.w() / 2, Y(712), 300, 14, kWhite, 0.07);
@@ -75,7 +75,7 @@ void levelUpPopup(const Output& out, int t) {
 // lower band stays empty.
 void videoOffer(const Output& out, const std::string& name, int t, const std::string& text, bool hammer) {
     const Theme& th = theme(t);
-    Canvas c = Canvas::stretched(560, 520);
+    Canvas c = Canvas::stretched(560, 520, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
     const double px = 8, py = 6, pw = c.w() - 16, ph = c.h() - 14;
     panelBody(cr, px, py, pw, ph, 34, th.popTop, th.popBottom, th.popEdge);
@@ -192,10 +192,10 @@ void howToPlay(const Output& out) {
 // (564, 640) and (374, 380).
 void themePanel(const Output& out) {
     const Theme& th = theme(1);
-    Canvas c = Canvas::stretched(700, 900);
+    Canvas c = Canvas::stretched(700, 900, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
-    const double top = 560 + c.h() / 2, left = 384 - c.w() / 2;
-    auto Y = [&](double screenY) { return top - screenY; };
+    const double top = 560 + c.designH() / 2, left = 384 - c.w() / 2;
+    auto Y = [&](double designY) { return (top - designY) * c.stretch(); };
     auto X = [&](double screenX) { return screenX - left; };
     const double px = 8, py = 8, pw = c.w() - 16, ph = c.h() - 16;
     panelBody(cr, px, py, pw, ph, 44, th.popTop, th.popBottom, th.popEdge);

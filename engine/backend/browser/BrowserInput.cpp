@@ -14,6 +14,30 @@ std::function<void(bool)>& visibilityObserver() {
     return observer;
 }
 
+std::function<void(const eng::InputEvent&)>& inputHandler() {
+    static std::function<void(const eng::InputEvent&)> handler;
+    return handler;
+}
+
+eng::BrowserBackend*& screen() {
+    static eng::BrowserBackend* backend = nullptr;
+    return backend;
+}
+
+void deliver(const eng::InputEvent& in) {
+    if (inputHandler()) {
+        inputHandler()(in);
+        return;
+    }
+    auto* events = eng::Director::getInstance()->getEventDispatcher();
+    switch (in.kind) {
+    case eng::InputEvent::Kind::Down: events->touchBegan(in.id, in.location); break;
+    case eng::InputEvent::Kind::Move: events->touchMoved(in.id, in.location); break;
+    case eng::InputEvent::Kind::Up: events->touchEnded(in.id, in.location); break;
+    case eng::InputEvent::Kind::Back: events->keyReleased(eng::kKeyBack); break;
+    }
+}
+
 bool& pageHidden() {
     static bool hidden = false;
     return hidden;
@@ -23,27 +47,25 @@ bool& pageHidden() {
 
 namespace eng::browser_input {
 
-void install(std::function<void(bool hidden)> onVisibility) {
+void install(BrowserBackend* backend, std::function<void(const InputEvent&)> onInput,
+             std::function<void(bool hidden)> onVisibility) {
+    screen() = backend;
+    inputHandler() = std::move(onInput);
     visibilityObserver() = std::move(onVisibility);
     mf_input_install();
 }
 
 }  // namespace eng::browser_input
 
-// Called by browser_backend.js. phase: 0 began, 1 moved, 2 ended.
+// Called by browser_backend.js with the point in pixels of the page's
+// canvas. phase: 0 began, 1 moved, 2 ended.
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_pointer(int phase, int id, float x, float y) {
-    auto* events = eng::Director::getInstance()->getEventDispatcher();
-    const eng::Vec2 at{x, y};
-    switch (phase) {
-    case 0: events->touchBegan(id, at); break;
-    case 1: events->touchMoved(id, at); break;
-    default: events->touchEnded(id, at); break;
-    }
+    if (!screen()) return;
+    using K = eng::InputEvent::Kind;
+    deliver({phase == 0 ? K::Down : phase == 1 ? K::Move : K::Up, id, screen()->toDesign(x, y)});
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() {
-    eng::Director::getInstance()->getEventDispatcher()->keyReleased(eng::kKeyBack);
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() { deliver({eng::InputEvent::Kind::Back, 0, {}}); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_visibility(int hidden) {
     const bool now = hidden != 0;
