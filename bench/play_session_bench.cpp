@@ -69,9 +69,9 @@ std::unique_ptr<eng::SettingsStore> openStore(Backend b, const BenchDir& dir, co
 constexpr auto kRestBetweenFrames = std::chrono::microseconds(500);
 
 // One timed frame: the inputs due, then the engine's frame; then the rest.
-double frame(const std::vector<bench::Player::Input>& inputs = {}) {
+double frame(const std::vector<eng::InputEvent>& inputs = {}) {
     const auto t0 = Clock::now();
-    for (const auto& in : inputs) bench::Player::deliver(in);
+    for (const auto& in : inputs) eng::Director::getInstance()->getEventDispatcher()->deliver(in);
     eng::Director::getInstance()->mainLoop();
     const double took = microsSince(t0);
     std::this_thread::sleep_for(kRestBetweenFrames);
@@ -135,8 +135,8 @@ void BM_PlayFramesOnTheRecordFile(benchmark::State& state) {
                     const std::string scene = director->getRunningScene()->getName();
                     std::string what = scene == sceneBefore ? scene : sceneBefore + " to " + scene;
                     if (!fadeBefore && director->inTransition()) what += ", fade to a new screen begun";
-                    const PlayArea* play = bench::playAreaOf(director->getRunningScene());
-                    if (play && play->levelPopup != PlayArea::Popup::None) what += ", level-up popup open";
+                    const PlayArea* play = screen_lookup::playAreaOf(director->getRunningScene());
+                    if (play && play->snapshot().popup != PlayPopup::None) what += ", level-up popup open";
                     std::string keys;
                     for (const auto& [k, v] : eng::SettingsStore::get()->entries()) {
                         auto it = recBefore.find(k);
@@ -262,7 +262,7 @@ EndOfGameRun endOfGame(Backend backend, uint64_t seed) {
     for (int f = 0; f < 60 * 20 && afterReset < 30; ++f) {
         const uint64_t before = flushes();
         const double t = frame();
-        PlayArea* play = bench::playAreaOf(director->getRunningScene());
+        PlayArea* play = screen_lookup::playAreaOf(director->getRunningScene());
         if (!ending && play && play->isScheduled("gameOver")) ending = true;
         if (!ending) continue;
         out.endSequenceUs = std::max(out.endSequenceUs, t);
@@ -278,13 +278,13 @@ EndOfGameRun endOfGame(Backend backend, uint64_t seed) {
 
     // Replay, once its button is ready: the reset again and a new play screen.
     for (int f = 0; f < 60 * 5; ++f) {
-        const eng::Node* replay = bench::findPicture(director->getRunningScene(), "btn_1.png");
+        const eng::Node* replay = screen_lookup::findPicture(director->getRunningScene(), "btn_1.png");
         if (replay && replay->getNumberOfRunningActions() == 0 && replay->getOpacity() == 255) {
-            const eng::Vec2 at = bench::centreOf(replay);
-            out.newGameUs = frame({{0, bench::Player::Kind::Down, at}});
-            out.newGameUs = std::max(out.newGameUs, frame({{0, bench::Player::Kind::Up, at}}));
+            const eng::Vec2 at = screen_lookup::worldCentre(replay);
+            out.newGameUs = frame({{eng::InputEvent::Kind::Down, 90, at}});
+            out.newGameUs = std::max(out.newGameUs, frame({{eng::InputEvent::Kind::Up, 90, at}}));
             for (int g = 0; g < 150; ++g) out.newGameUs = std::max(out.newGameUs, frame());
-            out.ok = bench::playAreaOf(director->getRunningScene()) != nullptr;
+            out.ok = screen_lookup::playAreaOf(director->getRunningScene()) != nullptr;
             return out;
         }
         frame();

@@ -1,6 +1,7 @@
 // Rebuilding the board from the record when the play screen is built. Bricks
 // are never objects of their own: each slot keeps one sprite for the screen's
 // lifetime and the sprite's tag, horizontal scale and actions are the board.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
@@ -19,14 +20,10 @@ int PlayArea::topRow() const { return indexLast - 1; }
 // restored board never starts with an unmerged pair.
 void PlayArea::sanitizeRecord() {
     for (int c = 0; c < kColumns; ++c) {
-        restoreBuffer[c][0] = store()->getIntegerForKey(cardKey[c][0]);
-        for (int r = 1; r < indexLast; ++r) {
-            restoreBuffer[c][r] = store()->getIntegerForKey(cardKey[c][r]);
-            if (restoreBuffer[c][r] == restoreBuffer[c][r - 1]) {
-                saveSlot(c, r, 0);
-                restoreBuffer[c][r] = store()->getIntegerForKey(cardKey[c][r]);
-            }
-        }
+        for (int r = 0; r < indexLast; ++r) restoreBuffer[c][r] = store()->getIntegerForKey(cardKey[c][r]);
+        const unsigned cleared = rules::sanitizeColumn(restoreBuffer[c], indexLast);
+        for (int r = 1; r < indexLast; ++r)
+            if (cleared & (1u << r)) saveSlot(c, r, 0);
     }
 }
 
@@ -45,7 +42,8 @@ void PlayArea::buildColumn(int c) {
     marker->setScale(sx, stdY);
     columnMarker[c] = addChild(std::move(marker), 100);
     columnMarker[c]->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::JumpBy::create(0.5f, {0, 0}, 5 * sy, 1), eng::DelayTime::create(0.2f))));
+        eng::JumpBy::create(rules::timing::kColumnMarkerJumpSeconds, {0, 0}, 5 * sy, 1),
+        eng::DelayTime::create(rules::timing::kColumnMarkerRestSeconds))));
 
     if (c < 2) {
         const int index = c;

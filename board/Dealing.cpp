@@ -1,6 +1,7 @@
 // Which bricks the player gets: the two starting bricks, and after every used
 // brick the next one moves down and a new next brick is drawn, now and then a
 // special brick within the limits of the level.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
@@ -10,6 +11,8 @@
 #include "shell/Globals.h"
 
 namespace {
+using namespace rules::timing;
+
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 }  // namespace
 
@@ -23,10 +26,9 @@ bool PlayArea::trySpecialBrick(int tag, const char* recordFlag, bool& nextFlag, 
     // The draw is made even when the kind is blocked, so a blocked kind does not
     // shift the chances of the kinds tested after it.
     if (arc4random() % 8 != 0) return false;
-    if (store()->getBoolForKey(recordFlag)) return false;
-    int dealt = store()->getIntegerForKey("globleExtraCard");
-    if (dealt > 1) return false;
-    if (!(progressBar->getPercentage() > 50)) return false;
+    const int dealt = store()->getIntegerForKey("globleExtraCard");
+    if (!rules::specialMayBeDealt(store()->getBoolForKey(recordFlag), dealt, progressBar->getPercentage()))
+        return false;
 
     store()->setIntegerForKey("globleExtraCard", dealt == 0 ? 1 : 2);
     store()->flush();
@@ -40,17 +42,18 @@ bool PlayArea::trySpecialBrick(int tag, const char* recordFlag, bool& nextFlag, 
 
 void PlayArea::playDealAnimation(eng::Sprite* b) {
     const float sy = design::sy();
-    b->runAction(eng::Sequence::create(eng::MoveBy::create(0, {0, 90 * sy}), eng::DelayTime::create(0.1f),
-                                       eng::MoveBy::create(0.1f, {0, -90 * sy}),
-                                       eng::JumpBy::create(0.1f, {0, 0}, 5 * sy, 1), eng::DelayTime::create(0.1f)));
+    b->runAction(eng::Sequence::create(eng::MoveBy::create(0, {0, 90 * sy}), eng::DelayTime::create(kDealPauseSeconds),
+                                       eng::MoveBy::create(kDealSlideSeconds, {0, -90 * sy}),
+                                       eng::JumpBy::create(kDealJumpSeconds, {0, 0}, 5 * sy, 1),
+                                       eng::DelayTime::create(kDealPauseSeconds)));
 }
 
 void PlayArea::runHandLoop(float delaySeconds) {
     handHint->runAction(eng::Sequence::create(
         eng::DelayTime::create(delaySeconds),
         eng::Repeat::create(eng::Sequence::create(eng::MoveTo::create(0, homePos[0]),
-                                                  eng::MoveTo::create(1.0f, emptyOutline[0]->getPosition())),
-                            4294967295u)));
+                                                  eng::MoveTo::create(kHandStrokeSeconds, emptyOutline[0]->getPosition())),
+                            kForever)));
 }
 
 void PlayArea::advanceHandHint() {
@@ -61,7 +64,7 @@ void PlayArea::advanceHandHint() {
             handHint->stopAllActions();
             handHint->setOpacity(kHintSecond);
             handHint->setPosition(parked);
-            runHandLoop(0.3f);
+            runHandLoop(kHandRestartDelaySeconds);
             break;
         case kHintSecond:
             openColumns = 4;

@@ -1,6 +1,7 @@
 // The player's one move: drag the current brick over a column and let go. The
 // per-frame update finds the column under the brick and where it would land,
 // and also watches for a stuck board, a theme change and empty columns.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
@@ -14,13 +15,15 @@ namespace {
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
+using namespace rules::timing;
+
 }  // namespace
 
 // ---- shared effects ----------------------------------------------------------
 
 void PlayArea::landingJump(eng::Sprite* s) {
-    s->runAction(eng::Sequence::create(eng::JumpBy::create(0.3f, {0, 0}, 5 * design::sy(), 1),
-                                       eng::DelayTime::create(0.2f)));
+    s->runAction(eng::Sequence::create(eng::JumpBy::create(kLandingJumpSeconds, {0, 0}, 5 * design::sy(), 1),
+                                       eng::DelayTime::create(kLandingRestSeconds)));
 }
 
 void PlayArea::dustPuff(eng::Sprite* s) {
@@ -85,25 +88,24 @@ void PlayArea::onTouchEnded(eng::Touch* touch) {
 
 // ---- per-frame update ------------------------------------------------------------
 
+rules::Slot PlayArea::slotView(int column, int row) const {
+    const eng::Sprite* s = slot[column][row];
+    return {s->getTag(), isShown(s), isIdle(s)};
+}
+
 void PlayArea::landingScan(int c) {
-    const int T = topRow();
-    for (int r = 0; r <= T; ++r) {
-        eng::Sprite* s = slot[c][r];
-        bool free = (!isShown(s) || s->getTag() == 0) && isIdle(s);
-        if (free) {
-            s->stopAllActions();
-            s->setScaleX(0);
-            s->setTag(0);
-            landingRow[c] = r;
-            return;
-        }
-        if (store()->getIntegerForKey(cardKey[c][0]) != 0) {
-            if (isShown(slot[c][T]) && isIdle(slot[c][T])) landingRow[c] = T;
-        } else {
-            slot[c][0]->setTag(0);
-            landingRow[c] = 0;
-        }
+    rules::Slot column[kSlotRows];
+    for (int r = 0; r < indexLast; ++r) column[r] = slotView(c, r);
+    const bool bottomSaved = store()->getIntegerForKey(cardKey[c][0]) != 0;
+    const rules::LandingScan scan = rules::scanLanding(column, indexLast, bottomSaved, landingRow[c]);
+    if (scan.clearBottomTag) slot[c][0]->setTag(0);
+    if (scan.freedRow >= 0) {
+        eng::Sprite* s = slot[c][scan.freedRow];
+        s->stopAllActions();
+        s->setScaleX(0);
+        s->setTag(0);
     }
+    landingRow[c] = scan.row;
 }
 
 bool PlayArea::targetTest(int c) {
@@ -111,9 +113,12 @@ bool PlayArea::targetTest(int c) {
     if (!overlapsCurrent(s) || !isIdle(s) || boardBusy[c]) return false;
     targetColumn = c;
     targetRow = landingRow[c];
-    mergeRow[c] = landingRow[c];
+    // A cascade still working down the column (a wild card on a full column runs one
+    // without reserving it) owns the merge row: a brick merely held over the column
+    // must not move it, or the next step compares the wrong pair and stops early.
+    if (!isScheduled(cascadeKey(c))) mergeRow[c] = landingRow[c];
     eng::Sprite* target = slot[c][targetRow];
-    if (target->getTag() == currentBrick()->getTag() && mergeRow[c] == topRow()) {
+    if (target->getTag() == currentBrick()->getTag() && targetRow == topRow()) {
         dropOutline->setPosition(target->getPosition());
         dropOutline->setVisible(true);
     } else if (isShown(target)) {
@@ -138,14 +143,16 @@ void PlayArea::updateDiscardGlow() {
                             store()->getBoolForKey("FirstTimeLaunchHand"));
 }
 
+bool PlayArea::boardStuck() const {
+    rules::Slot tops[kColumns];
+    for (int c = 0; c < kColumns; ++c) tops[c] = slotView(c, topRow());
+    return rules::boardStuck(tops, kColumns, currentBrick()->getTag());
+}
+
 void PlayArea::stuckTest() {
-    const int T = topRow();
-    const int tag = currentBrick()->getTag();
-    if (tag == kTagWild) return;
-    for (int c = 0; c < kColumns; ++c)
-        if (slot[c][T]->getTag() == tag || !isShown(slot[c][T])) return;
+    if (!boardStuck()) return;
     unscheduleUpdate();
-    scheduleOnce([this](float) { gameOver(); }, 1.0f, "gameOver");
+    scheduleOnce([this](float) { gameOver(); }, kStuckCheckDelaySeconds, "gameOver");
 }
 
 void PlayArea::reskinTheme() {
@@ -180,26 +187,27 @@ void PlayArea::dropCurrentBrick() {
     if (!dragging) return;
     const int c = targetColumn;
     const int m = mergeRow[c];
-    const int T = topRow();
-    const int tag = currentBrick()->getTag();
-    eng::Sprite* at = slot[c][m];
+    rules::DropSituation drop;
+    drop.current = currentBrick()->getTag();
+    drop.mergeRow = m;
+    drop.topRow = topRow();
+    drop.at = slotView(c, m);
     // Slot below the merge row; the bottom slot stands in for itself at row 0.
-    eng::Sprite* below = slot[c][m > 0 ? m - 1 : 0];
-    const bool free = !boardBusy[c];
-    const bool over = overlapsCurrent(at);
+    drop.below = slotView(c, m > 0 ? m - 1 : 0);
+    drop.bottom = slotView(c, 0);
+    drop.overAt = overlapsCurrent(slot[c][m]);
+    drop.overBottom = overlapsCurrent(slot[c][0]);
+    drop.columnFree = !boardBusy[c];
 
-    if (m == 0 && tag == kTagWild && overlapsCurrent(slot[c][0]) && !isShown(slot[c][0]) && isIdle(slot[c][0])) {
-        wildCardOntoEmptyColumn(c);
-    } else if (m >= 1 && tag == kTagWild && over && !isShown(at) && isIdle(at) && isIdle(below) && free) {
-        wildCardOntoColumn(c);
-    } else if (m == T && tag == kTagWild && over && isShown(at) && isIdle(at) && isIdle(below) && free) {
-        wildCardOntoFullColumn(c);
-    } else if (m == T && at->getTag() == tag && over && isShown(at) && isIdle(at) && isIdle(below) && free) {
-        equalBrickOntoFullColumn(c);
-    } else if (over && tag != kTagWild && !isShown(at) && isIdle(at) && isIdle(below) && free) {
-        landBrick(c, m);
-    } else if (!tryDiscardDrop()) {
-        failedDrop();
+    switch (rules::chooseDropRule(drop)) {
+        case rules::DropRule::WildOntoEmptyColumn: wildCardOntoEmptyColumn(c); break;
+        case rules::DropRule::WildOntoColumn: wildCardOntoColumn(c); break;
+        case rules::DropRule::WildOntoFullColumn: wildCardOntoFullColumn(c); break;
+        case rules::DropRule::EqualOntoFullColumn: equalBrickOntoFullColumn(c); break;
+        case rules::DropRule::Land: landBrick(c, m); break;
+        case rules::DropRule::DiscardOrFail:
+            if (!tryDiscardDrop()) failedDrop();
+            break;
     }
 }
 
@@ -256,6 +264,6 @@ void PlayArea::failedDrop() {
     if (!store()->getBoolForKey("FirstTimeLaunchHand")) {
         handHint->stopAllActions();
         handHint->setPosition(design::pos(10000, 10000));
-        runHandLoop(0.3f);
+        runHandLoop(kHandRestartDelaySeconds);
     }
 }

@@ -1,6 +1,7 @@
 // The end of a game. The per-frame stuck test only suspects it; a second look a
 // second later decides, so a hammer or a discard used in that second saves the
 // game. Otherwise the board collapses row by row and the game-over screen follows.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -10,13 +11,9 @@
 #include "shell/ScreenFlow.h"
 
 void PlayArea::gameOver() {
+    using namespace rules::timing;
     const int top = topRow();
-    const int current = currentBrick()->getTag();
-    bool playable = false;
-    for (int c = 0; c < kColumns && !playable; ++c) playable = slot[c][top]->getTag() == current;
-    for (int c = 0; c < kColumns && !playable; ++c) playable = !isShown(slot[c][top]);
-    if (!playable) playable = current == kTagWild;
-    if (playable) {
+    if (!boardStuck()) {
         scheduleUpdate();
         return;
     }
@@ -28,8 +25,10 @@ void PlayArea::gameOver() {
     unscheduleUpdate();
 
     currentBrick()->runAction(
-        eng::Sequence::create(eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.1f, 0, stdY)));
-    nextBrick()->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::ScaleTo::create(0.1f, 0, stdY)));
+        eng::Sequence::create(eng::DelayTime::create(kEndBricksShrinkDelaySeconds),
+                              eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
+    nextBrick()->runAction(eng::Sequence::create(eng::DelayTime::create(kEndNextShrinkDelaySeconds),
+                                                 eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
 
     // The game-over screen switches input back on when it is built.
     eng::Director::getInstance()->getEventDispatcher()->setEnabled(false);
@@ -38,13 +37,14 @@ void PlayArea::gameOver() {
     // Every slot bursts, empty or not: the top row first, the bottom row last.
     for (int c = 0; c < kColumns; ++c) {
         for (int r = top; r >= 0; --r) {
-            const float delay = 1.0f - 0.1f * static_cast<float>(r);
-            slot[c][r]->runAction(
-                eng::Sequence::create(eng::DelayTime::create(delay), eng::ScaleTo::create(0.15f, 0, stdY)));
+            const float delay = kEndBottomRowBurstSeconds - kEndRowStaggerSeconds * static_cast<float>(r);
+            slot[c][r]->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                                        eng::ScaleTo::create(kEndSlotShrinkSeconds, 0, stdY)));
             runAction(eng::Sequence::create(eng::DelayTime::create(delay),
                                             eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
         }
     }
 
-    runAction(eng::Sequence::create(eng::DelayTime::create(3.0f), eng::CallFunc::create([] { flow::gameOver(); })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(kEndToGameOverSeconds),
+                                    eng::CallFunc::create([] { flow::gameOver(); })));
 }

@@ -2,6 +2,7 @@
 // the hammer, which crushes the top brick of a column, and the discard, which
 // throws the current brick away. The buttons are tested in one fixed order so
 // that a touch that could mean two things always means the same one.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
@@ -13,6 +14,8 @@
 
 namespace {
 
+using namespace rules::timing;
+
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
 
@@ -21,25 +24,25 @@ constexpr float kFullDiscardFill = 100;
 // The hammer swings down and back up again: 19 frames there, the same 19 back.
 eng::Animation hammerSwing() {
     eng::Animation swing;
-    swing.delayPerUnit = 0.02f;
-    for (int f = 1; f <= 19; ++f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
-    for (int f = 19; f >= 1; --f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
+    swing.delayPerUnit = kHammerSwingFrameSeconds;
+    for (int f = 1; f <= kHammerSwingFrames; ++f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
+    for (int f = kHammerSwingFrames; f >= 1; --f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
     return swing;
 }
 
 // The splinters of the crushed brick, in its own colour.
 eng::Animation crushSplinters(int exponent) {
     eng::Animation effect;
-    effect.delayPerUnit = 0.03f;
-    for (int f = 1; f <= 5; ++f) effect.frames.push_back(eng::format("effect_%d_%d.png", exponent, f));
+    effect.delayPerUnit = kCrushFrameSeconds;
+    for (int f = 1; f <= kCrushFrames; ++f) effect.frames.push_back(eng::format("effect_%d_%d.png", exponent, f));
     return effect;
 }
 
 // A button's press: a short squeeze, then a second of rest during which it stays busy.
 eng::ActionPtr pressSqueeze() {
     const float sx = design::sx(), sy = design::stdScaleY();
-    return eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f * sx, 0.9f * sy),
-                                 eng::ScaleTo::create(0.2f, sx, sy), eng::DelayTime::create(1.0f));
+    return eng::Sequence::create(eng::ScaleTo::create(kPressStepSeconds, 0.9f * sx, 0.9f * sy),
+                                 eng::ScaleTo::create(kPressStepSeconds, sx, sy), eng::DelayTime::create(kPressRestSeconds));
 }
 
 }  // namespace
@@ -132,8 +135,9 @@ void PlayArea::enterHammerMode() {
     hammerHintLabel->setVisible(true);
     hammerGlow->setVisible(true);
     hammerMode = true;
-    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.2f, 1.0f),
-                                                eng::DelayTime::create(1.0f)));
+    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(kPressStepSeconds, 0.9f),
+                                                eng::ScaleTo::create(kPressStepSeconds, 1.0f),
+                                                eng::DelayTime::create(kPressRestSeconds)));
 }
 
 void PlayArea::crushTopBrick(int column, int row) {
@@ -141,7 +145,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     hammerMode = false;
 
     // The blow lands halfway through the swing.
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.38f),
+    runAction(eng::Sequence::create(eng::DelayTime::create(kHammerBlowSeconds),
                                     eng::CallFunc::create([] { play("hmr.mp3"); })));
 
     // On the right half the hammer comes from the left and leaves to the right, so it never covers the HUD.
@@ -152,16 +156,21 @@ void PlayArea::crushTopBrick(int column, int row) {
     flyingHammer->runAction(eng::Sequence::create(
         eng::Place::create({at.x + side * 100 * sx, at.y + 20 * sy}), eng::Animate::create(hammerSwing()),
         eng::CallFunc::create([this, column, row] { slot[column][row]->setScaleX(0); }),
-        eng::MoveBy::create(1.0f, {-side * 1000 * sx, 0})));
+        eng::MoveBy::create(kHammerLeaveSeconds, {-side * 1000 * sx, 0})));
 
     eng::Sprite* crushed = slot[column][row];
     crushEffect->runAction(eng::Sequence::create(
-        eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(0.36f),
+        eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(kCrushStartSeconds),
         eng::ScaleTo::create(0, sx, design::stdScaleY()), eng::Animate::create(crushSplinters(crushed->getTag())),
         eng::ScaleTo::create(0, 0)));
 
     crushed->setTag(0);
     saveSlot(column, row, 0);
+    // The slot stays taken until the blow has emptied it: a brick dropped there
+    // during the swing would be saved and then hidden by the blow, a brick the
+    // player no longer sees but the record still holds.
+    const eng::Animation swing = hammerSwing();
+    crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
     const int hammers = store()->getIntegerForKey("globleHammer") - 1;
     store()->setIntegerForKey("globleHammer", hammers);
@@ -176,7 +185,7 @@ void PlayArea::crushTopBrick(int column, int row) {
 
 void PlayArea::showDiscardsUsed(int used) {
     discardCounterLabel->setString(eng::format("%d/2", used));
-    discardFill->setPercentage(50.0f * used);
+    discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
 }
 
 void PlayArea::restartDiscardPulse() {
@@ -222,7 +231,7 @@ void PlayArea::tapGiftBox() {
         giftKind = 1;
     else
         giftKind = giftKind == 0 ? 1 : 0;
-    scheduleOnce([this](float) { funGiftPopup(); }, 0.5f, "funGiftPopup");
+    scheduleOnce([this](float) { funGiftPopup(); }, kGiftPopupDelaySeconds, "funGiftPopup");
 }
 
 void PlayArea::pauseGame() {

@@ -2,6 +2,7 @@
 // compared with the one below it; an equal pair becomes one brick of double
 // value one row lower, until the first unequal pair frees the column. A brick
 // that reaches 2048 leaves the board at once and flies to the counter.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+using namespace rules::timing;
+
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
@@ -18,7 +21,7 @@ void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0
 void vanish(eng::Sprite* s) {
     s->stopAllActions();
     s->setScaleX(0);
-    s->runAction(eng::DelayTime::create(0.7f));
+    s->runAction(eng::DelayTime::create(kEmptiedSlotBusySeconds));
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ void PlayArea::requestCascadeStep(int c) {
                 default: cardCalculation3(); break;
             }
         },
-        0.6f, cascadeKey(c));
+        kCascadeStepSeconds, cascadeKey(c));
 }
 
 void PlayArea::cardCalculation() { cascadeStep(0); }
@@ -49,8 +52,8 @@ void PlayArea::cardCalculation3() { cascadeStep(3); }
 
 void PlayArea::cascadeStep(int c) {
     const int i = mergeRow[c];
-    if (i < 1 || slot[c][i]->getTag() != slot[c][i - 1]->getTag()) {
-        runAction(eng::Sequence::create(eng::DelayTime::create(0.1f),
+    if (i < 1 || !rules::merges(slot[c][i]->getTag(), slot[c][i - 1]->getTag())) {
+        runAction(eng::Sequence::create(eng::DelayTime::create(kColumnReleaseSeconds),
                                         eng::CallFunc::create([this, c] { boardBusy[c] = false; })));
         return;
     }
@@ -80,7 +83,7 @@ void PlayArea::cascadeStep(int c) {
         comboLabel[c][i - 1]->setString(eng::format("x%d", comboCount[c]));
         eng::Sprite* badge = comboBadge[c][i - 1];
         badge->runAction(eng::Sequence::create(eng::ScaleTo::create(0, design::sx(), design::stdScaleY()),
-                                               eng::MoveBy::create(1.1f, {0, 50 * design::sy()}),
+                                               eng::MoveBy::create(kComboBadgeRiseSeconds, {0, 50 * design::sy()}),
                                                eng::ScaleTo::create(0, 0.0f),
                                                eng::MoveBy::create(0, {0, -50 * design::sy()})));
     }
@@ -90,7 +93,7 @@ void PlayArea::cascadeStep(int c) {
 }
 
 void PlayArea::clear2048Cascade(int c, int i) {
-    SCORE += 2048;
+    SCORE += rules::k2048Score;
     scoreCommon();
     int made = store()->getIntegerForKey("globle2048Count") + 1;
     store()->setIntegerForKey("globle2048Count", made);
@@ -105,7 +108,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
 }
 
 void PlayArea::clear2048WildCard(int c, int m) {
-    SCORE += 2048;
+    SCORE += rules::k2048Score;
     scoreCommon();
     store()->setIntegerForKey("globle2048Count", store()->getIntegerForKey("globle2048Count") + 1);
     store()->flush();
@@ -128,13 +131,13 @@ void PlayArea::fly2048From(eng::Vec2 start) {
     std::vector<eng::ActionPtr> steps;
     steps.push_back(eng::Place::create(start));
     steps.push_back(eng::ScaleTo::create(0, sx, stdY));
-    steps.push_back(eng::DelayTime::create(0.5f));
+    steps.push_back(eng::DelayTime::create(k2048ShowSeconds));
     steps.push_back(eng::CallFunc::create([] { play("finish.mp3"); }));
-    steps.push_back(eng::MoveTo::create(1.0f, design::pos(384, 512)));
-    steps.push_back(eng::ScaleTo::create(0.5f, 2 * sx, 2 * stdY));
-    steps.push_back(eng::DelayTime::create(1.0f));
-    steps.push_back(eng::MoveTo::create(0.5f, counterBox->getPosition()));
-    steps.push_back(eng::ScaleTo::create(0.5f, 0.0f));
+    steps.push_back(eng::MoveTo::create(k2048ToCentreSeconds, design::pos(384, 512)));
+    steps.push_back(eng::ScaleTo::create(k2048GrowSeconds, 2 * sx, 2 * stdY));
+    steps.push_back(eng::DelayTime::create(k2048HoldSeconds));
+    steps.push_back(eng::MoveTo::create(k2048ToCounterSeconds, counterBox->getPosition()));
+    steps.push_back(eng::ScaleTo::create(k2048ShrinkSeconds, 0.0f));
     steps.push_back(eng::CallFunc::create([this] {
         counterBox->setScaleX(design::sx());
         counterLabel->setString(eng::format("x%d", store()->getIntegerForKey("globle2048Count")));

@@ -1,8 +1,7 @@
 // Score, best score, the level progress bar and level-ups. Every score change
 // goes through scoreCommon, which saves it, fills the bar of the current stage
 // and raises the level at most once per call.
-#include <climits>
-
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -30,54 +29,31 @@ void setInt(const char* key, int v) {
 
 }  // namespace
 
-std::string PlayArea::scoreText(float value) {
-    if (value < 10000) return eng::format("%.0f", static_cast<double>(value));
-    // Divided as a float, so that 12345 reads 12.35K.
-    float thousands = value / 1000.0f;
-    return eng::format("%.2fK", static_cast<double>(thousands));
-}
-
-int PlayArea::brickValue(int exponent) {
-    if (exponent < 0) return 0;
-    if (exponent > 30) return INT_MAX;
-    return 1 << exponent;
-}
-
-float PlayArea::stageStartScore(int stage) { return 500.0f * static_cast<float>((stage - 1) * (stage + 8)); }
-
 void PlayArea::scorePlus(int column) {
     const int n = slot[column][mergeRow[column]]->getTag();
-    SCORE += 2.0f * static_cast<float>(brickValue(n));
+    SCORE += rules::mergeScore(n);
     scoreCommon();
 }
 
 void PlayArea::rotateSpecialFlags() {
-    bool hammer = store()->getBoolForKey("flgExtra1");
-    bool wild = store()->getBoolForKey("flgExtra2");
-    bool bomb = store()->getBoolForKey("flgExtra3");
-    if (hammer && wild) {
-        setBool("flgExtra1", true);
-        setBool("flgExtra2", false);
-        setBool("flgExtra3", false);
-    } else if (wild && bomb) {
-        setBool("flgExtra2", true);
-        setBool("flgExtra1", false);
-        setBool("flgExtra3", false);
-    } else {
-        setBool("flgExtra3", true);
-        setBool("flgExtra1", false);
-        setBool("flgExtra2", false);
-    }
+    static const char* const flag[] = {nullptr, "flgExtra1", "flgExtra2", "flgExtra3"};
+    const rules::Special blocked = rules::blockedAfterLevelUp(
+        store()->getBoolForKey(flag[1]), store()->getBoolForKey(flag[2]), store()->getBoolForKey(flag[3]));
+    // The newly blocked kind is written first, then the other two in their order.
+    const int first = static_cast<int>(blocked);
+    setBool(flag[first], true);
+    for (int kind = 1; kind <= 3; ++kind)
+        if (kind != first) setBool(flag[kind], false);
 }
 
 void PlayArea::scoreCommon() {
-    scoreLabel->setString(scoreText(SCORE));
+    scoreLabel->setString(rules::scoreText(SCORE));
     store()->setFloatForKey("globleScore", SCORE);
     store()->flush();
 
-    stageStart = stageStartScore(flgProgress);
+    stageStart = rules::stageStartScore(flgProgress);
     stageScore = SCORE - stageStart;
-    progressScore = stageScore / (10.0f * flgProgress + 40.0f);
+    progressScore = rules::progressPercent(SCORE, flgProgress);
     progressBar->setPercentage(progressScore);
 
     if (progressBar->getPercentage() >= 100) {
@@ -100,7 +76,7 @@ void PlayArea::scoreCommon() {
     if (SCORE > store()->getFloatForKey("globleHighScore")) {
         store()->setFloatForKey("globleHighScore", SCORE);
         store()->flush();
-        bestScoreLabel->setString(scoreText(store()->getFloatForKey("globleHighScore")));
+        bestScoreLabel->setString(rules::scoreText(store()->getFloatForKey("globleHighScore")));
     }
 }
 
@@ -125,7 +101,7 @@ void PlayArea::openLevelPopup(bool withReward) {
     const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     play("level_complete.mp3");
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.5f),
+    runAction(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
                                     eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
 
     auto close = [this, withReward](eng::Node*) {
@@ -223,10 +199,11 @@ void PlayArea::funClose() {
     if (used != 0) {
         setInt("globleflgAdsCnt", used - 1);
         discardCounterLabel->setString(eng::format("%d/2", used - 1));
-        discardFill->setPercentage(50.0f * (used - 1));
+        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used - 1));
     } else {
         setInt("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
-        flyRewardHammer(design::pos(384, 512), 0.3f, 1.0f);
+        flyRewardHammer(design::pos(384, 512), rules::timing::kRewardHammerDelaySeconds,
+                        rules::timing::kRewardHammerFlightSeconds);
     }
     openQueuedLevelUp();
 }

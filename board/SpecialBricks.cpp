@@ -2,6 +2,7 @@
 // column's top brick one step, the bomb clears its column from where it lands
 // down to the bottom, the hammer brick becomes one more hammer. None of them
 // stays on the board.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
@@ -10,6 +11,8 @@
 #include "shell/Globals.h"
 
 namespace {
+
+using namespace rules::timing;
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
@@ -46,7 +49,7 @@ void PlayArea::wildCardOntoColumn(int c) {
         top->setTexture(eng::format("big_bricks_%d.png", raised));
     }
     // After a clearance the tag is 0 and this adds 1.
-    SCORE += static_cast<float>(brickValue(top->getTag()));
+    SCORE += static_cast<float>(rules::brickValue(top->getTag()));
     scoreCommon();
     boardBusy[c] = true;
     startCascade(c);
@@ -69,7 +72,7 @@ void PlayArea::wildCardOntoFullColumn(int c) {
     }
     hideDropOutline();
     currentBrickHome();
-    SCORE += static_cast<float>(brickValue(top->getTag()));
+    SCORE += static_cast<float>(rules::brickValue(top->getTag()));
     scoreCommon();
     // The column stays open for drops while this cascade runs.
     startCascade(c);
@@ -93,15 +96,15 @@ void PlayArea::bombLanding(int c, int m) {
         saveSlot(c, r, 0);
         eng::Sprite* s = slot[c][r];
         s->stopAllActions();
-        const float d = 0.5f - 0.1f * static_cast<float>(r);
+        const float d = kBombFirstRowSeconds - kBombRowStaggerSeconds * static_cast<float>(r);
         std::vector<eng::ActionPtr> collapse;
         if (d > 0) collapse.push_back(eng::DelayTime::create(d));
-        collapse.push_back(eng::ScaleTo::create(0.1f, 0, stdY));
-        collapse.push_back(eng::DelayTime::create(0.5f));
+        collapse.push_back(eng::ScaleTo::create(kBombCollapseSeconds, 0, stdY));
+        collapse.push_back(eng::DelayTime::create(kBombEmptiedBusySeconds));
         s->runAction(eng::Sequence::create(std::move(collapse)));
         runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
                                         eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
-        SCORE += static_cast<float>(brickValue(s->getTag()));
+        SCORE += static_cast<float>(rules::brickValue(s->getTag()));
         scoreCommon();
     }
     boardBusy[c] = false;
@@ -124,11 +127,12 @@ void PlayArea::hammerLanding(int c, int m) {
     hammerRow = m;
     dustPuff(landed);
     landed->runAction(eng::Sequence::create(
-        eng::JumpBy::create(0.5f, {0, 0}, 5 * design::sy(), 1), eng::DelayTime::create(0.2f),
+        eng::JumpBy::create(kHammerBrickJumpSeconds, {0, 0}, 5 * design::sy(), 1),
+        eng::DelayTime::create(kHammerBrickRestSeconds),
         eng::CallFunc::create([this, c] {
             eng::Sprite* s = slot[c][hammerRow];
             s->setScaleX(0);
-            flyRewardHammer(s->getPosition(), 0, 0.5f);
+            flyRewardHammer(s->getPosition(), 0, kHammerBrickFlightSeconds);
         })));
     boardBusy[c] = false;
     mergeRow[c] = 0;

@@ -33,15 +33,21 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     stack_.back()->onEnter();
 }
 
-void Director::replaceScene(std::unique_ptr<Scene> scene) { pending_.push_back({Change::Replace, std::move(scene), 0}); }
+void Director::request(Change change, std::unique_ptr<Scene> scene, float seconds) {
+    // The screen on top is leaving or being covered: from this moment it takes no
+    // touch or key and runs no action, timer or update, so nothing it does later
+    // in this frame can ask for a second change that the flow never meant.
+    if (!stack_.empty() && stack_.back()->isRunning()) stack_.back()->onExit();
+    pending_.push_back({change, std::move(scene), seconds});
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene) { request(Change::Replace, std::move(scene), 0); }
 void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float seconds) {
-    pending_.push_back({Change::Fade, std::move(scene), seconds});
+    request(Change::Fade, std::move(scene), seconds);
 }
-void Director::pushScene(std::unique_ptr<Scene> scene) { pending_.push_back({Change::Push, std::move(scene), 0}); }
-void Director::popScene() { pending_.push_back({Change::Pop, nullptr, 0}); }
-void Director::replaceStack(std::unique_ptr<Scene> scene) {
-    pending_.push_back({Change::ReplaceStack, std::move(scene), 0});
-}
+void Director::pushScene(std::unique_ptr<Scene> scene) { request(Change::Push, std::move(scene), 0); }
+void Director::popScene() { request(Change::Pop, nullptr, 0); }
+void Director::replaceStack(std::unique_ptr<Scene> scene) { request(Change::ReplaceStack, std::move(scene), 0); }
 void Director::end() { ended_ = true; }
 
 void Director::retire(std::unique_ptr<Node> node) { retired_.push_back(std::move(node)); }
@@ -62,7 +68,8 @@ void Director::finishFade() {
         if (fade_.outgoing->isRunning()) fade_.outgoing->onExit();
         retire(std::move(fade_.outgoing));
     }
-    events_.setEnabled(true);
+    // Input is the screens' business: the incoming one switched it on when it was
+    // built, and a screen may have switched it off since (a game that ends at once).
 }
 
 void Director::applyPending() {
@@ -81,12 +88,13 @@ void Director::applyPending() {
             stack_.push_back(std::move(r.scene));
             Scene* incoming = stack_.back().get();
             if (r.change == Change::Fade && old && r.seconds > 0) {
-                // Both screens run during the fade; the old one leaves when it is over.
+                // The new screen runs and takes input at once; the old one stays
+                // frozen, only drawn, until the fade is over.
+                if (old->isRunning()) old->onExit();
                 fade_.active = true;
                 fade_.outgoing = std::move(old);
                 fade_.duration = secondsToTicks(r.seconds);
                 fade_.elapsed = 0;
-                events_.setEnabled(false);
                 incoming->onEnter();
             } else {
                 if (old) {
@@ -133,6 +141,7 @@ void Director::applyPending() {
 
 void Director::mainLoop() {
     if (!animating_ || ended_) return;
+    scheduler_.beginFrame();
     applyPending();
     scheduler_.runPosted();
     actions_.step(kTicksPerFrame);
@@ -142,6 +151,7 @@ void Director::mainLoop() {
         fade_.elapsed += kTicksPerFrame;
         if (fade_.elapsed >= fade_.duration) finishFade();
     }
+    scheduler_.endFrame();
     ++frames_;
     time_ += kTicksPerFrame;
     if (backend_ && backend_->wantsFrames()) backend_->present(buildFrame());

@@ -1,8 +1,9 @@
 #pragma once
 // Owns the scene stack and runs frames. Scene changes are requests carried out
-// between frames, never inside a screen's own update or touch handler, so no
-// screen is freed while it runs. A covered scene gets no updates, actions,
-// timers or touches until it is uncovered.
+// at the start of the next frame, never inside a screen's own update or touch
+// handler, so no screen is freed while it runs. The screen on top stops the
+// moment it asks for a change. A covered scene gets no updates, actions, timers
+// or touches until it is uncovered.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ public:
     // Scene stack ------------------------------------------------------------
     void runWithScene(std::unique_ptr<Scene> scene);  // immediate, first scene
     void replaceScene(std::unique_ptr<Scene> scene);
-    // Fades the running scene out to black and the new one in; input is off meanwhile.
+    // Fades the running scene out to black and the new one in. The new one runs and
+    // takes input from the start; the old one is frozen and dropped at the end.
     void replaceSceneWithFade(std::unique_ptr<Scene> scene, float seconds);
     void pushScene(std::unique_ptr<Scene> scene);
     void popScene();
@@ -46,6 +48,8 @@ public:
     Scene* getRunningScene() const;
     std::vector<Scene*> stack() const;
     bool inTransition() const { return fade_.active; }
+    // The frozen screen a fade is leaving, or null.
+    const Scene* fadingOut() const { return fade_.active ? fade_.outgoing.get() : nullptr; }
     // A change asked for and not yet carried out (it happens before the next frame's work).
     bool hasPendingSceneChange() const { return !pending_.empty(); }
 
@@ -72,6 +76,7 @@ public:
 
 private:
     enum class Change { None, Replace, Fade, Push, Pop, ReplaceStack };
+    void request(Change change, std::unique_ptr<Scene> scene, float seconds);
     void applyPending();
     void finishFade();
     void freeRetired();

@@ -19,6 +19,15 @@ void visitOrder(const Node* n, std::unordered_map<const Node*, int>& order, int&
 }
 }  // namespace
 
+void EventDispatcher::deliver(const InputEvent& in) {
+    switch (in.kind) {
+    case InputEvent::Kind::Down: touchBegan(in.id, in.location); break;
+    case InputEvent::Kind::Move: touchMoved(in.id, in.location); break;
+    case InputEvent::Kind::Up: touchEnded(in.id, in.location); break;
+    case InputEvent::Kind::Back: keyReleased(kKeyBack); break;
+    }
+}
+
 uint64_t EventDispatcher::addTouchListener(TouchListener listener, Node* node) {
     auto e = std::make_unique<Entry>();
     e->id = nextId_++;

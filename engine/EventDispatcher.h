@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/InputEvent.h"
 
 namespace eng {
 
@@ -47,6 +48,8 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void keyReleased(int keyCode);
+    // The one way from a host's input to the calls above.
+    void deliver(const InputEvent& in);
     void clear();
 
 private:

@@ -18,7 +18,7 @@ void Scheduler::unscheduleUpdate(Node* node) {
 }
 
 void Scheduler::schedule(Node* owner, const std::string& key, std::function<void(float)> fn, Ticks delay, bool once) {
-    uint64_t armed = inTimers_ ? timerPhase_ : 0;
+    const uint64_t armed = inFrame_ ? frame_ : 0;
     for (auto& t : timers_) {
         if (!t.dead && t.owner == owner && t.key == key) {
             // One request per name: asking again restarts the wait.
@@ -27,10 +27,11 @@ void Scheduler::schedule(Node* owner, const std::string& key, std::function<void
             t.once = once;
             t.elapsed = 0;
             t.armedIn = armed;
+            t.armedInTimers = inTimers_;
             return;
         }
     }
-    timers_.push_back({owner, key, std::move(fn), delay, 0, once, false, armed});
+    timers_.push_back({owner, key, std::move(fn), delay, 0, once, false, armed, inTimers_});
 }
 
 void Scheduler::unschedule(Node* owner, const std::string& key) {
@@ -52,6 +53,13 @@ void Scheduler::unscheduleAll(Node* owner) {
 
 void Scheduler::runOnMainThread(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
+void Scheduler::beginFrame() {
+    ++frame_;
+    inFrame_ = true;
+}
+
+void Scheduler::endFrame() { inFrame_ = false; }
+
 void Scheduler::runPosted() {
     // Work posted while running waits for the next frame.
     std::vector<std::function<void()>> now;
@@ -72,20 +80,27 @@ void Scheduler::runUpdates(float dt) {
 
 void Scheduler::runTimers(Ticks dt) {
     inTimers_ = true;
-    ++timerPhase_;
     float seconds = static_cast<float>(ticksToSeconds(dt));
     size_t n = timers_.size();
     for (size_t i = 0; i < n; ++i) {
         Timer& t = timers_[i];
-        if (t.dead || t.armedIn == timerPhase_ || !t.owner->isRunning()) continue;
-        t.elapsed += dt;
-        if (t.elapsed < t.delay) continue;
+        if (t.dead || !t.owner->isRunning()) continue;
+        // The frame a timer was armed in does not count towards its delay, whatever
+        // phase armed it; one armed during this very phase waits for the next.
+        if (t.armedIn == frame_ && inFrame_) {
+            if (t.armedInTimers) continue;
+        } else {
+            t.elapsed += dt;
+        }
+        // Due at the frame nearest to its delay: after round(delay / dt) frames.
+        if (2 * t.elapsed + dt <= 2 * t.delay) continue;
         if (t.once) {
             t.dead = true;
             auto fn = std::move(t.fn);
             fn(seconds);  // may add timers: `t` must not be used after this
         } else {
-            t.elapsed = 0;
+            // Keep what is left over, so a repeating timer does not drift.
+            t.elapsed = t.delay > 0 ? t.elapsed - t.delay : 0;
             auto fn = t.fn;
             fn(seconds);
         }

@@ -1,7 +1,11 @@
 #pragma once
 // Per-frame updates and named timers. Per frame, in this order: work posted to
-// the main thread, actions, per-frame updates, timers. A timer asked for during
-// the timer phase first counts from the next frame.
+// the main thread, actions, per-frame updates, timers. A timer of d seconds
+// asked for anywhere in frame N (or between frames N and N + 1, where input
+// arrives) fires in the timer phase of frame N + round(d x 60), whichever phase
+// asked for it; only a timer that is due in its own frame (d below half a frame)
+// and was asked for before that frame's timer phase fires in frame N itself. A
+// repeating timer keeps the time left over at each firing, so it never drifts.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +28,9 @@ public:
     // Runs fn at the start of the next frame, on the main thread.
     void runOnMainThread(std::function<void()> fn);
 
+    // The director brackets every frame's work with these.
+    void beginFrame();
+    void endFrame();
     void runPosted();
     void runUpdates(float dt);
     void runTimers(Ticks dt);
@@ -40,16 +47,18 @@ private:
         std::string key;
         std::function<void(float)> fn;
         Ticks delay;
-        Ticks elapsed;
+        Ticks elapsed;  // counted over the frames after the one it was (re)armed in
         bool once;
         bool dead;
-        uint64_t armedIn;  // timer phase in which it was (re)armed
+        uint64_t armedIn;     // frame in which it was (re)armed; 0 = between frames
+        bool armedInTimers;   // (re)armed during that frame's timer phase
     };
     std::vector<Update> updates_;
     std::vector<Timer> timers_;
     std::vector<std::function<void()>> posted_;
+    bool inFrame_ = false;
     bool inTimers_ = false;
-    uint64_t timerPhase_ = 1;
+    uint64_t frame_ = 0;  // number of the frame running, or of the last one run
 };
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "host/OverlayDrawing.h"
 #include "plugins/SimulatedNetworks.h"
 

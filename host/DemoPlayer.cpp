@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "engine/Director.h"
-#include "engine/Menu.h"
 #include "engine/Scene.h"
-#include "engine/Sprite.h"
 #include "host/AdOverlay.h"
+#include "host/ScreenLookup.h"
 #include "play/PlayArea.h"
 #include "shell/Globals.h"
 
 namespace {
+
+using screen_lookup::findPicture;
+using screen_lookup::worldCentre;
 
 // The player's own touch id, apart from the mouse's (0) and the fingers' (1..),
 // so a person's clicks during a demo do not tangle with its drags.
@@ -19,66 +21,26 @@ constexpr int kTouchId = 90;
 // Bricks on the board from which it makes a telling picture.
 constexpr int kBoardPictureBricks = 10;
 
-bool drawnOnScreen(const eng::Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible() || n->getScaleX() == 0 || n->getScaleY() == 0) return false;
-    return true;
-}
-
-// The first node on screen showing `picture` (a sprite or a menu item).
-const eng::Node* findPicture(const eng::Node* root, const std::string& picture) {
-    for (const eng::Node* child : root->getChildren()) {
-        const std::string* shown = nullptr;
-        if (auto* s = dynamic_cast<const eng::Sprite*>(child)) shown = &s->getTexture();
-        if (auto* m = dynamic_cast<const eng::MenuItemImage*>(child)) shown = &m->getNormalImage();
-        if (shown && *shown == picture && drawnOnScreen(child)) return child;
-        if (const eng::Node* found = findPicture(child, picture)) return found;
-    }
-    return nullptr;
-}
-
-eng::Vec2 worldCentre(const eng::Node* n) {
-    const eng::Size cs = n->getContentSize();
-    return n->convertToWorldSpace({cs.width / 2, cs.height / 2});
-}
-
 bool buttonReady(const eng::Node* n) { return n && n->getNumberOfRunningActions() == 0 && n->getOpacity() == 255; }
 
-PlayArea* playAreaOf(eng::Scene* scene) {
-    for (eng::Node* child : scene->getChildren())
-        if (auto* p = dynamic_cast<PlayArea*>(child)) return p;
-    return nullptr;
-}
-
-bool brickShown(const eng::Sprite* s) { return s && s->getScaleX() != 0 && s->getTag() != 0; }
-
-// Bricks per column stand on row 0 without gaps.
-int bricksIn(const PlayArea* play, int column) {
-    int n = 0;
-    while (n < indexLast && brickShown(play->slot[column][n])) ++n;
-    return n;
-}
-
-std::string boardSignature(const PlayArea* play) {
+std::string boardSignature(const PlaySnapshot& play) {
     std::string sig;
-    for (int c = 0; c < PlayArea::kColumns; ++c)
-        for (int r = 0; r < indexLast; ++r) {
-            const eng::Sprite* s = play->slot[c][r];
-            sig += std::to_string(brickShown(s) ? s->getTag() : 0);
+    for (int c = 0; c < PlaySnapshot::kColumns; ++c)
+        for (int r = 0; r < play.rows; ++r) {
+            sig += std::to_string(play.shown[c][r] && play.tags[c][r] != 0 ? play.tags[c][r] : 0);
             sig += ',';
         }
     sig += '|';
-    sig += std::to_string(play->currentBrick()->getTag());
+    sig += std::to_string(play.current);
     sig += '|';
-    sig += std::to_string(play->nextBrick()->getTag());
+    sig += std::to_string(play.next);
     return sig;
 }
 
-bool playIdle(const PlayArea* play) {
-    const eng::Sprite* current = play->currentBrick();
-    return !play->dragging && !play->hammerMode && !isPauseGameOver && !play->anyColumnBusy() &&
-           current->getNumberOfRunningActions() == 0 && current->getTag() != 0 && current->getScaleX() != 0 &&
-           !play->isScheduled("gameOver") && eng::Director::getInstance()->getEventDispatcher()->isEnabled();
+bool playIdle(const PlaySnapshot& play) {
+    return !play.dragging && !play.hammerMode && !isPauseGameOver && !play.anyColumnBusy() && play.currentIdle &&
+           play.current != 0 && play.currentShown && !play.gameOverPending &&
+           eng::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 std::string brickName(int tag) {
@@ -155,7 +117,7 @@ int DemoPlayer::chooseColumn(int brick, const int* tops, const int* counts, int 
     return emptiest();
 }
 
-void DemoPlayer::reportSettledDrop(PlayArea* play) {
+void DemoPlayer::reportSettledDrop(const PlaySnapshot& play) {
     if (!dropPending_) return;
     dropPending_ = false;
     if (boardSignature(play) == boardBefore_) {
@@ -164,35 +126,36 @@ void DemoPlayer::reportSettledDrop(PlayArea* play) {
         return;
     }
     skipColumn_ = -1;
+    ++dropsPlayed_;
     pending_.number = ++drops_;
-    pending_.level = play->levelLabel ? play->levelLabel->getString() : "";
-    pending_.score = play->scoreLabel ? play->scoreLabel->getString() : "";
+    pending_.level = play.labels.level;
+    pending_.score = play.labels.score;
     if (onDrop) onDrop(pending_);
 }
 
-void DemoPlayer::planDrop(PlayArea* play) {
-    int tops[PlayArea::kColumns] = {}, counts[PlayArea::kColumns] = {};
-    const int columns = std::clamp(play->openColumns, 0, static_cast<int>(PlayArea::kColumns));
+void DemoPlayer::planDrop(const PlaySnapshot& play) {
+    int tops[PlaySnapshot::kColumns] = {}, counts[PlaySnapshot::kColumns] = {};
+    const int columns = std::clamp(play.openColumns, 0, static_cast<int>(PlaySnapshot::kColumns));
     int bricks = 0;
     for (int c = 0; c < columns; ++c) {
-        counts[c] = bricksIn(play, c);
-        tops[c] = counts[c] > 0 ? play->slot[c][counts[c] - 1]->getTag() : 0;
+        counts[c] = play.bricksIn(c);
+        tops[c] = counts[c] > 0 ? play.tags[c][counts[c] - 1] : 0;
     }
-    for (int c = 0; c < PlayArea::kColumns; ++c) bricks += bricksIn(play, c);
+    for (int c = 0; c < PlaySnapshot::kColumns; ++c) bricks += play.bricksIn(c);
     if (!boardMoment_ && bricks >= kBoardPictureBricks) {
         boardMoment_ = true;
         if (onMoment) onMoment(Moment::BoardInPlay);
     }
 
-    const int brick = play->currentBrick()->getTag();
-    int column = chooseColumn(brick, tops, counts, columns, indexLast, skipColumn_);
-    if (column < 0) column = chooseColumn(brick, tops, counts, columns, indexLast);
+    const int brick = play.current;
+    int column = chooseColumn(brick, tops, counts, columns, play.rows, skipColumn_);
+    if (column < 0) column = chooseColumn(brick, tops, counts, columns, play.rows);
     if (column < 0) return;  // nothing fits: the game is about to end by itself
-    const int row = std::min(counts[column], indexLast - 1);
+    const int row = std::min(counts[column], play.rows - 1);
 
     // The brick rides 100 design units above the finger; it must end up over the landing slot.
-    const eng::Vec2 start = worldCentre(play->currentBrick());
-    const eng::Vec2 slotAt = play->convertToWorldSpace(play->slotPos[column][row]);
+    const eng::Vec2 start = play.currentAt;
+    const eng::Vec2 slotAt = play.slotAt[column][row];
     const eng::Vec2 end{slotAt.x, slotAt.y - 100 * design::sy()};
 
     using K = eng::InputEvent::Kind;
@@ -214,10 +177,12 @@ void DemoPlayer::planDrop(PlayArea* play) {
     dropPending_ = true;
 }
 
-void DemoPlayer::playScreen(PlayArea* play) {
-    if (play->levelPopup != PlayArea::Popup::None || play->offerPopup != PlayArea::Popup::None) {
-        const char* button = play->offerPopup != PlayArea::Popup::None ? "no_button.png" : "close_button.png";
-        const eng::Node* b = findPicture(play, button);
+void DemoPlayer::playScreen(PlayArea* area) {
+    const PlaySnapshot play = area->snapshot();
+    if (play.popup != PlayPopup::None) {
+        const bool offer = play.popup == PlayPopup::HammerOffer || play.popup == PlayPopup::GiftOffer;
+        const char* button = offer ? "no_button.png" : "close_button.png";
+        const eng::Node* b = findPicture(area, button);
         if (stableFor(std::string("popup:") + button, pace_.settleFrames) && b &&
             b->getNumberOfRunningActions() == 0)
             tap(worldCentre(b));
@@ -282,7 +247,7 @@ void DemoPlayer::step() {
         return;
     }
     if (name == "PlayArea") {
-        if (PlayArea* play = playAreaOf(scene)) playScreen(play);
+        if (PlayArea* play = screen_lookup::playAreaOf(scene)) playScreen(play);
         return;
     }
     if (name == "GameOver") {

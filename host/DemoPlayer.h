@@ -1,5 +1,5 @@
 #pragma once
-// The built-in player of the demo mode. It plays through the real touch path,
+// The built-in player of the demo mode and of the benchmarks. It plays through the real touch path,
 // the same touches a person makes: it taps play on the main menu, and when the
 // play screen is idle it drags the current brick onto a column chosen by a
 // greedy rule (a column whose top brick is equal, else one whose top is one
@@ -15,10 +15,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 
 class AdOverlay;
 class PlayArea;
+struct PlaySnapshot;
 namespace eng {
 class Node;
 }
@@ -55,6 +56,8 @@ public:
     // After a game over: tap replay (true) or only wait (false).
     bool replayAfterGameOver = true;
     int gamesOver() const { return gamesOver_; }
+    // Drops that changed the board, over all games.
+    int dropsPlayed() const { return dropsPlayed_; }
 
     // The column the greedy rule picks for `brick` (a tag) on a board of
     // top-brick tags and brick counts per column; -1 when no column takes it.
@@ -68,8 +71,8 @@ private:
     };
     void tap(eng::Vec2 at);
     void playScreen(PlayArea* play);
-    void planDrop(PlayArea* play);
-    void reportSettledDrop(PlayArea* play);
+    void planDrop(const PlaySnapshot& play);
+    void reportSettledDrop(const PlaySnapshot& play);
     bool stableFor(const std::string& state, int frames);
 
     Deliver deliver_;
@@ -89,4 +92,5 @@ private:
     std::string boardBefore_;
     int skipColumn_ = -1;
     int gamesOver_ = 0;
+    int dropsPlayed_ = 0;
 };

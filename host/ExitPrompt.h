@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "host/OverlayDrawing.h"
 
 class ExitPrompt {

@@ -23,13 +23,7 @@ bool InputRouter::filter(const eng::InputEvent& in) {
 
 void InputRouter::deliver(const eng::InputEvent& in) {
     if (filter(in)) return;
-    auto* events = eng::Director::getInstance()->getEventDispatcher();
-    switch (in.kind) {
-    case eng::InputEvent::Kind::Down: events->touchBegan(in.id, in.location); break;
-    case eng::InputEvent::Kind::Move: events->touchMoved(in.id, in.location); break;
-    case eng::InputEvent::Kind::Up: events->touchEnded(in.id, in.location); break;
-    case eng::InputEvent::Kind::Back: events->keyReleased(eng::kKeyBack); break;
-    }
+    eng::Director::getInstance()->getEventDispatcher()->deliver(in);
 }
 
 void InputRouter::step() {

@@ -5,7 +5,7 @@
 // left hanging under the overlay.
 #include <map>
 
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 
 class AdOverlay;
 class ExitPrompt;

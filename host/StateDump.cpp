@@ -6,6 +6,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/Format.h"
 #include "engine/Label.h"
 #include "engine/SettingsStore.h"
 #include "host/JsonWriter.h"
@@ -70,6 +71,61 @@ void globals(JsonWriter& w, const DumpContext&) {
         .endObject();
 }
 
+template <class Cell>
+void grid(JsonWriter& w, const PlaySnapshot& s, Cell cell) {
+    w.beginArray();
+    for (int c = 0; c < PlaySnapshot::kColumns; ++c) {
+        w.beginArray();
+        for (int r = 0; r < s.rows; ++r) w.value(cell(c, r));
+        w.endArray();
+    }
+    w.endArray();
+}
+
+// Six significant digits, as the play object has always given its positions and percentages.
+void roughly(JsonWriter& w, double v) { w.raw(eng::format("%.6g", v)); }
+
+void playObject(JsonWriter& w, const PlaySnapshot& s) {
+    w.beginObject();
+    w.key("tags");
+    grid(w, s, [&](int c, int r) { return s.tags[c][r]; });
+    w.key("shown");
+    grid(w, s, [&](int c, int r) { return s.shown[c][r]; });
+    w.key("busy");
+    grid(w, s, [&](int c, int r) { return s.busy[c][r]; });
+    w.field("current", s.current).field("next", s.next);
+    w.key("currentPos").beginObject().key("x");
+    roughly(w, s.currentPos.x);
+    w.key("y");
+    roughly(w, s.currentPos.y);
+    w.endObject();
+    w.field("dragging", s.dragging).field("hammerMode", s.hammerMode);
+    w.key("columnBusy").beginArray();
+    for (bool busy : s.columnBusy) w.value(busy);
+    w.endArray();
+    w.field("openColumns", s.openColumns);
+    w.key("labels")
+        .beginObject()
+        .field("score", s.labels.score)
+        .field("best", s.labels.best)
+        .field("level", s.labels.level)
+        .field("hammers", s.labels.hammers)
+        .field("discards", s.labels.discards)
+        .field("counter", s.labels.counter)
+        .endObject();
+    w.key("progress");
+    roughly(w, s.progress);
+    w.key("discardFill");
+    roughly(w, s.discardFill);
+    w.key("popup");
+    if (const char* popup = popupName(s.popup))
+        w.value(popup);
+    else
+        w.null();
+    w.field("giftKind", s.giftKind);
+    w.endObject();
+}
+
 // The play screen's layer is the first child of the scene named after it.
 void play(JsonWriter& w, const DumpContext&) {
     auto scenes = eng::Director::getInstance()->stack();
@@ -77,7 +133,7 @@ void play(JsonWriter& w, const DumpContext&) {
         const eng::Scene* s = *it;
         if (s->getName() != "PlayArea" || s->getChildren().empty()) continue;
         if (const auto* area = dynamic_cast<const PlayArea*>(s->getChildren().front())) {
-            w.raw(area->dumpPlayJson());
+            playObject(w, area->snapshot());
             return;
         }
     }

@@ -12,7 +12,7 @@
 //   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
-//   play/PlayAreaDump.cpp      the state of the screen as JSON for the automation runner
+//   play/PlaySnapshot.cpp      the state of the screen as a plain value (dump, players, checks)
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
 // (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardRules.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -32,6 +33,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "play/PlaySnapshot.h"
 
 namespace eng {
 struct Touch;
@@ -44,16 +46,16 @@ public:
     static constexpr int kSlotRows = 12;
     static constexpr int kBadgeRows = 10;
     // Brick tags besides the exponents 1..11.
-    static constexpr int kTagWild = 100;
-    static constexpr int kTagBomb = 101;
-    static constexpr int kTagHammer = 102;
-    static constexpr int kTag2048 = 11;
+    static constexpr int kTagWild = rules::kTagWild;
+    static constexpr int kTagBomb = rules::kTagBomb;
+    static constexpr int kTagHammer = rules::kTagHammer;
+    static constexpr int kTag2048 = rules::kTag2048;
     // Opacity of the hand hint tells the first-play hint's stage.
     static constexpr uint8_t kHintFirst = 255;
     static constexpr uint8_t kHintSecond = 254;
     static constexpr uint8_t kHintEnded = 253;
 
-    enum class Popup { None, LevelUp, LevelUpNoReward, HammerOffer, GiftOffer };
+    using Popup = PlayPopup;
 
     static std::unique_ptr<eng::Scene> createScene();
     PlayArea();
@@ -97,6 +99,9 @@ public:
     bool targetTest(int column);
     void updateDiscardGlow();
     void stuckTest();
+    // The board as the rules see it: one slot, and the stuck test on the top row.
+    rules::Slot slotView(int column, int row) const;
+    bool boardStuck() const;
     void reskinTheme();
     void updateEmptyColumnOutlines();
     void dropCurrentBrick();
@@ -139,10 +144,6 @@ public:
     void lvlUp1();
     void funClose();
     void funClose1();
-    static std::string scoreText(float value);
-    // 2^exponent as an integer (saturated beyond the int range).
-    static int brickValue(int exponent);
-    static float stageStartScore(int stage);
     // Builds the level-up popup (with or without the reward line).
     void openLevelPopup(bool withReward);
     void removeLevelPopup();
@@ -187,8 +188,10 @@ public:
     // ---- end of game (board/EndOfGame.cpp) -----------------------------------
     void gameOver();
 
-    // ---- automation (play/PlayAreaDump.cpp) ----------------------------------
-    std::string dumpPlayJson() const;
+    // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
+    PlaySnapshot snapshot() const;
+    // The popup on top: an offer popup over a level-up popup.
+    Popup shownPopup() const;
     const char* popupName() const;
 
     // ---- HUD (built by play/PlayScreenBuild.cpp) ------------------------------

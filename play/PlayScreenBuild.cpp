@@ -1,6 +1,7 @@
 // Building the play screen: the HUD in its fixed order, the board restored from
 // the record, the first-play hand hint, input and the per-frame update. Nothing
 // is created later; the rules only move, show, hide and re-text these nodes.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -13,6 +14,8 @@
 #include "shell/ScreenFlow.h"
 
 namespace {
+
+using namespace rules::timing;
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
@@ -42,11 +45,11 @@ void PlayArea::applyThemeColours() {
 void PlayArea::startDiscardPulse() {
     const float sx = design::sx(), sy = design::stdScaleY();
     auto pulse = [&] {
-        return eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.05f * sx, 1.05f * sy),
-                                     eng::ScaleTo::create(0.2f, sx, sy));
+        return eng::Sequence::create(eng::ScaleTo::create(kDiscardPulseStepSeconds, 1.05f * sx, 1.05f * sy),
+                                     eng::ScaleTo::create(kDiscardPulseStepSeconds, sx, sy));
     };
     discardButton->runAction(eng::Repeat::create(
-        eng::Sequence::create(eng::DelayTime::create(5.0f), pulse(), pulse()), 4294967295u));
+        eng::Sequence::create(eng::DelayTime::create(kDiscardPulsePauseSeconds), pulse(), pulse()), kForever));
 }
 
 void PlayArea::onKeyReleased(int keyCode) {
@@ -106,10 +109,11 @@ bool PlayArea::init() {
 
     // 5. Progress within the current stage.
     if (flgProgress > 1) {
-        stageStart = stageStartScore(flgProgress);
+        stageStart = rules::stageStartScore(flgProgress);
         stageScore = SCORE - stageStart;
-        progressScore = (SCORE - stageStart) / (10.0f * flgProgress + 40.0f);
+        progressScore = rules::progressPercent(SCORE, flgProgress);
     } else {
+        // Stage 1 begins at 0 and spans 50 points.
         progressScore = SCORE / 50.0f;
     }
     bar->setPercentage(progressScore);
@@ -130,13 +134,13 @@ bool PlayArea::init() {
     if (made == 0) counterBox->setScale(0, stdY);
 
     // 8. Score.
-    scoreLabel = addChild(label(scoreText(SCORE), 45), 0);
+    scoreLabel = addChild(label(rules::scoreText(SCORE), 45), 0);
     scoreLabel->setPosition(design::pos(150, 990));
     standard(scoreLabel);
 
     // 9. Cup and best score (right edge at x 690).
     cupIcon = sprite(eng::format("cup_%d.png", design::themePictureIndex()), 728, 990);
-    bestScoreLabel = addChild(label(scoreText(store()->getFloatForKey("globleHighScore")), 35), 0);
+    bestScoreLabel = addChild(label(rules::scoreText(store()->getFloatForKey("globleHighScore")), 35), 0);
     bestScoreLabel->setPosition(design::pos(690, 990));
     bestScoreLabel->setAnchorPoint({1, 0.5f});
     standard(bestScoreLabel);
@@ -153,7 +157,7 @@ bool PlayArea::init() {
     fill->setBarChangeRate({0, 1});
     fill->setPosition(discardButton->getPosition());
     standard(fill.get());
-    fill->setPercentage(50.0f * discardsUsed);
+    fill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(discardsUsed));
     discardFill = addChild(std::move(fill), 0);
     discardOverlay = addChild(eng::Sprite::create("discard_video_button_fill_2.png"), 0);
     discardOverlay->setPosition(discardButton->getPosition());
@@ -210,7 +214,7 @@ bool PlayArea::init() {
     giftBox->setPosition({180 * sx, hammerButton->getPositionY()});
     standard(giftBox);
     giftBox->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::DelayTime::create(2.0f), eng::JumpBy::create(0.5f, {0, 0}, 5 * sy, 2))));
+        eng::DelayTime::create(kGiftBobPauseSeconds), eng::JumpBy::create(kGiftBobSeconds, {0, 0}, 5 * sy, 2))));
 
     // 14. The board.
     restoreBoard();
@@ -235,7 +239,7 @@ bool PlayArea::init() {
 
     // 19. First play: the hand shows the drag, only column 0 takes bricks.
     if (!store()->getBoolForKey("FirstTimeLaunchHand")) {
-        runHandLoop(1.5f);
+        runHandLoop(kHandFirstDelaySeconds);
         if (slot[0][0]->getTag() != 0) handHint->setOpacity(kHintSecond);
         openColumns = 1;
     }
@@ -251,7 +255,8 @@ bool PlayArea::init() {
 
     // 21. The two bricks slide in from above.
     for (int k = 0; k < 2; ++k)
-        brick[k]->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::MoveTo::create(0.5f, homePos[k])));
+        brick[k]->runAction(eng::Sequence::create(eng::DelayTime::create(kBricksSlideDelaySeconds),
+                                                  eng::MoveTo::create(kBricksSlideSeconds, homePos[k])));
 
     return true;
 }

@@ -2,6 +2,7 @@
 // popups, the start of a video and the per-frame pollers that turn its outcome
 // into a hammer or a discard. The ad callbacks only leave flags behind
 // (flgAds, isVideoRunning); the pollers read them here on the main thread.
+#include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -84,9 +85,9 @@ void PlayArea::openOfferPopup(const std::string& picture, Popup kind) {
     buttons->setPosition(0, 0);
     offerButtonsMenu = addChild(std::move(buttons), 250);
 
-    offerPopupImage->runAction(growIn(0.1f, 0.1f));
-    yesItem->runAction(growIn(0.2f, 0.2f));
-    noItem->runAction(growIn(0.2f, 0.2f));
+    offerPopupImage->runAction(growIn(rules::timing::kOfferPictureGrowSeconds, rules::timing::kOfferPictureGrowSeconds));
+    yesItem->runAction(growIn(rules::timing::kOfferButtonsGrowSeconds, rules::timing::kOfferButtonsGrowSeconds));
+    noItem->runAction(growIn(rules::timing::kOfferButtonsGrowSeconds, rules::timing::kOfferButtonsGrowSeconds));
 
     offerPopup = kind;
     setKeypadEnabled(false);

@@ -4,6 +4,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
+#include "board/BoardRules.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRecord.h"
@@ -51,10 +52,10 @@ bool GameOver::init() {
 
     levelLabel_ = text(eng::format("LEVEL %d", store->getIntegerForKey("globleLvl")), 50, 384, 876, kWhite);
     titleLabel_ = text("GAME OVER", 100, 384, 745, kGold);
-    scoreLabel_ = text(menu::scoreText(store->getFloatForKey("globleScore"), SCORE), 90, 384, 570, kWhite);
+    scoreLabel_ = text(rules::scoreText(store->getFloatForKey("globleScore"), SCORE), 90, 384, 570, kWhite);
     cup_ = place("cup_pause.png", 280, 434, 0);
     const float best = store->getFloatForKey("globleHighScore");
-    bestLabel_ = text(menu::scoreText(best, best), 55, 360, 430, kGold);
+    bestLabel_ = text(rules::scoreText(best, best), 55, 360, 430, kGold);
     bestLabel_->setAnchorPoint({0, 0.5f});
 
     replayButton_ = place(eng::format("btn_%d.png", 1), 460, 250, 0);

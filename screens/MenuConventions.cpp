@@ -80,11 +80,6 @@ void clickedSound() { eng::Audio::get()->playEffect(kTapSound, false, 1.0f, 0.0f
 
 void setInputEnabled(bool on) { eng::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
 
-std::string scoreText(float value, float decision) {
-    if (decision < 10000) return eng::format("%.0f", static_cast<double>(value));
-    return eng::format("%.2fK", static_cast<double>(value / 1000));
-}
-
 const char* soundImage(const SoundButtonLook& look) { return SFX ? look.onImage : look.offImage; }
 
 void applySound(const SoundButtonLook& look) {

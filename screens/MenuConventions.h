@@ -70,10 +70,6 @@ void clickedSound();
 // The engine's event dispatcher serves every screen at once.
 void setInputEnabled(bool on);
 
-// Below 10000 (judged on the decision value) the plain number, else thousands
-// with two decimals and a K.
-std::string scoreText(float value, float decision);
-
 // The sound switch. Menu and pause screens also silence the music; the game
 // over screen leaves the music alone.
 struct SoundButtonLook {

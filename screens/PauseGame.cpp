@@ -5,6 +5,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
+#include "board/BoardRules.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRecord.h"
@@ -47,10 +48,10 @@ bool PauseGame::init() {
 
     levelLabel_ = text(eng::format("LEVEL %d", store->getIntegerForKey("globleLvl")), 40, 384, 906, kWhite);
     titleLabel_ = text("PAUSE GAME", 90, 384, 790, kWhite);
-    scoreLabel_ = text(menu::scoreText(store->getFloatForKey("globleScore"), SCORE), 70, 384, 660, kWhite);
+    scoreLabel_ = text(rules::scoreText(store->getFloatForKey("globleScore"), SCORE), 70, 384, 660, kWhite);
     cup_ = place("cup_pause.png", 280, 544);
     const float best = store->getFloatForKey("globleHighScore");
-    bestLabel_ = text(menu::scoreText(best, best), 55, 360, 540, kGold);
+    bestLabel_ = text(rules::scoreText(best, best), 55, 360, 540, kGold);
     bestLabel_->setAnchorPoint({0, 0.5f});
 
     resumeButton_ = place("btn_4.png", 384, 400);

@@ -113,23 +113,21 @@ protected:
     }
     void giveCurrent(int tag) { give(play_->currentBrick(), tag); }
 
+    PlaySnapshot snap() const { return play_->snapshot(); }
     std::vector<int> tags(int column) const {
-        std::vector<int> out;
-        for (int r = 0; r < indexLast; ++r) out.push_back(play_->slot[column][r]->getTag());
-        return out;
+        const PlaySnapshot s = snap();
+        return std::vector<int>(s.tags[column], s.tags[column] + s.rows);
     }
     std::vector<bool> shown(int column) const {
-        std::vector<bool> out;
-        for (int r = 0; r < indexLast; ++r) out.push_back(play_->slot[column][r]->getScaleX() != 0);
-        return out;
+        const PlaySnapshot s = snap();
+        return std::vector<bool>(s.shown[column], s.shown[column] + s.rows);
     }
     // The row where a brick dropped on the column would land now.
     int landingRowOf(int column) const {
-        for (int r = 0; r < indexLast; ++r) {
-            auto* s = play_->slot[column][r];
-            if (s->getScaleX() == 0 || s->getTag() == 0) return r;
-        }
-        return indexLast - 1;
+        const PlaySnapshot s = snap();
+        for (int r = 0; r < s.rows; ++r)
+            if (!s.shown[column][r] || s.tags[column][r] == 0) return r;
+        return s.rows - 1;
     }
 
     // ---- touches -------------------------------------------------------------------

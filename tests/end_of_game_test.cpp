@@ -80,6 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RetestCase{"hammerBrick", PlayArea::kTagHammer, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EndOfGame, TheSecondLookComesSixtyFramesAfterTheStuckTest) {
+    buildStuck();  // the stuck test ran in the frame just run
+    ASSERT_TRUE(play_->isScheduled("gameOver"));
+    frames(59);
+    EXPECT_EQ(count(effects(), "finish.mp3"), 0);
+    EXPECT_TRUE(play_->isScheduled("gameOver"));
+    frames(1);
+    EXPECT_EQ(count(effects(), "finish.mp3"), 1);
+}
+
 TEST_F(EndOfGame, AHammerThatFreesAColumnInTimeSavesTheGame) {
     buildStuck();
     // Hammer mode, then the top brick of column 1: its slot is empty after the

@@ -67,19 +67,45 @@ TEST_F(Screens, ReplaceStackLeavesNoStoppedScreenBehind) {
     EXPECT_EQ(names(), std::vector<std::string>{"Menu"});
 }
 
-TEST_F(Screens, FadeTurnsInputOffRunsBothScreensAndDropsTheOldOne) {
+TEST_F(Screens, FadeRunsOnlyTheNewScreenAndLeavesTheInputSwitchToTheScreens) {
     Node* a = nullptr;
     Node* b = nullptr;
     director()->runWithScene(make("A", &a));
+    auto* events = director()->getEventDispatcher();
+    int aTouches = 0, aTimer = 0, bTouches = 0;
+    a->runAction(MoveTo::create(1.0f, {600, 0}));
+    a->scheduleOnce([&](float) { ++aTimer; }, 0.2f, "t");
+    TouchListener la;
+    la.onTouchBegan = [&](Touch*) { ++aTouches; return true; };
+    events->addTouchListener(std::move(la), a);
+    frames(6);
+    const float aAt = a->getPositionX();
+
     director()->replaceSceneWithFade(make("B", &b), 1.0f);
+    TouchListener lb;
+    lb.onTouchBegan = [&](Touch*) { ++bTouches; return true; };
+    events->addTouchListener(std::move(lb), b);
     frames(1);
     EXPECT_EQ(names(), std::vector<std::string>{"B"});
-    EXPECT_FALSE(director()->getEventDispatcher()->isEnabled());
-    EXPECT_TRUE(director()->inTransition());
+    ASSERT_TRUE(director()->inTransition());
     EXPECT_TRUE(b->isRunning());
-    frames(59);
+    EXPECT_TRUE(events->isEnabled());
+    // The new screen takes touches at once; the old one gets nothing more.
+    events->touchBegan(0, {1, 1});
+    events->touchEnded(0, {1, 1});
+    EXPECT_EQ(bTouches, 1);
+    EXPECT_EQ(aTouches, 0);
+
+    // A screen that switches input off during the fade keeps it off past the fade's end.
+    frames(30);
+    events->setEnabled(false);
+    frames(28);
+    ASSERT_TRUE(director()->inTransition());
+    EXPECT_EQ(aTimer, 0);
+    EXPECT_FLOAT_EQ(a->getPositionX(), aAt);
+    frames(1);  // the old screen is freed here
     EXPECT_FALSE(director()->inTransition());
-    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(events->isEnabled());
 }
 
 TEST_F(Screens, PoppingTheLastSceneEndsTheRun) {

@@ -198,6 +198,24 @@ TEST_P(Crush, TheHammerSwingsFromTheOuterSideAndLeavesTheBoardThatWay) {
 INSTANTIATE_TEST_SUITE_P(Columns, Crush, ::testing::Values(0, 1, 2, 3),
                          [](const auto& info) { return "column" + std::to_string(info.param); });
 
+TEST_F(Crush, NoBrickLandsInTheCrushedSlotBeforeTheBlowHasEmptiedIt) {
+    setColumn(2, {5, 6});
+    start();
+    tapHammerButton();
+    tapSlot(2, 1);
+    effects();
+    // Within the 0.76 s swing the current brick is dropped onto the crushed slot.
+    dragTo(play_->slotPos[2][1]);
+    EXPECT_EQ(count(effects(), "push.mp3"), 0);
+    EXPECT_EQ(card(2, 1), 0);
+    wait(1.5);
+    // What the player sees is what the record holds, and so what comes back.
+    EXPECT_EQ(savedColumn(2), (std::vector<int>{5, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(shown(2), (std::vector<bool>{true, false, false, false, false, false, false, false}));
+    build();
+    EXPECT_EQ(shown(2), (std::vector<bool>{true, false, false, false, false, false, false, false}));
+}
+
 TEST_F(Crush, TheLastHammerShowsTheVideoBadge) {
     setHammers(1);
     setColumn(2, {7});

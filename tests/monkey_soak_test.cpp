@@ -17,6 +17,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "play/PlayArea.h"
+#include "screens/Theme.h"
 #include "shell/Globals.h"
 #include "tests/soak/Invariants.h"
 #include "tests/soak/ScriptedInput.h"
@@ -103,6 +104,11 @@ TEST_F(MonkeySoakTest, ChecksCatchPlantedFaults) {
              }
          },
          "settled column 2 holds an unmerged pair of 4 at rows 0 and 1"},
+        {"the theme screen over the play screen",
+         [](PlayArea*) { eng::Director::getInstance()->pushScene(Theme::createScene()); },
+         "the scene stack [PlayArea, Theme] is not one the screen flow reaches"},
+        {"a stopped screen on top", [](PlayArea* p) { p->getScene()->onExit(); },
+         "the screen on top of [PlayArea] is stopped"},
         {"a screen that keeps growing",
          [](PlayArea* p) {
              for (int i = 0; i < 200; ++i) p->addChild(eng::Sprite::create("arrow.png"));

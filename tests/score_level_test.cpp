@@ -11,12 +11,12 @@ TEST(ScoreText, ThousandsFromTenThousandOn) {
         float value;
         const char* text;
     } cases[] = {{0, "0"}, {8, "8"}, {9999, "9999"}, {10000, "10.00K"}, {12345, "12.35K"}, {123456, "123.46K"}};
-    for (const Case& c : cases) EXPECT_EQ(PlayArea::scoreText(c.value), c.text) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(rules::scoreText(c.value), c.text) << c.value;
 }
 
 TEST(StageStart, EachStageIsAThousandLongerThanTheOneBefore) {
     const float starts[] = {0, 5000, 11000, 18000, 26000, 35000};
-    for (int p = 1; p <= 6; ++p) EXPECT_EQ(PlayArea::stageStartScore(p), starts[p - 1]) << p;
+    for (int p = 1; p <= 6; ++p) EXPECT_EQ(rules::stageStartScore(p), starts[p - 1]) << p;
 }
 
 class ScoreLevel : public PlayTest {
@@ -58,7 +58,7 @@ TEST_F(ScoreLevel, ProgressOfTheCurrentStage) {
         EXPECT_NEAR(play_->progressBar->getPercentage(), c.progress, 1e-3);
         EXPECT_EQ(level(), 1);
         EXPECT_EQ(store()->getFloatForKey("globleScore"), c.score);
-        EXPECT_EQ(play_->scoreLabel->getString(), PlayArea::scoreText(c.score));
+        EXPECT_EQ(play_->scoreLabel->getString(), rules::scoreText(c.score));
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(ScoreLevel, PraiseIsOneOfThree) {
     start();
     std::set<std::string> seen;
     for (int i = 0; i < 40; ++i) {
-        addScore(PlayArea::stageStartScore(flgProgress + 1) - SCORE);
+        addScore(rules::stageStartScore(flgProgress + 1) - SCORE);
         seen.insert(play_->levelPraise->getString());
         tapBackground();
     }
@@ -226,7 +226,7 @@ TEST_F(ScoreLevel, SpecialBrickFlagsRotate) {
         for (int k = 0; k < 3; ++k) store()->setBoolForKey(keys[k], c.before[k]);
         store()->setIntegerForKey("globleExtraCard", 2);
         store()->flush();
-        addScore(PlayArea::stageStartScore(flgProgress + 1) - SCORE);
+        addScore(rules::stageStartScore(flgProgress + 1) - SCORE);
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(store()->getBoolForKey(keys[k]), c.after[k])
                 << keys[k] << " from " << c.before[0] << c.before[1] << c.before[2];

@@ -67,6 +67,33 @@ TEST_F(SpecialBricks, WildCardIsTakenByAFullColumnThoughTheOutlineHides) {
     EXPECT_TRUE(play_->isScheduled("cardCalculation2"));
 }
 
+TEST_F(SpecialBricks, ABrickHeldOverAFullColumnDoesNotCutItsCascade) {
+    // The wild card makes the 8 on top a 16; the cascade then merges four times
+    // down to a 256. Its column stays open, so the next brick may hover over it.
+    setColumn(0, {4, 8, 5, 7, 6, 5, 4, 3});
+    start();
+    giveCurrent(PlayArea::kTagWild);
+    dragTo(play_->slotPos[0][7]);
+    ASSERT_EQ(card(0, 7), 4);
+    wait(0.9);
+    // Held over the top slot from before the second merge until after the third.
+    const eng::Vec2 over = play_->slotPos[0][7];
+    down(play_->currentBrick()->getPosition());
+    frames(1);
+    move(fingerFor(over));
+    bool targeted = false;
+    for (int i = 0; i < 66; ++i) {
+        frames(1);
+        targeted = targeted || (play_->targetColumn == 0 && play_->dropOutline->isVisible());
+    }
+    EXPECT_TRUE(targeted) << "the held brick never found the column";
+    up(fingerFor(over));
+    wait(2.5);
+    EXPECT_EQ(savedColumn(0), pad({4, 8, 5, 8}));
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(shown(0)[r], r < 4) << r;
+    EXPECT_FALSE(play_->isScheduled("cardCalculation"));
+}
+
 TEST_F(SpecialBricks, WildCard2048ShowsTheCounterOnlyWhenTheFlightLands) {
     setColumn(0, {10});
     start();

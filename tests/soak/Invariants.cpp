@@ -10,10 +10,12 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "engine/TextureCache.h"
+#include "host/ScreenLookup.h"
 #include "play/PlayArea.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "tests/soak/SceneStack.h"
 
 namespace soak {
 
@@ -25,11 +27,6 @@ size_t countNodes(const eng::Node* n) {
     size_t total = 1;
     for (const eng::Node* c : n->getChildren()) total += countNodes(c);
     return total;
-}
-
-PlayArea* playScreenOf(eng::Scene* scene) {
-    if (!scene || scene->getName() != "PlayArea" || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<PlayArea*>(scene->getChildren().front());
 }
 
 std::string outOfRange(const std::string& key, double value, const char* range) {
@@ -52,6 +49,7 @@ Invariants::~Invariants() { GameRecord::setWriteObserver(nullptr); }
 
 std::string Invariants::check() {
     if (std::string e = checkEngine(); !e.empty()) return e;
+    if (std::string e = checkSceneStack(); !e.empty()) return e;
     if (std::string e = checkRecord(); !e.empty()) return e;
     return checkPlayScreen();
 }
@@ -138,20 +136,20 @@ std::string Invariants::checkRecord() {
 }
 
 std::string Invariants::checkPlayScreen() {
-    PlayArea* play = playScreenOf(eng::Director::getInstance()->getRunningScene());
-    if (!play) return {};
+    PlayArea* area = screen_lookup::playAreaOf(eng::Director::getInstance()->getRunningScene());
+    if (!area) return {};
+    const PlaySnapshot play = area->snapshot();
     ++coverage_.playFrames;
-    if (const char* popup = play->popupName()) coverage_.popups.insert(popup);
+    if (const char* popup = popupName(play.popup)) coverage_.popups.insert(popup);
     auto* s = store();
 
-    for (int c = 0; c < PlayArea::kColumns; ++c) {
-        for (int r = 0; r < indexLast; ++r) {
-            const eng::Sprite* slot = play->slot[c][r];
-            if (!play->isShown(slot) || !play->isIdle(slot)) continue;
-            const int saved = s->getIntegerForKey(play->cardKey[c][r]);
-            if (slot->getTag() != saved)
+    for (int c = 0; c < PlaySnapshot::kColumns; ++c) {
+        for (int r = 0; r < play.rows; ++r) {
+            if (!play.shown[c][r] || play.busy[c][r]) continue;
+            const int saved = s->getIntegerForKey(GameRecord::cardKey(c, r));
+            if (play.tags[c][r] != saved)
                 return eng::format("slot (%d,%d) shows tag %d at rest but its record holds %d", c, r,
-                                   slot->getTag(), saved);
+                                   play.tags[c][r], saved);
         }
     }
 
@@ -161,29 +159,26 @@ std::string Invariants::checkPlayScreen() {
     // until the next frame, doing nothing more.
     const bool leaving = eng::Director::getInstance()->hasPendingSceneChange();
     if (!leaving && SCORE != score) return eng::format("SCORE is %.9g but the record's score is %.9g", SCORE, score);
-    if (play->scoreLabel->getString() != PlayArea::scoreText(score))
-        return "the score label reads '" + play->scoreLabel->getString() + "' for a score of " +
-               PlayArea::scoreText(score);
+    if (play.labels.score != rules::scoreText(score))
+        return "the score label reads '" + play.labels.score + "' for a score of " + rules::scoreText(score);
     const std::string level = eng::format("LEVEL %d", s->getIntegerForKey("globleLvl"));
-    if (play->levelLabel->getString() != level)
-        return "the level label reads '" + play->levelLabel->getString() + "', the record says '" + level + "'";
+    if (play.labels.level != level)
+        return "the level label reads '" + play.labels.level + "', the record says '" + level + "'";
     const std::string discards = eng::format("%d/2", s->getIntegerForKey("globleflgAdsCnt"));
-    if (play->discardCounterLabel->getString() != discards)
-        return "the discard label reads '" + play->discardCounterLabel->getString() + "', the record says '" +
-               discards + "'";
+    if (play.labels.discards != discards)
+        return "the discard label reads '" + play.labels.discards + "', the record says '" + discards + "'";
 
-    for (int c = 0; c < PlayArea::kColumns; ++c) {
-        if (play->boardBusy[c] || play->isScheduled(PlayArea::cascadeKey(c))) continue;
+    for (int c = 0; c < PlaySnapshot::kColumns; ++c) {
+        if (play.columnBusy[c] || play.cascadePending[c]) continue;
         bool idle = true;
-        for (int r = 0; r < indexLast && idle; ++r) idle = play->isIdle(play->slot[c][r]);
+        for (int r = 0; r < play.rows && idle; ++r) idle = !play.busy[c][r];
         if (!idle) continue;
-        for (int r = 1; r < indexLast; ++r) {
-            const eng::Sprite* upper = play->slot[c][r];
-            const eng::Sprite* lower = play->slot[c][r - 1];
-            if (play->isShown(upper) && play->isShown(lower) && upper->getTag() == lower->getTag() &&
-                upper->getTag() >= 1 && upper->getTag() <= PlayArea::kTag2048)
-                return eng::format("settled column %d holds an unmerged pair of %d at rows %d and %d", c,
-                                   upper->getTag(), r - 1, r);
+        for (int r = 1; r < play.rows; ++r) {
+            const int upper = play.tags[c][r], lower = play.tags[c][r - 1];
+            if (play.shown[c][r] && play.shown[c][r - 1] && upper == lower && upper >= 1 &&
+                upper <= PlayArea::kTag2048)
+                return eng::format("settled column %d holds an unmerged pair of %d at rows %d and %d", c, upper,
+                                   r - 1, r);
         }
     }
     return {};

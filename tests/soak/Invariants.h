@@ -1,5 +1,7 @@
 #pragma once
 // What must hold after every frame of the real game, whatever the input:
+//  - the scene stack is one the screen flow reaches, with no stopped screen
+//    left behind (tests/soak/SceneStack.h);
 //  - the engine: a scene runs and the director has not ended; no screen grows
 //    by more than a bounded number of nodes while it lives, and the totals of
 //    nodes, running actions, timers and loaded pictures stay bounded; every

@@ -67,7 +67,7 @@ void Monkey::prepareRecord() {
     in_.storeBool("FirstTimeLaunch", true);
     in_.storeBool("FirstTimeLaunchHand", true);
     const int stage = 1 + roll(6);
-    const float score = PlayArea::stageStartScore(stage) +
+    const float score = rules::stageStartScore(stage) +
                         between(0.5f, 0.98f) * (10.0f * static_cast<float>(stage) + 40.0f) * 100.0f;
     in_.storeInt("globleProgrssScore", stage);
     in_.storeInt("globleLvl", stage + roll(5));

@@ -25,17 +25,10 @@ eng::BrowserBackend*& screen() {
 }
 
 void deliver(const eng::InputEvent& in) {
-    if (inputHandler()) {
+    if (inputHandler())
         inputHandler()(in);
-        return;
-    }
-    auto* events = eng::Director::getInstance()->getEventDispatcher();
-    switch (in.kind) {
-    case eng::InputEvent::Kind::Down: events->touchBegan(in.id, in.location); break;
-    case eng::InputEvent::Kind::Move: events->touchMoved(in.id, in.location); break;
-    case eng::InputEvent::Kind::Up: events->touchEnded(in.id, in.location); break;
-    case eng::InputEvent::Kind::Back: events->keyReleased(eng::kKeyBack); break;
-    }
+    else
+        eng::Director::getInstance()->getEventDispatcher()->deliver(in);
 }
 
 bool& pageHidden() {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/backend/browser/BrowserBackend.h"
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 
 namespace eng::browser_input {
 

@@ -216,13 +216,7 @@ int SdlBackend::fingerId(long long sdlFinger, bool create) {
 
 void SdlBackend::deliver(const InputEvent& in) {
     if (filter_ && filter_(in)) return;
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    switch (in.kind) {
-    case InputEvent::Kind::Down: events->touchBegan(in.id, in.location); break;
-    case InputEvent::Kind::Move: events->touchMoved(in.id, in.location); break;
-    case InputEvent::Kind::Up: events->touchEnded(in.id, in.location); break;
-    case InputEvent::Kind::Back: events->keyReleased(kKeyBack); break;
-    }
+    Director::getInstance()->getEventDispatcher()->deliver(in);
 }
 
 void SdlBackend::handle(const SDL_Event& e) {

@@ -13,7 +13,7 @@
 
 #include "engine/Backend.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/InputEvent.h"
+#include "engine/InputEvent.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

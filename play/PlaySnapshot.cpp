@@ -1,0 +1,64 @@
+// The play screen's state as a plain value, for whoever needs to look at it
+// from outside: the automation dump, the built-in player, the soak's checks.
+#include "play/PlaySnapshot.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "play/PlayArea.h"
+#include "shell/Globals.h"
+
+const char* popupName(PlayPopup popup) {
+    switch (popup) {
+        case PlayPopup::LevelUp: return "levelUp";
+        case PlayPopup::LevelUpNoReward: return "levelUpNoReward";
+        case PlayPopup::HammerOffer: return "hammerOffer";
+        case PlayPopup::GiftOffer: return "giftOffer";
+        case PlayPopup::None: break;
+    }
+    return nullptr;
+}
+
+PlayArea::Popup PlayArea::shownPopup() const {
+    // An offer popup lies above a level-up popup that opened under it.
+    return offerPopup != Popup::None ? offerPopup : levelPopup;
+}
+
+const char* PlayArea::popupName() const { return ::popupName(shownPopup()); }
+
+PlaySnapshot PlayArea::snapshot() const {
+    PlaySnapshot s;
+    s.rows = std::min(indexLast, static_cast<int>(PlaySnapshot::kMaxRows));
+    for (int c = 0; c < kColumns; ++c) {
+        for (int r = 0; r < s.rows; ++r) {
+            const eng::Sprite* at = slot[c][r];
+            s.tags[c][r] = at->getTag();
+            s.shown[c][r] = isShown(at);
+            s.busy[c][r] = !isIdle(at);
+            s.slotAt[c][r] = convertToWorldSpace(slotPos[c][r]);
+        }
+        s.columnBusy[c] = boardBusy[c];
+        s.cascadePending[c] = isScheduled(cascadeKey(c));
+    }
+    const eng::Sprite* current = currentBrick();
+    s.current = current->getTag();
+    s.next = nextBrick()->getTag();
+    const eng::Vec2 p = current->getPosition();
+    s.currentPos = {p.x / design::sx(), p.y / design::sy()};
+    const eng::Size cs = current->getContentSize();
+    s.currentAt = current->convertToWorldSpace({cs.width / 2, cs.height / 2});
+    s.currentIdle = isIdle(current);
+    s.currentShown = isShown(current);
+    s.dragging = dragging;
+    s.hammerMode = hammerMode;
+    s.gameOverPending = isScheduled("gameOver");
+    s.openColumns = openColumns;
+    s.labels = {scoreLabel->getString(),       bestScoreLabel->getString(),      levelLabel->getString(),
+                hammerCountLabel->getString(), discardCounterLabel->getString(), counterLabel->getString()};
+    s.progress = progressBar->getPercentage();
+    s.discardFill = discardFill->getPercentage();
+    s.popup = shownPopup();
+    s.giftKind = giftKind;
+    s.discardButtonAt = convertToWorldSpace(discardButton->getPosition());
+    s.hammerButtonAt = convertToWorldSpace(hammerButton->getPosition());
+    return s;
+}
