@@ -117,10 +117,15 @@ with open(os.path.join(stage, "asset-list.json"), "w") as out:
     json.dump({"build": build, "files": files, "dense": dense}, out, separators=(",", ":"))
     out.write("\n")
 
-# The service worker carries the page itself, so the offline copy of it
-# needs no second download.
+# The page names the offline copy it fills; the service worker carries the
+# page itself, so the offline copy of it needs no second download.
 with open(os.path.join(stage, "index.html")) as f:
     index_html = f.read()
+if "'@MERGEFALL_BUILD_ID@'" not in index_html:
+    sys.exit("build-web: index.html has no '@MERGEFALL_BUILD_ID@'")
+index_html = index_html.replace("'@MERGEFALL_BUILD_ID@'", json.dumps(build))
+with open(os.path.join(stage, "index.html"), "w") as f:
+    f.write(index_html)
 for name, values in (("sw.js", {"'@MERGEFALL_BUILD_ID@'": json.dumps(build),
                                 "'@MERGEFALL_PAGE@'": json.dumps(index_html)}),
                      ("manifest.webmanifest", {})):

@@ -132,10 +132,13 @@ int main(int argc, char** argv) {
 
     // The pictures are painted twice: at the design size, and into the
     // dense folder at twice that for screens with 1.5 pixels per unit or more.
+    // The generator owns these two folders whole: nothing from an earlier run stays.
     const art::Output dense{out.dir / art::kDenseFolder};
-    fs::create_directories(dense.dir, ec);
+    fs::remove_all(dense.dir, ec);
+    if (!ec) fs::create_directories(dense.dir, ec);
     const art::Output icons{out.dir / art::kIconFolder};
-    fs::create_directories(icons.dir, ec);
+    if (!ec) fs::remove_all(icons.dir, ec);
+    if (!ec) fs::create_directories(icons.dir, ec);
     if (ec) {
         std::fprintf(stderr, "assetgen: cannot create %s: %s\n", dense.dir.c_str(), ec.message().c_str());
         art::releaseFont();

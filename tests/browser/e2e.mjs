@@ -386,6 +386,11 @@ async function phone() {
   };
   await page.reload();
   await openGame();
+  // A reload comes from the offline copy: how soon its splash is up is a figure too.
+  results.phone.splashReloadMs = Math.round(await page.evaluate(() => {
+    const mark = performance.getEntriesByName('mergefall-first-frame')[0];
+    return mark ? mark.startTime : -1;
+  }));
   await backToBoard('after a reload');
   await page.screenshot({ path: options.screenshot });
 

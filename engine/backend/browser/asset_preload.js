@@ -35,12 +35,14 @@
     return 'file';
   };
   var url = function(name) { return base + name.split('/').map(encodeURIComponent).join('/'); };
-  var bytes = function(name) {
-    return fetch(url(name)).then(function(r) {
+  // The page's fetch keeps what it gets in the offline copy (index.html).
+  var get = function(address) {
+    return (Module['fetchKept'] || fetch)(address).then(function(r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
-      return r.arrayBuffer();
+      return r;
     });
   };
+  var bytes = function(name) { return get(url(name)).then(function(r) { return r.arrayBuffer(); }); };
   var fontFamily = function(name) { return 'mergefall-' + name.replace(/[^A-Za-z0-9]/g, '-'); };
 
   // Pixels per design unit of the game area on this screen (its shape is
@@ -55,12 +57,18 @@
   var load = function(assets, name, dense) {
     switch (kind(name)) {
     case 'image':
-      return new Promise(function(resolve, reject) {
-        var img = new Image();
-        img.onload = function() { assets.images[name] = img; resolve(); };
-        img.onerror = function() { reject(new Error('not a picture')); };
-        img.src = url((dense[name] ? '2x/' : '1x/') + name.replace(/\.png$/i, '.webp'));
-      });
+      // Decoded off the main thread where the browser can.
+      return get(url((dense[name] ? '2x/' : '1x/') + name.replace(/\.png$/i, '.webp'))).then(function(r) {
+        return r.blob();
+      }).then(function(blob) {
+        if (window.createImageBitmap) return createImageBitmap(blob);
+        return new Promise(function(resolve, reject) {
+          var img = new Image();
+          img.onload = function() { resolve(img); };
+          img.onerror = function() { reject(new Error('not a picture')); };
+          img.src = URL.createObjectURL(blob);
+        });
+      }).then(function(picture) { assets.images[name] = picture; });
     case 'sound':
       return bytes(name).then(function(data) {
         if (!assets.audio) return;
@@ -99,7 +107,7 @@
         console.warn('mergefall: no sound: ' + e);
       }
     };
-    return fetch('asset-list.json').then(function(r) {
+    return (Module['assetList'] || get('asset-list.json')).then(function(r) {
       if (!r.ok) throw new Error('asset-list.json: HTTP ' + r.status);
       return r.json();
     }).then(function(list) {
