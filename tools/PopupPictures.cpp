@@ -156,7 +156,9 @@ void howToTile(cairo_t* cr, double x, double y, int kind) {
 
 void howToPlay(const Output& out) {
     const Theme& th = theme(1);
-    Canvas c = Canvas::stretched(640, 900);
+    // The panel fills its picture, as far as the game's close button on its
+    // corner; the rows share out the height.
+    Canvas c = Canvas::stretched(640, 900, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
     const double px = 8, py = 10, pw = c.w() - 16, ph = c.h() - 18;
     panelBody(cr, px, py, pw, ph, 40, th.popTop, th.popBottom, th.popEdge);
@@ -174,11 +176,11 @@ void howToPlay(const Output& out) {
         "Discard: drop the brick on the bin to throw it away.",
         "Specials: the star raises a top brick, the bomb clears a column.",
     };
-    const double y0 = 124, step = 91;
+    const double y0 = 124, step = (ph - y0 - 14) / 6;
     for (int i = 0; i < 6; ++i) {
         const double y = y0 + i * step;
         inset(cr, px + 22, y, pw - 44, step - 10, 20, 0.22);
-        howToTile(cr, px + 32, y + 2, i);
+        howToTile(cr, px + 32, y + (step - 10 - 78) / 2, i);
         TextStyle st = caption(23);
         const double tx = px + 164, tw = pw - 44 - 164 + 8;
         auto lines = wrapText(cr, rows[i], st.size, tw);
