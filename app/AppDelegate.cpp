@@ -29,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto* store = eng::SettingsStore::get();
     // The record must exist before any global is read from it.
     if (!store->getBoolForKey("FirstTimeLaunch")) GameRecord::initFirstLaunch();
+    // A damaged or hand-edited record is brought into range before anything reads it.
+    GameRecord::repairRanges();
     flgProgress = store->getIntegerForKey("globleProgrssScore");
     flgBg = store->getIntegerForKey("globleBg");
     flgBgOld = flgBg;

@@ -29,7 +29,7 @@ void PlayArea::sanitizeRecord() {
 
 void PlayArea::buildColumn(int c) {
     const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
-    const eng::Vec2 parked = design::pos(10000, 10000);
+    const eng::Vec2 parked = design::parkingPosition();
 
     auto outline = eng::Sprite::create("big_bricks_outline.png");
     outline->setPosition(slotPos[c][0]);
@@ -92,11 +92,11 @@ void PlayArea::restoreBoard() {
 
     auto target = eng::Sprite::create("big_bricks_outline.png");
     target->setScale(design::sx(), design::stdScaleY());
-    target->setPosition(design::pos(10000, 10000));
+    target->setPosition(design::parkingPosition());
     dropOutline = addChild(std::move(target), 10);
 }
 
 void PlayArea::ParticleReset(int column, int row) {
-    eng::Audio::get()->playEffect("bomb.mp3", false, 1.0f, 0.0f, 1.0f);
+    playSound("bomb.mp3");
     slotEmitter[column][row]->resetSystem();
 }

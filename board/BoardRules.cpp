@@ -77,7 +77,10 @@ int brickValue(int exponent) {
 
 float mergeScore(int exponent) { return 2.0f * static_cast<float>(brickValue(exponent)); }
 
-float stageStartScore(int stage) { return 500.0f * static_cast<float>((stage - 1) * (stage + 8)); }
+float stageStartScore(int stage) {
+    // In double: the product of two ints overflows long before the stages run out.
+    return static_cast<float>(500.0 * (static_cast<double>(stage) - 1) * (static_cast<double>(stage) + 8));
+}
 
 float progressPercent(float score, int stage) {
     return (score - stageStartScore(stage)) / (10.0f * static_cast<float>(stage) + 40.0f);

@@ -155,7 +155,7 @@ inline constexpr float kHammerLeaveSeconds = 1.0f;
 inline constexpr float kCrushStartSeconds = 0.36f;
 inline constexpr float kCrushFrameSeconds = 0.03f;
 inline constexpr int kCrushFrames = 5;
-inline constexpr float kPressStepSeconds = 0.2f;
+// A power-up button's press rests this long after its steps (shell/PressSteps.h).
 inline constexpr float kPressRestSeconds = 1.0f;
 inline constexpr float kGiftPopupDelaySeconds = 0.5f;
 inline constexpr float kGiftBobPauseSeconds = 2.0f;

@@ -58,7 +58,7 @@ void PlayArea::runHandLoop(float delaySeconds) {
 
 void PlayArea::advanceHandHint() {
     if (store()->getBoolForKey("FirstTimeLaunchHand")) return;
-    const eng::Vec2 parked = design::pos(10000, 10000);
+    const eng::Vec2 parked = design::parkingPosition();
     switch (handHint->getOpacity()) {
         case kHintFirst:
             handHint->stopAllActions();

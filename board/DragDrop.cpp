@@ -13,48 +13,10 @@
 namespace {
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
 using namespace rules::timing;
 
 }  // namespace
-
-// ---- shared effects ----------------------------------------------------------
-
-void PlayArea::landingJump(eng::Sprite* s) {
-    s->runAction(eng::Sequence::create(eng::JumpBy::create(kLandingJumpSeconds, {0, 0}, 5 * design::sy(), 1),
-                                       eng::DelayTime::create(kLandingRestSeconds)));
-}
-
-void PlayArea::dustPuff(eng::Sprite* s) {
-    dustEmitter->setPosition({s->getPositionX(), s->getPositionY() - 20 * design::sy()});
-    dustEmitter->resetSystem();
-}
-
-void PlayArea::saveSlot(int column, int row, int value) {
-    store()->setIntegerForKey(cardKey[column][row], value);
-    store()->flush();
-}
-
-void PlayArea::startCascade(int column) {
-    comboCount[column] = 0;
-    requestCascadeStep(column);
-}
-
-void PlayArea::currentBrickHome() { currentBrick()->setPosition(homePos[0]); }
-
-void PlayArea::hideDropOutline() { dropOutline->setVisible(false); }
-
-bool PlayArea::overlapsCurrent(const eng::Node* node) const {
-    return currentBrick()->getBoundingBox().intersectsRect(node->getBoundingBox());
-}
-
-void PlayArea::endOfDrop() {
-    hideDropOutline();
-    currentBrickHome();
-    cardGenrate();
-    dragging = false;
-}
 
 // ---- the drag ------------------------------------------------------------------
 
@@ -63,10 +25,7 @@ bool PlayArea::tryStartDrag(eng::Vec2 touch) {
     if (!current->getBoundingBox().containsPoint(touch) || !isIdle(current) || dragging) return false;
     leaveHammerMode();
     dragging = true;
-    if (!store()->getBoolForKey("FirstTimeLaunchHand")) {
-        handHint->stopAllActions();
-        handHint->setPosition(design::pos(10000, 10000));
-    }
+    if (!store()->getBoolForKey("FirstTimeLaunchHand")) parkHandHint();
     return true;
 }
 
@@ -214,7 +173,7 @@ void PlayArea::dropCurrentBrick() {
 void PlayArea::equalBrickOntoFullColumn(int c) {
     const int T = topRow();
     eng::Sprite* top = slot[c][T];
-    play("push.mp3");
+    playSound("push.mp3");
     landingJump(top);
     dustPuff(top);
     int raised = top->getTag() + 1;
@@ -232,7 +191,7 @@ void PlayArea::equalBrickOntoFullColumn(int c) {
 
 void PlayArea::landBrick(int c, int m) {
     const int tag = currentBrick()->getTag();
-    play("push.mp3");
+    playSound("push.mp3");
     saveSlot(c, m, tag);
     if (tag == kTagBomb) {
         bombLanding(c, m);
@@ -257,13 +216,12 @@ void PlayArea::landBrick(int c, int m) {
 }
 
 void PlayArea::failedDrop() {
-    play("wrong_item.mp3");
+    playSound("wrong_item.mp3");
     hideDropOutline();
     currentBrickHome();
     dragging = false;
     if (!store()->getBoolForKey("FirstTimeLaunchHand")) {
-        handHint->stopAllActions();
-        handHint->setPosition(design::pos(10000, 10000));
+        parkHandHint();
         runHandLoop(kHandRestartDelaySeconds);
     }
 }

@@ -19,7 +19,7 @@ void PlayArea::gameOver() {
     }
 
     const float stdY = design::stdScaleY();
-    eng::Audio::get()->playEffect("finish.mp3");
+    playSound("finish.mp3");
     // Nothing may be picked up any more.
     dragging = true;
     unscheduleUpdate();

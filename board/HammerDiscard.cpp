@@ -9,7 +9,9 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/PressSteps.h"
 #include "shell/ScreenFlow.h"
 
 namespace {
@@ -17,7 +19,6 @@ namespace {
 using namespace rules::timing;
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
 
 constexpr float kFullDiscardFill = 100;
 
@@ -36,13 +37,6 @@ eng::Animation crushSplinters(int exponent) {
     effect.delayPerUnit = kCrushFrameSeconds;
     for (int f = 1; f <= kCrushFrames; ++f) effect.frames.push_back(eng::format("effect_%d_%d.png", exponent, f));
     return effect;
-}
-
-// A button's press: a short squeeze, then a second of rest during which it stays busy.
-eng::ActionPtr pressSqueeze() {
-    const float sx = design::sx(), sy = design::stdScaleY();
-    return eng::Sequence::create(eng::ScaleTo::create(kPressStepSeconds, 0.9f * sx, 0.9f * sy),
-                                 eng::ScaleTo::create(kPressStepSeconds, sx, sy), eng::DelayTime::create(kPressRestSeconds));
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
 void PlayArea::leaveHammerMode() {
     hammerHintLabel->setVisible(false);
     hammerGlow->setVisible(false);
-    for (auto* marker : columnMarker) marker->setPosition(design::pos(10000, 10000));
+    for (auto* marker : columnMarker) marker->setPosition(design::parkingPosition());
     hammerMode = false;
 }
 
@@ -115,7 +109,7 @@ void PlayArea::enterHammerMode() {
         funHmrPopup();
         return;
     }
-    play("tap button.mp3");
+    playSound("tap button.mp3");
 
     const float sy = design::sy();
     bool anyBrick = false;
@@ -135,8 +129,8 @@ void PlayArea::enterHammerMode() {
     hammerHintLabel->setVisible(true);
     hammerGlow->setVisible(true);
     hammerMode = true;
-    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(kPressStepSeconds, 0.9f),
-                                                eng::ScaleTo::create(kPressStepSeconds, 1.0f),
+    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(design::kPressStepSeconds, design::kPressedFactor),
+                                                eng::ScaleTo::create(design::kPressStepSeconds, 1.0f),
                                                 eng::DelayTime::create(kPressRestSeconds)));
 }
 
@@ -146,7 +140,7 @@ void PlayArea::crushTopBrick(int column, int row) {
 
     // The blow lands halfway through the swing.
     runAction(eng::Sequence::create(eng::DelayTime::create(kHammerBlowSeconds),
-                                    eng::CallFunc::create([] { play("hmr.mp3"); })));
+                                    eng::CallFunc::create([] { playSound("hmr.mp3"); })));
 
     // On the right half the hammer comes from the left and leaves to the right, so it never covers the HUD.
     const bool mirrored = column >= 2;
@@ -172,7 +166,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     const eng::Animation swing = hammerSwing();
     crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
-    const int hammers = store()->getIntegerForKey("globleHammer") - 1;
+    const int hammers = GameRecord::minusOne(store()->getIntegerForKey("globleHammer"));
     store()->setIntegerForKey("globleHammer", hammers);
     store()->flush();
     hammerCountLabel->setString(eng::format("%d", hammers));
@@ -198,8 +192,8 @@ bool PlayArea::tryDiscardDrop() {
         !store()->getBoolForKey("FirstTimeLaunchHand"))
         return false;
 
-    play("unlock.mp3");
-    const int used = store()->getIntegerForKey("globleflgAdsCnt") + 1;
+    playSound("unlock.mp3");
+    const int used = GameRecord::plusOne(store()->getIntegerForKey("globleflgAdsCnt"));
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();
     showDiscardsUsed(used);
@@ -218,14 +212,14 @@ bool PlayArea::tryDiscardDrop() {
 
 void PlayArea::startDiscardVideo() {
     leaveHammerMode();
-    discardFill->runAction(pressSqueeze());
+    discardFill->runAction(design::pressSteps(kPressRestSeconds));
     startRewardedVideo(&PlayArea::funReward, "funReward");
 }
 
 void PlayArea::tapGiftBox() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     giftBox->setOpacity(254);
-    giftBox->runAction(eng::Sequence::create(pressSqueeze(), eng::FadeTo::create(0, 255)));
+    giftBox->runAction(eng::Sequence::create(design::pressSteps(kPressRestSeconds), eng::FadeTo::create(0, 255)));
     // A fresh screen offers a hammer first; while discards are used the offers take turns.
     if (discardFill->getPercentage() == 0)
         giftKind = 1;

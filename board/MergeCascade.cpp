@@ -8,6 +8,7 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 using namespace rules::timing;
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
 // The emptied slot stays busy a moment so that no brick lands in it at once.
 void vanish(eng::Sprite* s) {
@@ -59,7 +59,7 @@ void PlayArea::cascadeStep(int c) {
     }
     eng::Sprite* upper = slot[c][i];
     eng::Sprite* lower = slot[c][i - 1];
-    play("push.mp3");
+    playSound("push.mp3");
     scorePlus(c);
     vanish(upper);
     const int merged = upper->getTag() + 1;
@@ -95,7 +95,7 @@ void PlayArea::cascadeStep(int c) {
 void PlayArea::clear2048Cascade(int c, int i) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    int made = store()->getIntegerForKey("globle2048Count") + 1;
+    int made = GameRecord::plusOne(store()->getIntegerForKey("globle2048Count"));
     store()->setIntegerForKey("globle2048Count", made);
     store()->flush();
     counterLabel->setString(eng::format("x%d", made));
@@ -110,7 +110,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
 void PlayArea::clear2048WildCard(int c, int m) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    store()->setIntegerForKey("globle2048Count", store()->getIntegerForKey("globle2048Count") + 1);
+    store()->setIntegerForKey("globle2048Count", GameRecord::plusOne(store()->getIntegerForKey("globle2048Count")));
     store()->flush();
     saveSlot(c, m, 0);
     slot[c][m]->setTag(0);
@@ -132,7 +132,7 @@ void PlayArea::fly2048From(eng::Vec2 start) {
     steps.push_back(eng::Place::create(start));
     steps.push_back(eng::ScaleTo::create(0, sx, stdY));
     steps.push_back(eng::DelayTime::create(k2048ShowSeconds));
-    steps.push_back(eng::CallFunc::create([] { play("finish.mp3"); }));
+    steps.push_back(eng::CallFunc::create([] { playSound("finish.mp3"); }));
     steps.push_back(eng::MoveTo::create(k2048ToCentreSeconds, design::pos(384, 512)));
     steps.push_back(eng::ScaleTo::create(k2048GrowSeconds, 2 * sx, 2 * stdY));
     steps.push_back(eng::DelayTime::create(k2048HoldSeconds));

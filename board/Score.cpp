@@ -10,12 +10,12 @@
 #include "play/PlayArea.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRandom.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
 void setBool(const char* key, bool v) {
     store()->setBoolForKey(key, v);
@@ -59,10 +59,10 @@ void PlayArea::scoreCommon() {
     if (progressBar->getPercentage() >= 100) {
         progressBar->setPercentage(0);
         setInt("globleExtraCard", 0);
-        int level = store()->getIntegerForKey("globleLvl") + 1;
+        int level = GameRecord::plusOne(store()->getIntegerForKey("globleLvl"));
         setInt("globleLvl", level);
         levelLabel->setString(eng::format("LEVEL %d", level));
-        int stage = store()->getIntegerForKey("globleProgrssScore") + 1;
+        int stage = GameRecord::plusOne(store()->getIntegerForKey("globleProgrssScore"));
         setInt("globleProgrssScore", stage);
         flgProgress = stage;
         progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
@@ -100,7 +100,7 @@ void PlayArea::lvlUp1() {
 void PlayArea::openLevelPopup(bool withReward) {
     const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    play("level_complete.mp3");
+    playSound("level_complete.mp3");
     runAction(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
                                     eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
 
@@ -185,23 +185,24 @@ void PlayArea::flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightS
         rewardHammer->setPosition(from);
     }
     steps.push_back(eng::MoveTo::create(flightSeconds, hammerButton->getPosition()));
-    steps.push_back(eng::Place::create(design::pos(10000, 10000)));
+    steps.push_back(eng::Place::create(design::parkingPosition()));
     steps.push_back(eng::CallFunc::create([this] { showHammerCount(); }));
     rewardHammer->runAction(eng::Sequence::create(std::move(steps)));
 }
 
 void PlayArea::funClose() {
     if (levelPopup == Popup::None) return;
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeLevelPopup();
     // The reward is decided now, from the discards used at this moment.
     int used = store()->getIntegerForKey("globleflgAdsCnt");
     if (used != 0) {
-        setInt("globleflgAdsCnt", used - 1);
-        discardCounterLabel->setString(eng::format("%d/2", used - 1));
-        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used - 1));
+        used = GameRecord::minusOne(used);
+        setInt("globleflgAdsCnt", used);
+        discardCounterLabel->setString(eng::format("%d/2", used));
+        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
     } else {
-        setInt("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
+        setInt("globleHammer", GameRecord::plusOne(store()->getIntegerForKey("globleHammer")));
         flyRewardHammer(design::pos(384, 512), rules::timing::kRewardHammerDelaySeconds,
                         rules::timing::kRewardHammerFlightSeconds);
     }
@@ -210,7 +211,7 @@ void PlayArea::funClose() {
 
 void PlayArea::funClose1() {
     if (levelPopup == Popup::None) return;
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeLevelPopup();
     openQueuedLevelUp();
 }

@@ -8,6 +8,7 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -15,13 +16,12 @@ namespace {
 using namespace rules::timing;
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
 }  // namespace
 
 void PlayArea::wildCardOntoEmptyColumn(int c) {
     eng::Sprite* bottom = slot[c][0];
-    play("push.mp3");
+    playSound("push.mp3");
     landingJump(bottom);
     bottom->setTag(1);
     dustPuff(bottom);
@@ -35,7 +35,7 @@ void PlayArea::wildCardOntoEmptyColumn(int c) {
 }
 
 void PlayArea::wildCardOntoColumn(int c) {
-    play("push.mp3");
+    playSound("push.mp3");
     const int m = --mergeRow[c];
     eng::Sprite* top = slot[c][m];
     const int raised = top->getTag() + 1;
@@ -59,7 +59,7 @@ void PlayArea::wildCardOntoColumn(int c) {
 void PlayArea::wildCardOntoFullColumn(int c) {
     const int T = topRow();
     eng::Sprite* top = slot[c][T];
-    play("push.mp3");
+    playSound("push.mp3");
     landingJump(top);
     dustPuff(top);
     const int raised = top->getTag() + 1;
@@ -121,7 +121,7 @@ void PlayArea::hammerLanding(int c, int m) {
     landed->setScaleX(design::sx());
     landed->setTexture("big_hammer_bricks.png");
     landed->setTag(0);
-    store()->setIntegerForKey("globleHammer", store()->getIntegerForKey("globleHammer") + 1);
+    store()->setIntegerForKey("globleHammer", GameRecord::plusOne(store()->getIntegerForKey("globleHammer")));
     store()->flush();
     saveSlot(c, m, 0);
     hammerRow = m;

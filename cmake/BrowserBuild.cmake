@@ -12,7 +12,8 @@ file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp engine/backend/browser/*
 list(REMOVE_ITEM ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/SqliteStoreBackend.cpp
   ${CMAKE_SOURCE_DIR}/engine/DamagedFileMover.cpp
-  ${CMAKE_SOURCE_DIR}/engine/SettingsStoreFile.cpp)
+  ${CMAKE_SOURCE_DIR}/engine/SettingsStoreFile.cpp
+  ${CMAKE_SOURCE_DIR}/engine/ReopeningStoreBackend.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 

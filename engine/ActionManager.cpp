@@ -47,6 +47,12 @@ void ActionManager::step(Ticks dt) {
                    entries_.end());
 }
 
+bool ActionManager::anyRunning() const {
+    for (const auto& e : entries_)
+        if (!e.dead && e.target->isRunning()) return true;
+    return false;
+}
+
 void ActionManager::clear() { entries_.clear(); }
 
 }  // namespace eng

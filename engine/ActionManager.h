@@ -15,6 +15,8 @@ public:
     void removeAllFrom(Node* target);
     void step(Ticks dt);
     size_t size() const { return entries_.size(); }
+    // Whether the next frame advances any action (those of covered screens wait).
+    bool anyRunning() const;
     void clear();
 
 private:

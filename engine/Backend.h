@@ -34,11 +34,14 @@ struct DrawCommand {
     std::string_view font;
     float fontSize = 0;
     TextAlign align = TextAlign::Center;
+    // Names and texts compare by their contents.
+    bool operator==(const DrawCommand&) const = default;
 };
 
 struct FrameList {
     std::vector<DrawCommand> commands;
     Color3B clear{0, 0, 0};
+    bool operator==(const FrameList&) const = default;
 };
 
 class Backend {
@@ -50,6 +53,8 @@ public:
     virtual Size imageSize(const std::string& file) = 0;
     // Size of a (possibly multi-line) text drawn with a TTF font at a point size.
     virtual Size textSize(const std::string& font, float size, const std::string& text) = 0;
+    // Pictures that will be drawn soon: a backend may get them ready meanwhile.
+    virtual void prefetchImages(const std::vector<std::string>& /*files*/) {}
     // Drops backend resources for pictures that no node uses any more.
     virtual void releaseImages(const std::vector<std::string>& files) = 0;
 

@@ -158,6 +158,17 @@ void Director::mainLoop() {
     freeRetired();
 }
 
+uint64_t Director::idleFrames() const {
+    if (ended_) return 0;
+    if (!animating_) return UINT64_MAX;
+    if (!pending_.empty() || fade_.active || !retired_.empty() || actions_.anyRunning()) return 0;
+    const Ticks due = scheduler_.ticksUntilDue();
+    if (due == Scheduler::kNever) return UINT64_MAX;
+    // A timer due in `due` ticks fires in the frame that reaches it; the ones before are idle.
+    const Ticks frames = (due + kTicksPerFrame - 1) / kTicksPerFrame;
+    return frames > 0 ? static_cast<uint64_t>(frames - 1) : 0;
+}
+
 FrameList Director::buildFrame() const {
     FrameList frame;
     frame.commands.reserve(lastFrameSize_ + 16);

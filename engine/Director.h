@@ -60,6 +60,12 @@ public:
     // One frame of exactly 1/60 s (skipped while the loop is stopped).
     void mainLoop();
     uint64_t frames() const { return frames_; }
+    // How many coming frames have nothing to do (no scene change, fade,
+    // action, per-frame update or timer falls in them; UINT64_MAX when nothing
+    // is scheduled at all). A host may run such frames late, all at once, as
+    // long as it runs each of them before the next input is delivered; what
+    // the game sees is the same.
+    uint64_t idleFrames() const;
     Ticks time() const { return time_; }
 
     FrameList buildFrame() const;

@@ -29,6 +29,7 @@ struct Rect {
     Size size;
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr bool operator==(const Rect&) const = default;
     float minX() const { return origin.x; }
     float maxX() const { return origin.x + size.width; }
     float minY() const { return origin.y; }
@@ -58,6 +59,7 @@ struct Color4F {
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr bool operator==(const Affine&) const = default;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this ∘ o : apply o first, then this
     Affine operator*(const Affine& o) const {

@@ -110,6 +110,18 @@ void Scheduler::runTimers(Ticks dt) {
                   timers_.end());
 }
 
+Ticks Scheduler::ticksUntilDue() const {
+    if (!posted_.empty()) return 0;
+    for (const auto& u : updates_)
+        if (!u.dead && u.node->isRunning()) return 0;
+    Ticks next = kNever;
+    for (const auto& t : timers_)
+        // A timer fires in the frame nearest its delay, up to half a frame early.
+        if (!t.dead && t.owner->isRunning())
+            next = std::min(next, std::max<Ticks>(0, t.delay - t.elapsed - kTicksPerFrame / 2));
+    return next;
+}
+
 void Scheduler::clear() {
     updates_.clear();
     timers_.clear();

@@ -6,6 +6,7 @@
 // asked for it; only a timer that is due in its own frame (d below half a frame)
 // and was asked for before that frame's timer phase fires in frame N itself. A
 // repeating timer keeps the time left over at each firing, so it never drifts.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     void runTimers(Ticks dt);
     void clear();
     size_t timerCount() const { return timers_.size(); }
+    static constexpr Ticks kNever = INT64_MAX;
+    // Time until the next frame that has work here: 0 when the coming frame
+    // has (posted work, a per-frame update), else until the first timer is
+    // due, kNever without any. Covered screens' updates and timers wait, so
+    // they do not count.
+    Ticks ticksUntilDue() const;
 
 private:
     struct Update {

@@ -105,28 +105,37 @@ void SettingsStore::writeDirty() {
     rewriteAll_ = false;
 }
 
-void SettingsStore::flush() {
+bool SettingsStore::flush() {
     ++flushes_;
-    if (dirty_.empty() && !rewriteAll_) return;
+    if (dirty_.empty() && !rewriteAll_) return true;
     // A group the backend lost is written again as a whole when it ends.
-    if (groupDepth_ > 0 && groupBroken_) return;
+    if (groupDepth_ > 0 && groupBroken_) return false;
     try {
         writeDirty();
         if (groupDepth_ == 0) failureReported_ = false;
     } catch (const std::exception& e) {
         if (groupDepth_ > 0) {
             const bool replaced = replaceDamaged(e);
-            groupFailed(e.what(), !replaced);
+            groupFailed(e, !replaced);
         } else if (replaceDamaged(e)) {
             try {
                 writeDirty();
             } catch (const std::exception& again) {
-                reportFailure(again.what());
+                reportFailure(again);
             }
         } else {
-            reportFailure(e.what());
+            reportFailure(e);
         }
     }
+    return dirty_.empty() && !rewriteAll_;
+}
+
+void SettingsStore::revert(const std::string& key, const StoreValue* before) {
+    if (before)
+        values_.insert_or_assign(key, *before);
+    else
+        values_.erase(key);
+    dirty_.erase(key);
 }
 
 bool SettingsStore::replaceDamaged(const std::exception& e) {
@@ -145,16 +154,18 @@ bool SettingsStore::replaceDamaged(const std::exception& e) {
     return true;
 }
 
-void SettingsStore::reportFailure(const char* why) {
-    // One line per run of failures, not one per flush.
-    if (failureReported_) return;
+void SettingsStore::reportFailure(const std::exception& e) {
+    // One line per run of failures, not one per flush; a medium that was
+    // found unusable was told about then.
+    lastFailure_ = e.what();
+    if (failureReported_ || dynamic_cast<const StoreUnavailable*>(&e)) return;
     failureReported_ = true;
-    sayLine(std::string("could not save the record (") + why +
+    sayLine(std::string("could not save the record (") + e.what() +
             "); the changes are kept in memory and written at the next flush");
 }
 
-void SettingsStore::groupFailed(const char* why, bool report) {
-    if (report) reportFailure(why);
+void SettingsStore::groupFailed(const std::exception& e, bool report) {
+    if (report) reportFailure(e);
     groupBroken_ = true;
     // The backend dropped what it had of the group, so all of it is unsaved again.
     for (const auto& key : groupWritten_) dirty_.insert_or_assign(key, values_.at(key));
@@ -182,7 +193,7 @@ void SettingsStore::beginOuterGroup() {
         backend_->beginGroup();
     } catch (const std::exception& e) {
         const bool replaced = replaceDamaged(e);
-        groupFailed(e.what(), !replaced);
+        groupFailed(e, !replaced);
     }
 }
 
@@ -204,7 +215,7 @@ void SettingsStore::commitOuterGroup() {
             return;
         } catch (const std::exception& e) {
             const bool replaced = replaceDamaged(e);
-            groupFailed(e.what(), !replaced);
+            groupFailed(e, !replaced);
         }
     }
     // The backend lost the group on the way: one more try with all of it at once.
@@ -227,7 +238,7 @@ void SettingsStore::commitOuterGroup() {
         } catch (const std::exception& e) {
             backend_->rollbackGroup();
             if (attempt == 1 || !replaceDamaged(e)) {
-                reportFailure(e.what());
+                reportFailure(e);
                 return;
             }
         }

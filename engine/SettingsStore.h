@@ -43,6 +43,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a backend throws while its medium cannot be used for now and the
+// player was already told so: the store keeps the changes for the next flush
+// without saying it again at every flush.
+class StoreUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SettingsStore {
 public:
     explicit SettingsStore(std::unique_ptr<StoreBackend> backend);
@@ -55,12 +63,17 @@ public:
     static void install(std::unique_ptr<SettingsStore> store);
     // An in-memory store (unit tests, and a fallback when no file can be used).
     static std::unique_ptr<SettingsStore> inMemory();
-    // A store kept in an SQLite file (missing folders are made). A file that
-    // cannot be opened or is damaged is moved aside under a dated name and an
-    // empty store is started; one line on stderr says so. Where no file can be
-    // used at all (no new file can be made, or another program holds it), the
-    // store runs in memory, again with one line on stderr. Never throws.
-    static std::unique_ptr<SettingsStore> openFile(const std::string& path);
+    // A store kept in an SQLite file (missing folders are made). Only a file
+    // that SQLite finds is not a database, or is corrupt, is moved aside under
+    // a dated name, and an empty store is started; one line on stderr says so.
+    // A file that can be read but not written (read-only, no free inode, a
+    // full disk, a folder that cannot be written) is played from in memory,
+    // as it is, with one line on stderr; the store tries the file again at
+    // most once per retryEvery, and once it can be written the file gets the
+    // whole record. Another program holding the file leaves the store in
+    // memory for the run. Never throws.
+    static constexpr int kRetryEveryMs = 1000;
+    static std::unique_ptr<SettingsStore> openFile(const std::string& path, int retryEveryMs = kRetryEveryMs);
     // The user's data folder file used when no path is given.
     static std::string defaultPath();
 
@@ -72,7 +85,14 @@ public:
     void setFloatForKey(const std::string& key, float v);
     // Hands the keys set since the last flush to the backend. A failure is told
     // once on stderr; the keys stay unsaved and go with the next flush.
-    void flush();
+    // Returns false when keys set so far are still unsaved after it.
+    bool flush();
+    // Puts one key back as it was (before: its value then, or none), saved
+    // or not; for a write the medium refused, so that the store again shows
+    // what the medium holds.
+    void revert(const std::string& key, const StoreValue* before);
+    // The medium's message of the last write it refused.
+    const std::string& lastFailure() const { return lastFailure_; }
 
     // Runs fn; every write and flush inside it lands in the file together when
     // fn returns (and not at all if the process dies before). A transaction()
@@ -98,8 +118,8 @@ private:
     void commitOuterGroup();
     void abortOuterGroup();
     void writeDirty();  // throws what the backend throws
-    void groupFailed(const char* why, bool report = true);
-    void reportFailure(const char* why);
+    void groupFailed(const std::exception& e, bool report = true);
+    void reportFailure(const std::exception& e);
     bool replaceDamaged(const std::exception& e);
 
     std::unique_ptr<StoreBackend> backend_;
@@ -114,6 +134,7 @@ private:
     std::map<std::string, StoreValue> groupDirtyBefore_;
     bool groupBroken_ = false;
     bool failureReported_ = false;
+    std::string lastFailure_;
     // A backend that took over from a damaged one gets everything, not just the changes.
     Replacement replaceDamaged_;
     bool rewriteAll_ = false;

@@ -12,6 +12,7 @@
 
 #include "engine/DamagedFileMover.h"
 #include "engine/MemoryStoreBackend.h"
+#include "engine/ReopeningStoreBackend.h"
 #include "engine/SettingsStore.h"
 #include "engine/SqliteStoreBackend.h"
 
@@ -60,40 +61,29 @@ std::unique_ptr<SettingsStore> watchedStore(const std::string& path, std::unique
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) {
+namespace {
+
+// An open for writing that leaves nothing behind when it fails: looking into
+// a WAL-mode file makes its companions, and those of a failed look are not
+// the user's.
+SqliteStoreBackend::OpenResult openForWriting(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path file(path);
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-
     const bool hadWal = existsAsAnything(path + "-wal");
     const bool hadShm = existsAsAnything(path + "-shm");
-    SqliteStoreBackend::OpenResult first = SqliteStoreBackend::open(path);
-    using Status = SqliteStoreBackend::OpenStatus;
-    switch (first.status) {
-    case Status::Ok:
-        return watchedStore(path, std::move(first.backend));
-    case Status::ReadOnly:
-        sayLine(path + " cannot be written (" + first.reason +
-                "); using its values in memory, changes will not be saved");
-        return memoryStore(std::move(first.values));
-    case Status::Busy:
-        sayLine(path + " is in use by another program (" + first.reason +
-                "); keeping the record in memory, changes will not be saved");
-        return memoryStore();
-    case Status::Damaged:
-    case Status::CannotOpen:
-        break;
+    SqliteStoreBackend::OpenResult opened = SqliteStoreBackend::open(path);
+    if (opened.status != SqliteStoreBackend::OpenStatus::Ok) {
+        if (!hadWal) fs::remove(path + "-wal", ec);
+        if (!hadShm) fs::remove(path + "-shm", ec);
     }
+    return opened;
+}
 
-    // Looking into a WAL-mode file makes its companions; those of our own
-    // failed look are not the user's and go, so only what was there is moved.
-    if (!hadWal) fs::remove(path + "-wal", ec);
-    if (!hadShm) fs::remove(path + "-shm", ec);
-    const std::string problem =
-        (first.status == Status::Damaged ? " is damaged (" : " could not be opened (") + first.reason + ")";
-    const fs::file_status status = fs::symlink_status(file, ec);
-    const bool somethingToMove = fs::is_regular_file(status) || fs::is_symlink(status) || hadWal || hadShm;
+std::unique_ptr<SettingsStore> movedAside(const std::string& path, const std::string& problem, bool hadCompanions) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    const bool somethingToMove = fs::is_regular_file(status) || fs::is_symlink(status) || hadCompanions;
     if (!somethingToMove) {
         // No folder for it, or the name is taken by a folder: nothing of ours to move.
         sayLine(path + problem + "; keeping the record in memory for this run");
@@ -106,14 +96,58 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) 
                 "); keeping the record in memory for this run");
         return memoryStore();
     }
-    SqliteStoreBackend::OpenResult fresh = SqliteStoreBackend::open(path);
-    if (fresh.status != Status::Ok) {
+    SqliteStoreBackend::OpenResult fresh = openForWriting(path);
+    if (fresh.status != SqliteStoreBackend::OpenStatus::Ok) {
         sayLine(path + problem + "; moved it to " + aside + ", but a new file cannot be made there (" + fresh.reason +
                 "); keeping the record in memory for this run");
         return memoryStore();
     }
     sayLine(path + problem + "; moved it to " + aside + " and started an empty record");
     return watchedStore(path, std::move(fresh.backend));
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path, int retryEveryMs) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    const bool hadCompanions = existsAsAnything(path + "-wal") || existsAsAnything(path + "-shm");
+    SqliteStoreBackend::OpenResult first = openForWriting(path);
+    using Status = SqliteStoreBackend::OpenStatus;
+    switch (first.status) {
+    case Status::Ok:
+        return watchedStore(path, std::move(first.backend));
+    case Status::Busy:
+        sayLine(path + " is in use by another program (" + first.reason +
+                "); keeping the record in memory, changes will not be saved");
+        return memoryStore();
+    case Status::Damaged:
+        return movedAside(path, " is damaged (" + first.reason + ")", hadCompanions);
+    case Status::ReadOnly:
+    case Status::CannotOpen:
+        break;
+    }
+
+    // Only what SQLite itself finds broken is damage. A file that cannot be
+    // written for now (read-only, no inode for its WAL, no space) is played
+    // from as it is, and written again once it can be.
+    SqliteStoreBackend::Peek read = SqliteStoreBackend::peek(path);
+    if (read.status == Status::Damaged) return movedAside(path, " is damaged (" + read.reason + ")", hadCompanions);
+    const std::string problem = " cannot be written (" + first.reason + ")";
+    if (read.status != Status::Ok) {
+        // Not even readable: writing the game's record over it later could
+        // throw away a record that was only out of reach for a moment.
+        sayLine(path + problem + " and cannot be read (" + read.reason +
+                "); playing from an empty record in memory, progress will not be saved this run");
+        return memoryStore();
+    }
+    sayLine(path + problem + "; playing from its record in memory, progress will not be saved until it can be written");
+    auto backend = std::make_unique<ReopeningStoreBackend>(path, std::move(read.values), first.reason,
+                                                           std::chrono::milliseconds(retryEveryMs), openForWriting);
+    return std::make_unique<SettingsStore>(std::move(backend));
 }
 
 std::string SettingsStore::defaultPath() {

@@ -35,11 +35,16 @@ std::string oneLine(std::string s) {
     return s;
 }
 
+// Only what SQLite says of the file's own bytes is damage: not a database,
+// corrupt, or (a plain error, from the fixed statements used here) a header or
+// schema it cannot read, such as "unsupported file format". Failing to create,
+// lock or find space for a file is not: that passes.
 Status statusFor(int rc) {
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
+    case SQLITE_ERROR:
         return Status::Damaged;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -138,6 +143,16 @@ int loadRows(sqlite3* db, const std::string& path, std::map<std::string, StoreVa
     return rc;
 }
 
+// Byte 18 of an SQLite file's header (0 when it cannot be read).
+int writeVersion(const std::string& path) {
+    unsigned char header[19] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    return got == static_cast<ssize_t>(sizeof header) ? header[18] : 0;
+}
+
 int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -159,7 +174,8 @@ constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit=2097152";
 // The checkpointer waits for a pause in the writes before it starts (a
 // checkpoint's syncs slow writes that land meanwhile): the writes of one user
 // action come within a frame or two, so a frame and a bit without one means
-// the burst is over. It never waits longer than kLongestDelay.
+// the burst is over. A checkpoint never waits longer than kLongestDelay, a
+// sync of the WAL no longer than kSyncDelayMs after its commit.
 constexpr auto kQuietPause = std::chrono::milliseconds(20);
 constexpr auto kLongestDelay = std::chrono::seconds(1);
 
@@ -244,14 +260,116 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
     const bool hadWal = fs::exists(fs::symlink_status(path + "-wal", ec));
     const bool hadShm = fs::exists(fs::symlink_status(path + "-shm", ec));
     OpenResult shared = openWith(path, false);
-    if (shared.status == Status::Ok || shared.status == Status::Busy) return shared;
+    // A read-only file stays read-only in the one-connection set-up too, and
+    // SQLite cannot take its exclusive lock on a read-only WAL file: that
+    // second try would only turn "read-only" into a failure that looks like
+    // damage.
+    if (shared.status != Status::CannotOpen) return shared;
     // Two connections need the WAL's shared memory, which some file systems
     // (and folders that cannot be written) do not give: try the file again
     // with one connection, as SQLite's single-owner mode keeps that memory in
     // the process. A file that really is broken fails the same way again.
     if (!hadWal) fs::remove(path + "-wal", ec);
     if (!hadShm) fs::remove(path + "-shm", ec);
-    return openWith(path, true);
+    OpenResult single = openWith(path, true);
+    if (single.status == Status::CannotOpen && !shared.reason.empty()) single.reason = shared.reason;
+    return single;
+}
+
+namespace {
+
+// "file:" URI of a path, for the query parameters of a read-only look.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+}  // namespace
+
+SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    Peek result;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) {
+        // Nothing there yet: the record is empty, and that is known for sure.
+        result.status = fs::exists(fs::symlink_status(path, ec)) ? Status::CannotOpen : Status::Ok;
+        if (result.status != Status::Ok) result.reason = "it is a link to nothing";
+        return result;
+    }
+    if (!fs::is_regular_file(st)) {
+        result.status = Status::CannotOpen;
+        result.reason = "it is not a file";
+        return result;
+    }
+    const uintmax_t walBytes = fs::file_size(path + "-wal", ec);
+    const bool walHoldsWrites = !ec && walBytes > 0;
+    // A read-only look makes the WAL's companions where it can; those are
+    // not the user's, and go again.
+    struct Companions {
+        std::string path;
+        bool hadWal, hadShm;
+        ~Companions() {
+            std::error_code ignored;
+            if (!hadWal) std::filesystem::remove(path + "-wal", ignored);
+            if (!hadShm) std::filesystem::remove(path + "-shm", ignored);
+        }
+    } companions{path, fs::exists(fs::symlink_status(path + "-wal", ec)),
+                 fs::exists(fs::symlink_status(path + "-shm", ec))};
+    // Read-only first; where not even the WAL's companions can be made (no
+    // free inode) and the WAL holds nothing, the file alone is the record, and
+    // SQLite may read it as it lies.
+    const char* queries[] = {"mode=ro", "immutable=1"};
+    for (const char* query : queries) {
+        if (walHoldsWrites && std::string(query) == "immutable=1") break;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(fileUri(path, query).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string error;
+        std::vector<std::string> verdict;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); },
+                         &error);
+        } else {
+            error = oneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        }
+        if (rc == SQLITE_OK && (verdict.size() != 1 || verdict[0] != "ok")) {
+            sqlite3_close(db);
+            result.status = Status::Damaged;
+            result.reason = "integrity_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]);
+            return result;
+        }
+        bool present = false;
+        std::string shape;
+        if (rc == SQLITE_OK) shape = checkShape(db, &present, &rc);
+        if (rc == SQLITE_OK && !shape.empty()) {
+            sqlite3_close(db);
+            result.status = Status::Damaged;
+            result.reason = shape;
+            return result;
+        }
+        if (rc == SQLITE_OK && present) rc = loadRows(db, path, &result.values, &error);
+        sqlite3_close(db);
+        if (rc == SQLITE_OK) {
+            result.status = Status::Ok;
+            return result;
+        }
+        result.values.clear();
+        result.status = statusFor(rc) == Status::Damaged ? Status::Damaged : Status::CannotOpen;
+        result.reason = error.empty() ? shape : error;
+        if (result.status == Status::Damaged) return result;
+    }
+    return result;
 }
 
 SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& path, bool exclusive) {
@@ -303,11 +421,11 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     if (!shape.empty()) return failWith(Status::Damaged, shape);
 
     if (sqlite3_db_readonly(db, "main") == 1) {
-        // A file this program may write that SQLite will not: its header asks
-        // for a newer format than any record is written in, which only damage
-        // does. Left as it is, every write of the game would be lost.
-        if (::access(path.c_str(), W_OK) == 0)
-            return failWith(Status::Damaged, "its header asks for an unknown format version");
+        // A file SQLite will not write although it may: its header asks for
+        // a newer format than any record is written in (the write version,
+        // byte 18, above 2), which only damage does. Left as it is, every
+        // write of the game would be lost.
+        if (writeVersion(path) > 2) return failWith(Status::Damaged, "its header asks for an unknown format version");
         if (present) loadRows(db, path, &result.values, &error);
         return failWith(Status::ReadOnly, "the file is read-only");
     }
@@ -334,6 +452,15 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     if (rc != SQLITE_OK) return failWith(statusFor(rc) == Status::ReadOnly ? Status::CannotOpen : statusFor(rc), error);
 
     const bool wal = sameWord(journal, "wal");
+    if (wal) {
+        // The first write into an empty WAL syncs its new header: done now,
+        // while the game starts, by a write that changes nothing, rather than
+        // in the middle of a frame at the first move.
+        int version = 0;
+        if (eachRow(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); },
+                    &error) == SQLITE_OK)
+            eachRow(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, &error);
+    }
     std::unique_ptr<SqliteStoreBackend> backend(
         new SqliteStoreBackend(path, db, exclusive || !wal, std::move(lock)));
     if (!backend->prepareStatements(&error)) {
@@ -441,71 +568,132 @@ namespace eng {
 
 int SqliteStoreBackend::onWalCommit(void* self, sqlite3*, const char*, int frames) {
     auto* b = static_cast<SqliteStoreBackend*>(self);
-    b->lastWriteNs_.store(steadyNs(), std::memory_order_relaxed);
-    if (frames < kCheckpointFrames) return SQLITE_OK;
+    const int64_t now = steadyNs();
+    b->lastWriteNs_.store(now, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(b->mutex_);
-    if (b->due_ || b->closing_) return SQLITE_OK;
-    b->due_ = true;
-    if (!b->checkpointer_.joinable()) {
-        try {
-            b->checkpointer_ = std::thread([b] { b->checkpointerMain(); });
-        } catch (const std::system_error&) {
-            // No thread to be had now: a later commit tries again.
-            b->due_ = false;
-            return SQLITE_OK;
-        }
+    if (b->closing_) return SQLITE_OK;
+    bool news = false;
+    if (!b->syncDue_) {
+        b->syncDue_ = true;
+        b->syncAskedNs_ = now;
+        news = true;
+    }
+    if (frames >= kCheckpointFrames && !b->due_) {
+        b->due_ = true;
+        news = true;
+    }
+    if (!news) return SQLITE_OK;
+    if (!b->startWorker()) {
+        // No thread to be had now: a later commit asks again.
+        b->syncDue_ = false;
+        b->due_ = false;
+        return SQLITE_OK;
     }
     b->wake_.notify_one();
     return SQLITE_OK;
 }
 
-bool SqliteStoreBackend::waitForQuiet() {
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestDelay;
+bool SqliteStoreBackend::startWorker() {
+    if (checkpointer_.joinable()) return true;
+    try {
+        checkpointer_ = std::thread([this] { checkpointerMain(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStoreBackend::waitForQuiet(int64_t giveUpNs) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (closing_) return false;
-        const int64_t quietNs = steadyNs() - lastWriteNs_.load(std::memory_order_relaxed);
-        if (quietNs >= std::chrono::nanoseconds(kQuietPause).count() || std::chrono::steady_clock::now() >= giveUp)
-            return true;
+        const int64_t now = steadyNs();
+        const int64_t quietNs = now - lastWriteNs_.load(std::memory_order_relaxed);
+        if (quietNs >= std::chrono::nanoseconds(kQuietPause).count() || now >= giveUpNs) return true;
         wake_.wait_for(lock, std::chrono::milliseconds(5));
     }
+}
+
+bool SqliteStoreBackend::openOwnConnection(sqlite3** own) {
+    if (*own) return true;
+    std::string error;
+    if (sqlite3_open_v2(path_.c_str(), own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(*own);
+        *own = nullptr;
+        return false;  // tried again at the next due round
+    }
+    sqlite3_extended_result_codes(*own, 1);
+    eachRow(*own, kWalSizeLimit, nullptr, &error);
+    // Until it has read the file the connection does not know the WAL: its
+    // checkpoints do nothing and it has no WAL file to sync.
+    if (eachRow(*own, "SELECT count(*) FROM sqlite_master", nullptr, &error) != SQLITE_OK) {
+        sqlite3_close(*own);
+        *own = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// The game's connection commits with synchronous=NORMAL, so its commits wait
+// for no disk; this makes them durable from here, through SQLite's own file
+// of the WAL (the same file, so the same pages), off the game's thread.
+void SqliteStoreBackend::syncWal(sqlite3* own) {
+    sqlite3_file* wal = nullptr;
+    if (sqlite3_file_control(own, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || !wal ||
+        !wal->pMethods)
+        return;
+    if (wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL) != SQLITE_OK) return;
+    if (!folderSynced_) {
+        // A new record's files are only safe once their names are.
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(path_).has_parent_path() ? fs::path(path_).parent_path() : fs::path(".");
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::fsync(fd) == 0) folderSynced_ = true;
+            ::close(fd);
+        }
+    }
+    syncs_.fetch_add(1);
 }
 
 void SqliteStoreBackend::checkpointerMain() {
     sqlite3* own = nullptr;
     std::string error;
     for (;;) {
+        bool sync = false;
+        int64_t giveUp = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return due_ || closing_; });
+            wake_.wait(lock, [this] { return due_ || syncDue_ || closing_; });
             if (closing_) break;
+            sync = syncDue_;
+            // A sync is never put off past kSyncDelayMs after the commit that
+            // asked for it; a checkpoint waits up to kLongestDelay for a pause.
+            giveUp = sync ? syncAskedNs_ + std::chrono::nanoseconds(std::chrono::milliseconds(kSyncDelayMs)).count()
+                          : steadyNs() + std::chrono::nanoseconds(kLongestDelay).count();
         }
-        if (!waitForQuiet()) break;
+        if (!waitForQuiet(giveUp)) break;
+        bool checkpoint = false;
         {
-            // A commit from now on that finds the WAL still long asks again.
+            // A commit from now on asks again.
             std::lock_guard<std::mutex> guard(mutex_);
+            checkpoint = due_;
             due_ = false;
+            syncDue_ = false;
         }
-        if (!own) {
-            if (sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-                SQLITE_OK) {
-                sqlite3_close(own);
-                own = nullptr;
-                continue;  // tried again at the next due checkpoint
-            }
-            sqlite3_extended_result_codes(own, 1);
-            eachRow(own, kWalSizeLimit, nullptr, &error);
-            // Until it has read the file the connection does not know the WAL,
-            // and its checkpoints do nothing.
-            if (eachRow(own, "SELECT count(*) FROM sqlite_master", nullptr, &error) != SQLITE_OK) {
-                sqlite3_close(own);
-                own = nullptr;
-                continue;
-            }
+        if (!openOwnConnection(&own)) {
+            // Without a connection of its own nothing can be done this round.
+            continue;
+        }
+        if (sync && !checkpoint) {
+            syncWal(own);
+            continue;
         }
         int inWal = 0, copied = 0;
-        // PASSIVE: the writer is never held up; what it adds meanwhile waits for the next round.
+        // PASSIVE: the writer is never held up; what it adds meanwhile waits
+        // for the next round. The checkpoint syncs the WAL before it copies.
         const int rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
+        if (rc != SQLITE_OK || copied < inWal) syncWal(own);
         if (rc == SQLITE_OK && inWal > 0 && copied == inWal) {
             // All of the WAL is in the file: a write now starts the WAL afresh,
             // and that first write syncs the WAL's new header. Done here, by a

@@ -5,8 +5,10 @@
 // file for as long (a second store on the file, in this program or another, is
 // told "busy"). The journal is a WAL with synchronous=NORMAL: a committed write
 // is in the operating system's hands at once (it survives the process being
-// killed), and a power cut can lose the last writes but never leaves a broken
-// file.
+// killed), and never waits for the disk. A thread of the backend's own syncs
+// the WAL to the disk within half a second of a commit (kSyncDelay), so a
+// power cut loses at most the writes of that last half second plus the time
+// the sync itself takes, and never leaves a broken file.
 //
 // Copying the WAL back into the file (the checkpoint) syncs the disk, which
 // takes milliseconds; it never runs on the caller's thread. Once the WAL holds
@@ -52,8 +54,22 @@ public:
     // unless it passes the checks.
     static OpenResult open(const std::string& path);
 
+    // Reads the record without writing anything, not even the WAL's
+    // companions where the WAL holds nothing: for a file that open() could
+    // not take for writing. Ok with the values (none for a missing file),
+    // Damaged when SQLite finds the file broken, else CannotOpen.
+    struct Peek {
+        OpenStatus status = OpenStatus::CannotOpen;
+        std::string reason;
+        std::map<std::string, StoreValue> values;
+    };
+    static Peek peek(const std::string& path);
+
     // WAL pages after which the background checkpoint is due (about 1 MiB).
     static constexpr int kCheckpointFrames = 1000;
+    // Longest time from a commit until the background thread starts the sync
+    // of the WAL that makes it safe from a power cut.
+    static constexpr int kSyncDelayMs = 500;
 
     ~SqliteStoreBackend() override;
     SqliteStoreBackend(const SqliteStoreBackend&) = delete;
@@ -70,6 +86,8 @@ public:
     // one-connection set-up and SQLite checkpoints inside writes).
     bool checkpointsInBackground() const { return !singleConnection_; }
     uint64_t backgroundCheckpoints() const { return checkpoints_.load(); }
+    // Syncs of the WAL done by the background thread so far.
+    uint64_t backgroundSyncs() const { return syncs_.load(); }
 
 private:
     struct FileLock;
@@ -83,7 +101,11 @@ private:
     static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
     void checkpointerMain();
     void stopCheckpointer();
-    bool waitForQuiet();  // false when the backend is closing
+    // false when the backend is closing; waits no longer than until giveUpNs.
+    bool waitForQuiet(int64_t giveUpNs);
+    bool startWorker();  // with mutex_ held
+    bool openOwnConnection(sqlite3** own);
+    void syncWal(sqlite3* own);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -102,8 +124,12 @@ private:
     std::condition_variable wake_;
     bool due_ = false;
     bool closing_ = false;
+    bool syncDue_ = false;
+    int64_t syncAskedNs_ = 0;  // first commit since the last sync
+    bool folderSynced_ = false;
     std::atomic<int64_t> lastWriteNs_{0};
     std::atomic<uint64_t> checkpoints_{0};
+    std::atomic<uint64_t> syncs_{0};
     int ownerPid_ = 0;
 };
 

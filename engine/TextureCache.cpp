@@ -18,6 +18,10 @@ void TextureCache::release(const std::string& file) {
     if (it != uses_.end() && it->second > 0) --it->second;
 }
 
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+    if (Backend* b = Director::getInstance()->backend()) b->prefetchImages(files);
+}
+
 int TextureCache::removeUnusedTextures() {
     std::vector<std::string> unused;
     for (auto it = uses_.begin(); it != uses_.end();) {

@@ -3,6 +3,7 @@
 // be released from the backend.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -14,6 +15,9 @@ public:
     // Drops every loaded picture with no user left; returns how many.
     int removeUnusedTextures();
     size_t loadedCount() const { return uses_.size(); }
+    // Pictures a screen coming soon will show: the backend may decode them
+    // meanwhile, so that screen's first frame need not. Nothing is retained.
+    void prefetch(const std::vector<std::string>& files);
     void reset() { uses_.clear(); }
 
 private:

@@ -15,6 +15,8 @@
 #include "host/AdOverlay.h"
 #include "host/DemoPlayer.h"
 #include "host/DesktopPlatform.h"
+#include "host/FramePacing.h"
+#include "host/FrameStats.h"
 #include "host/ExitPrompt.h"
 #include "host/GameSession.h"
 #include "host/InputRouter.h"
@@ -23,10 +25,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-// After a stall (a dragged window, a slow disk) the game catches up this many
-// steps at most, then carries on from now rather than racing.
-constexpr int kMostCatchUpSteps = 4;
+constexpr double kStep = FramePacing::kStep;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "mergefall: %s\n", message.c_str());
@@ -77,45 +76,48 @@ int runDesktop(const HostOptions& options) {
         };
     }
 
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t last = SDL_GetPerformanceCounter();
-    double owed = 0;       // wall time not yet turned into steps
-    double playTime = 0;   // wall time the game has run
+    FramePacing pacing;
+    FrameStats stats;
+    double playTime = 0;  // wall time the game has run
     overlay::Canvas onTop;
+    // Runs one game step with everything that moves along with it.
+    auto step = [&] {
+        playTime += kStep;
+        if (demo) demo->step();
+        ads.step(kStep);
+        router.step();
+        director->mainLoop();
+    };
     for (;;) {
+        // Steps that were left for later while nothing was due run before any
+        // new input is delivered, so the game sees it at the same moment.
+        stats.passBegins();
+        pacing.catchUpIdle(step);
         if (!backend.pollEvents() || prompt.quitChosen() || director->hasEnded()) break;
 
-        const uint64_t now = SDL_GetPerformanceCounter();
         if (backend.minimised()) {
             // In the background nothing runs: not the game (its hook stopped the
             // frame loop), not an ad's countdown, not the demo player. Nothing
             // is owed for the time away either.
-            last = now;
-            SDL_Delay(50);
+            pacing.restart();
+            SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
-        owed += static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        if (owed > kMostCatchUpSteps * kStep) owed = kMostCatchUpSteps * kStep;
-        while (owed >= kStep) {
-            owed -= kStep;
-            playTime += kStep;
-            if (demo) demo->step();
-            ads.step(kStep);
-            router.step();
-            director->mainLoop();
-        }
+        pacing.runDue(step);
         if (options.demoSeconds > 0 && playTime >= options.demoSeconds) break;
 
         onTop.clear();
         ads.draw(onTop);
         prompt.draw(onTop);
+        // Nothing is drawn or shown when the window already shows this frame.
         backend.display(onTop.commands);
-        // Vsync, where it works, has already waited; without it (or where a
-        // driver only claims it) the loop sleeps until the next step is due.
-        const double sinceStep = owed + static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
-        const double left = kStep - sinceStep;
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+
+        // Sleep until the next step is due, or longer while the coming steps
+        // have nothing to do, waking at once for input. Vsync, where it works,
+        // has already waited in the present.
+        stats.passEnds(backend.shownFrames(), backend.changedFrames(), director->frames());
+        const bool hostBusy = demo || ads.active();
+        pacing.waitForNext(hostBusy ? 0 : director->idleFrames());
     }
     ads.detach();
     return 0;

@@ -10,12 +10,15 @@
 
 namespace number_text {
 
+// The parse stopped at the end of the text, not at a NUL inside it.
+inline bool wholeText(const std::string& s, const char* end) { return end == s.c_str() + s.size(); }
+
 // A 32-bit whole number.
 inline bool toInt(const std::string& s, int* out) {
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    if (s.empty() || errno != 0 || !wholeText(s, end) || v < INT_MIN || v > INT_MAX) return false;
     *out = static_cast<int>(v);
     return true;
 }
@@ -26,7 +29,7 @@ inline bool toCount(const std::string& s, uint64_t* out) {
     errno = 0;
     char* end = nullptr;
     const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
+    if (errno != 0 || !wholeText(s, end)) return false;
     *out = v;
     return true;
 }
@@ -36,7 +39,7 @@ inline bool toDouble(const std::string& s, double* out) {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    if (s.empty() || errno != 0 || !wholeText(s, end) || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
@@ -46,7 +49,7 @@ inline bool toFloat(const std::string& s, float* out) {
     errno = 0;
     char* end = nullptr;
     const float v = std::strtof(s.c_str(), &end);
-    if (s.empty() || errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    if (s.empty() || errno != 0 || !wholeText(s, end) || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "host/ScriptRunner.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "engine/Application.h"
@@ -37,15 +38,38 @@ bool parsePoint(const std::vector<std::string>& a, eng::Vec2* p) {
 
 eng::Director* director() { return eng::Director::getInstance(); }
 
+// A step of virtual time longer than this is a mistake, not a test: a run of
+// 2^64 frames would never end.
+constexpr uint64_t kLongestFrames = 24ull * 60 * 60 * 60;  // a day at 60 frames a second
+constexpr float kLongestWait = 24.0f * 60 * 60;
+
+// Bytes a terminal would not show as they are, written as \xNN, so that a
+// message is never cut short at a NUL or garbled by a control byte.
+std::string printable(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int ScriptRunner::run(std::istream& in) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
-        const Result r = runLine(line);
+        const Result r = line.find('\0') != std::string::npos
+                             ? bad("the line '" + line + "' holds a NUL byte; a script is text")
+                             : runLine(line);
         if (!r.ok) {
-            std::fprintf(stderr, "mergefall: script line %d: %s\n", number, r.error.c_str());
+            std::fprintf(stderr, "mergefall: script line %d: %s\n", number, printable(r.error).c_str());
             return 2;
         }
         if (r.quit) return 0;
@@ -98,6 +122,9 @@ Result ScriptRunner::store(const Args& a) {
     const std::string& type = a[2];
     const std::string& value = a[3];
     auto* s = eng::SettingsStore::get();
+    const auto previous = s->entries().find(key);
+    const std::optional<eng::StoreValue> before =
+        previous == s->entries().end() ? std::nullopt : std::optional<eng::StoreValue>(previous->second);
     if (type == "bool") {
         if (value != "true" && value != "false") return bad("store: a bool is true or false, not '" + value + "'");
         s->setBoolForKey(key, value == "true");
@@ -112,7 +139,11 @@ Result ScriptRunner::store(const Args& a) {
     } else {
         return bad("store: the type is bool, int or float, not '" + type + "'");
     }
-    s->flush();
+    if (!s->flush()) {
+        // The record shows what the file holds, not a value it refused.
+        s->revert(key, before ? &*before : nullptr);
+        return bad("store: " + key + " could not be saved (" + s->lastFailure() + ")");
+    }
     return ok();
 }
 
@@ -131,6 +162,9 @@ Result ScriptRunner::frames(const Args& a) {
     if (Result r = arity(a, 1, "frames N"); !r.ok) return r;
     uint64_t n = 0;
     if (!number_text::toCount(a[1], &n)) return bad("frames: '" + a[1] + "' is not a whole number of frames (0 or more)");
+    if (n > kLongestFrames)
+        return bad("frames: " + a[1] + " frames is more than a day of virtual time (at most " +
+                   std::to_string(kLongestFrames) + ")");
     if (Result r = needsLaunch("frames"); !r.ok) return r;
     advance(n);
     return ok();
@@ -139,7 +173,10 @@ Result ScriptRunner::frames(const Args& a) {
 Result ScriptRunner::wait(const Args& a) {
     if (Result r = arity(a, 1, "wait S"); !r.ok) return r;
     float s = 0;
-    if (!number_text::toFloat(a[1], &s) || s < 0 || s > 1e7f) return bad("wait: '" + a[1] + "' is not a number of seconds (0 or more)");
+    if (!number_text::toFloat(a[1], &s) || s < 0) return bad("wait: '" + a[1] + "' is not a number of seconds (0 or more)");
+    if (s > kLongestWait)
+        return bad("wait: " + a[1] + " s is more than a day of virtual time (at most " +
+                   std::to_string(static_cast<int>(kLongestWait)) + " s)");
     if (Result r = needsLaunch("wait"); !r.ok) return r;
     advance(static_cast<uint64_t>(std::llround(static_cast<double>(s) * 60.0)));
     return ok();

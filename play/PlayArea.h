@@ -1,18 +1,20 @@
 #pragma once
 // The play screen. One class whose operations are spread over several files,
-// one role each:
-//   play/PlayScreenBuild.cpp   createScene, init (HUD and set-up order), back key, discard pulse
+// one role each; the decisions they take are plain functions of
+// board/BoardRules.h, which knows no engine:
+//   play/PlayScreenBuild.cpp   createScene, init and its ordered build steps, back key, discard pulse
 //   board/BoardRestore.cpp     board elements rebuilt from the record, ParticleReset
 //   board/Dealing.cpp          initial bricks, cardGenrate, the first-play hand hint
-//   board/DragDrop.cpp         drag (touch moved/ended), per-frame update, drop rules,
-//                              shared effects and saving
+//   board/DragDrop.cpp         drag (touch moved/ended), per-frame update, stuck test, drop rules
+//   board/SharedEffects.cpp    sounds, landing jump and dust, saving a slot, starting a cascade
 //   board/MergeCascade.cpp     cardCalculation..cardCalculation3, 2048 clearance and flight
 //   board/Score.cpp            scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
 //   board/SpecialBricks.cpp    wild card, bomb and hammer brick outcomes
 //   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
-//   play/PlaySnapshot.cpp      the state of the screen as a plain value (dump, players, checks)
+//   play/PlaySnapshot.cpp      the screen as a plain value for the dump, the players and the checks
+// Screen changes go through shell/ScreenFlow.h; the screen builds no other screen.
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
 // (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
@@ -62,7 +64,19 @@ public:
     ~PlayArea() override;
 
     // ---- set-up and screen hooks (play/PlayScreenBuild.cpp) -----------------
+    // Runs the steps below in their order: the dump's texts follow it.
     bool init();
+    void startFreshScreen();
+    void buildBackgrounds();
+    void buildProgress();
+    void buildScoreRow();
+    void buildDiscardButton();
+    void buildHammerButton();
+    void buildGiftBox();
+    void buildHandAndDust();
+    void startPlay();
+    // A picture at a design position and the standard scale.
+    eng::Sprite* placeSprite(const std::string& file, float x, float y, int z = 0);
     void onKeyReleased(int keyCode) override;
     // The discard button's invitation to watch a video: every 5 s two short pulses.
     void startDiscardPulse();
@@ -109,7 +123,9 @@ public:
     void landBrick(int column, int row);
     void failedDrop();
     void endOfDrop();
-    // Shared effects and bookkeeping of the rule files.
+    // Shared effects and bookkeeping of the rule files (board/SharedEffects.cpp).
+    static void playSound(const char* effect);
+    void parkHandHint();
     void landingJump(eng::Sprite* slot);
     void dustPuff(eng::Sprite* slot);
     void saveSlot(int column, int row, int value);

@@ -12,12 +12,12 @@
 #include "plugins/AdMob.h"
 #include "plugins/UnityAds.h"
 #include "services/ServiceBridge.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
 
 eng::SettingsStore* store() { return eng::SettingsStore::get(); }
-void play(const char* effect) { eng::Audio::get()->playEffect(effect); }
 
 // What the last ad left behind, as far as a waiting reward is concerned.
 enum class VideoOutcome { Pending, Rewarded, NoReward };
@@ -113,7 +113,7 @@ void PlayArea::funGiftPopup() {
 }
 
 void PlayArea::cancleBtnGiftClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
 }
@@ -121,14 +121,14 @@ void PlayArea::cancleBtnGiftClicked() {
 void PlayArea::cancleBtnClicked() { cancleBtnGiftClicked(); }
 
 void PlayArea::ResumeBtnGiftClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
     startRewardedVideo(&PlayArea::getGiftReward, "getGiftReward");
 }
 
 void PlayArea::ResumeBtnClicked() {
-    play("tap button.mp3");
+    playSound("tap button.mp3");
     removeOfferPopup();
     setKeypadEnabled(true);
     startRewardedVideo(&PlayArea::getReward, "getReward");
@@ -159,12 +159,12 @@ void PlayArea::getGiftReward() {
     if (outcome == VideoOutcome::Rewarded) {
         clearVideoFlags();
         if (giftKind == 1) {
-            const int hammers = store()->getIntegerForKey("globleHammer") + 1;
+            const int hammers = GameRecord::plusOne(store()->getIntegerForKey("globleHammer"));
             store()->setIntegerForKey("globleHammer", hammers);
             store()->flush();
             showHammerCount();
         } else {
-            const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
+            const int used = GameRecord::minusOne(store()->getIntegerForKey("globleflgAdsCnt"));
             store()->setIntegerForKey("globleflgAdsCnt", used);
             store()->flush();
             showDiscardsUsed(used);
@@ -198,7 +198,7 @@ void PlayArea::getReward() {
         return;
     }
     clearVideoFlags();
-    const int hammers = store()->getIntegerForKey("globleHammer") + 1;
+    const int hammers = GameRecord::plusOne(store()->getIntegerForKey("globleHammer"));
     store()->setIntegerForKey("globleHammer", hammers);
     store()->flush();
     showHammerCount();
@@ -215,8 +215,8 @@ void PlayArea::funReward() {
         return;
     }
     clearVideoFlags();
-    play("unlock.mp3");
-    const int used = store()->getIntegerForKey("globleflgAdsCnt") - 1;
+    playSound("unlock.mp3");
+    const int used = GameRecord::minusOne(store()->getIntegerForKey("globleflgAdsCnt"));
     store()->setIntegerForKey("globleflgAdsCnt", used);
     store()->flush();
     // The pulse, if running, is left alone.

@@ -27,6 +27,11 @@ eng::ActionPtr titleDrop(float delay) {
 
 std::unique_ptr<eng::Scene> MainScreen::createScene() { return menu::sceneWith<MainScreen>("MainScreen"); }
 
+std::vector<std::string> MainScreen::pictures() {
+    return {"main_bg.png",      menu::soundImage(kSoundLook), "main_color_button.png", "title_ani_1.png",
+            "title_ani_2.png", "more_game_button.png",       "play_button.png",       "rateus_button.png"};
+}
+
 bool MainScreen::init() {
     ServiceBridge::showAd();
     SCORE = 0;

@@ -3,6 +3,8 @@
 // more games, sound, rate us and colour. The back key asks the host to offer
 // leaving the application.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -11,6 +13,8 @@
 class MainScreen : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
+    // The pictures the screen shows as it opens, for decoding ahead of it.
+    static std::vector<std::string> pictures();
     bool init();
 
     // Fades over to a new play screen.

@@ -10,8 +10,6 @@ namespace menu {
 
 namespace {
 constexpr float kMusicVolume = 0.4f;
-constexpr float kPressedFactor = 0.9f;
-constexpr float kPressStepSeconds = 0.2f;
 constexpr float kPopInFactor = 3.0f;
 constexpr float kPopInSeconds = 0.1f;
 }  // namespace
@@ -58,12 +56,6 @@ bool isIdle(const eng::Node* node) { return node->getNumberOfRunningActions() ==
 
 bool isReady(const eng::Node* button) { return button->getOpacity() == kReadyOpacity; }
 
-eng::ActionPtr pressSteps(float d) {
-    const float x = standardScaleX(), y = standardScaleY();
-    return eng::Sequence::create(eng::ScaleTo::create(kPressStepSeconds, kPressedFactor * x, kPressedFactor * y),
-                                 eng::ScaleTo::create(kPressStepSeconds, x, y), eng::DelayTime::create(d));
-}
-
 eng::ActionPtr pressFeedbackBusy(float d) {
     return eng::Sequence::create(eng::FadeTo::create(0, kBusyOpacity), pressSteps(d),
                                  eng::FadeTo::create(0, kReadyOpacity));
@@ -105,7 +97,5 @@ void toggleSound(eng::Sprite* button, const SoundButtonLook& look) {
     if (look.withMusic) audio->setBackgroundMusicVolume(kMusicVolume);
     if (!look.tapBeforeRaise) clickedSound();
 }
-
-eng::Vec2 parkingPosition() { return design::pos(10000, 10000); }
 
 }  // namespace menu

@@ -13,6 +13,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "shell/PressSteps.h"
 
 namespace menu {
 
@@ -53,8 +54,8 @@ bool isHit(const eng::Node* button);
 bool isIdle(const eng::Node* node);
 bool isReady(const eng::Node* button);
 
-// Scale down and back; then the delay d, then whatever follows.
-eng::ActionPtr pressSteps(float d);
+// Scale down and back; then the delay d (shell/PressSteps.h), then whatever follows.
+using design::pressSteps;
 template <class... Then>
 eng::ActionPtr pressFeedback(float d, Then&&... then) {
     return eng::Sequence::create(pressSteps(d), std::forward<Then>(then)...);
@@ -84,8 +85,5 @@ const char* soundImage(const SoundButtonLook& look);
 void applySound(const SoundButtonLook& look);
 // The press on the sound button: busy marking with d = 0.5 s, then the switch.
 void toggleSound(eng::Sprite* button, const SoundButtonLook& look);
-
-// Where a node not in use waits.
-eng::Vec2 parkingPosition();
 
 }  // namespace menu

@@ -20,6 +20,11 @@ const eng::Color3B kGold{244, 207, 4};
 
 std::unique_ptr<eng::Scene> PauseGame::createScene() { return menu::sceneWith<PauseGame>("PauseGame"); }
 
+std::vector<std::string> PauseGame::pictures() {
+    return {eng::format("g_bg_%d.png", flgBg), "g_home_button.png", menu::soundImage(kSoundLook), "cup_pause.png",
+            "btn_4.png", eng::format("btn_%d.png", 2), "color_button.png", "info_button.png"};
+}
+
 bool PauseGame::init() {
     ServiceBridge::showAd();
     clickedSound();

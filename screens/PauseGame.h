@@ -2,6 +2,8 @@
 // Pushed over the stopped play screen: level, score and best score, resume,
 // restart, home, the sound switch, the theme choice and the how-to-play panel.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -12,6 +14,8 @@
 class PauseGame : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
+    // The pictures the screen shows as it opens, for decoding ahead of it.
+    static std::vector<std::string> pictures();
     bool init();
 
     void funHowToPlay();

@@ -18,6 +18,13 @@ constexpr Thumbnail kThumbnails[Theme::kThemeCount] = {{194, 640}, {564, 640}, {
 
 std::unique_ptr<eng::Scene> Theme::createScene() { return menu::sceneWith<Theme>("Theme"); }
 
+std::vector<std::string> Theme::pictures() {
+    std::vector<std::string> files{eng::format("g_bg_%d.png", flgBg), "select_theme_pop.png", "close_button.png",
+                                   "theme_select_glow.png"};
+    for (int i = 1; i <= kThemeCount; ++i) files.push_back(eng::format("theme_%d.png", i));
+    return files;
+}
+
 bool Theme::init() {
     setKeypadEnabled(true);
     menu::setInputEnabled(false);
@@ -54,7 +61,7 @@ void Theme::placeGlow() {
     if (flgBg >= 1 && flgBg <= kThemeCount)
         glow_->setPosition(items_[flgBg]->getPosition());
     else
-        glow_->setPosition(menu::parkingPosition());
+        glow_->setPosition(design::parkingPosition());
 }
 
 void Theme::onTouch() {

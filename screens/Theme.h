@@ -3,6 +3,8 @@
 // choice is stored the moment its thumbnail is tapped; closing stores nothing.
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -14,6 +16,8 @@ public:
     static constexpr int kThemeCount = 3;
 
     static std::unique_ptr<eng::Scene> createScene();
+    // The pictures the screen shows as it opens, for decoding ahead of it.
+    static std::vector<std::string> pictures();
     bool init();
 
     void clickedSound();

@@ -8,8 +8,12 @@
 # It builds a Release tree (build/bench, or $BENCH_BUILD_DIR) with the
 # benchmarks, runs every Google Benchmark of bench/ once, then times the real
 # program: launch to first frame, and a headless demo game for its peak memory
-# and frame rate; and plays the browser game (tests/scripts/browser_e2e.sh on
-# the same tree) for its first-visit bytes, time to the splash and screen fill. The record files of the benchmarks go to a folder inside the
+# and frame rate; then the real window under Xvfb with Mesa's software OpenGL,
+# beside the peer program (bench/window_bench.py, bench/peer_window.cpp):
+# process CPU on still, menu and play screens, SDL's software renderer, pacing
+# without vsync, the longest frame of the first minute, launch to first frame;
+# and plays the browser game (tests/scripts/browser_e2e.sh on the same tree)
+# for its first-visit bytes, time to the splash and screen fill. The record files of the benchmarks go to a folder inside the
 # build tree (or $MERGEFALL_BENCH_DIR): it should be on the disk the game's
 # data lives on, since fsync on a RAM file system costs nothing.
 # --no-readme prints the section instead of writing it.
@@ -24,12 +28,12 @@ for a in "$@"; do
   esac
 done
 
-"$root/scripts/deps.sh" python3
+"$root/scripts/deps.sh" python3 xvfb xdotool libgl1-mesa-dri
 jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$build"
 log="$build/bench-build.log"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERGEFALL_BENCH=ON -DMERGEFALL_TESTS=OFF &&
-       cmake --build "$build" -j"$jobs" --target mergefall mergefall_bench; } >"$log" 2>&1; then
+       cmake --build "$build" -j"$jobs" --target mergefall mergefall_bench mergefall_peer; } >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "bench: the build failed (whole log: $log)" >&2
   exit 1
@@ -42,11 +46,22 @@ mkdir -p "$work/records"
 export MERGEFALL_BENCH_DIR=${MERGEFALL_BENCH_DIR:-$work/records}
 
 echo "bench: Google Benchmarks (about two minutes)..."
-if ! MERGEFALL_BENCH_VERBOSE=1 "$build/mergefall_bench" --benchmark_out="$work/bench.json" --benchmark_out_format=json \
+mkdir -p "$work/draws"
+if ! MERGEFALL_PEER_DRAWS="$work/draws" MERGEFALL_BENCH_VERBOSE=1 "$build/mergefall_bench" --benchmark_out="$work/bench.json" --benchmark_out_format=json \
   >"$work/bench.txt" 2>&1; then
   tail -n 30 "$work/bench.txt" >&2
   echo "bench: the benchmarks failed" >&2
   exit 1
+fi
+
+echo "bench: the real window beside the peer program (about four minutes)..."
+echo "bench: machine load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+mkdir -p "$work/window"
+if ! python3 "$root/bench/window_bench.py" "$build/mergefall" "$build/mergefall_peer" "$build/assets" "$work/draws" \
+    "$work/window" >"$work/window.json" 2>"$work/window.err"; then
+  cat "$work/window.err" >&2
+  echo "bench: the window benchmarks failed; their rows stay empty" >&2
+  echo '{}' >"$work/window.json"
 fi
 
 echo "bench: the browser game (first visits on a phone and a desktop)..."
@@ -234,6 +249,71 @@ rows.append((
     "Headless frames per second: demo games, whole process (launch, 3 screenshots each) · "
     "play on a full board, frame alone",
     "%.0f k/s · %.0f k/s" % (demo_frames / demo_wall / 1000, headless["frames/s"] / 1000), "—", "—"))
+# --- drawing: the renderer alone, and the real window beside the peer program ----------
+
+def render(name):
+    b = bench("BM_Render%s/" % name)
+    return "%s (%d commands, %.0f µs each)" % (us(b["real_time"]), b["commands"], b["us_per_command"])
+
+rows.append((
+    "FrameRenderer, one frame on the headless render target (SDL's software renderer, 768 x 1024): "
+    "main menu · full play screen · pause screen · 400 bricks",
+    " · ".join(render(n) for n in ("MainMenu", "FullPlayScreen", "PauseScreen", "400Bricks")),
+    "full play screen ≤ 16.7 ms", met(bench("BM_RenderFullPlayScreen/")["real_time"] <= 16667)))
+
+with open(os.path.join(work, "window.json")) as f:
+    win = json.load(f)
+
+def pct(key):
+    return "%.1f %%" % win[key] if key in win else "—"
+
+def fps(key):
+    return "%.0f" % win[key] if key in win else "—"
+
+def have(*keys):
+    return all(k in win for k in keys)
+
+window_note = ("" if not win else " (machine load %.0f on %s CPUs)" % (win.get("load", 0), nproc))
+rows.append((
+    "Window, whole-process CPU (share of one core, over %s s) under Xvfb with Mesa's software OpenGL%s: "
+    "pause screen, a still screen · peer program drawing it once" % (fps("measure_seconds"), window_note),
+    "**%s** · peer %s" % (pct("game_pause_cpu"), pct("peer_still_cpu")),
+    "≤ 3 %", met(have("game_pause_cpu") and win["game_pause_cpu"] <= 3)))
+rows.append((
+    "… main menu · peer program drawing the same pictures and texts every frame",
+    "**%s** · peer %s" % (pct("game_menu_cpu"), pct("peer_menu_cpu")),
+    "≤ peer", met(have("game_menu_cpu", "peer_menu_cpu") and win["game_menu_cpu"] <= win["peer_menu_cpu"])))
+rows.append((
+    "… idle play screen (first game: the hint hand moves) · peer program, same draws every frame",
+    "**%s** · peer %s" % (pct("game_play_cpu"), pct("peer_play_cpu")),
+    "≤ peer", met(have("game_play_cpu", "peer_play_cpu") and win["game_play_cpu"] <= win["peer_play_cpu"])))
+rows.append((
+    "SDL's software renderer (`SDL_RENDER_DRIVER=software`), frames shown per second · of frames that changed: "
+    "main menu · demo game · peer program (play screen's draws)",
+    "menu %s of %s · demo **%s** of %s · peer %s" % (fps("soft_menu_fps"), fps("soft_menu_changed"),
+                                                     fps("soft_demo_fps"), fps("soft_demo_changed"), fps("peer_soft_fps")),
+    "every changed frame shown, ≤ 60/s",
+    met(have("soft_demo_fps", "soft_demo_changed", "soft_menu_fps", "soft_menu_changed") and
+        win["soft_demo_fps"] >= 0.95 * win["soft_demo_changed"] and win["soft_menu_fps"] >= 0.95 * win["soft_menu_changed"])))
+rows.append((
+    "Without vsync (`vblank_mode=0`), demo game: frames shown per second · game steps per second",
+    "**%s** · %s" % (fps("novsync_fps"), fps("novsync_steps")),
+    "≤ 60", met(have("novsync_fps") and win["novsync_fps"] <= 61)))
+rows.append((
+    "First minute of a demo game in the window: longest pass of the loop after the first frame, main thread's "
+    "CPU · wall time (drawing and the present's vsync wait included) · the first frame's CPU (launch: the "
+    "splash pictures' textures, the drawing set-up's first use)",
+    "**%s** · %s · %s" % tuple(ms(win[k]) if k in win else "—" for k in (
+        "first_minute_worst_cpu_ms", "first_minute_worst_wall_ms", "first_frame_cpu_ms")),
+    "≤ 20 ms", met(have("first_minute_worst_cpu_ms") and win["first_minute_worst_cpu_ms"] <= 20)))
+rows.append((
+    "Launch to the first frame shown in the window, median of 5: with a sound device (SDL's dummy one) · "
+    "without any · peer program",
+    "%s · **%s** · peer %s" % tuple(ms(win[k]) if k in win else "—"
+                                    for k in ("game_launch_ms", "game_launch_no_sound_ms", "peer_launch_ms")),
+    "≤ 1.2 × peer", met(have("game_launch_ms", "game_launch_no_sound_ms", "peer_launch_ms") and
+                         max(win["game_launch_ms"], win["game_launch_no_sound_ms"]) <= 1.2 * win["peer_launch_ms"])))
+
 rows.append((
     "One flushed record write (set + flush, own commit), median / worst of a run",
     "SQLite %s / %s · rewrite + fsync %s / %s" % (
@@ -289,7 +369,14 @@ timed. Every run rests 0.5 ms between frames, as the game thread rests between d
 store backend (bench/RewriteFileBackend.h) that writes the whole record anew and fsyncs it at every
 flush, the usual design of a settings file; "in memory" is the same work with no store at all.
 Opening the record file (a new one: median %s, worst %s) comes before the launch hook, in the host, and
-counts in launch to first frame, not in a frame.""" % (ms(first[0]["open_median_ms"]), ms(first[0]["open_worst_ms"])))
+counts in launch to first frame, not in a frame.
+
+The window rows run the real program under Xvfb (Mesa's llvmpipe, so drawing costs CPU as on a machine
+without a graphics card), read each process's CPU time from /proc/PID/stat over a fixed interval, and
+compare with the peer program (bench/peer_window.cpp, a plain SDL2 program drawing the same screen's
+pictures and texts with `SDL_RenderCopyF`) measured in the same run. The machine may be busy with other
+work while they run: the peer's figures, taken alongside, are the yardstick.""" % (
+    ms(first[0]["open_median_ms"]), ms(first[0]["open_worst_ms"])))
 if web:
     out.append("")
     out.append("""The browser rows come from the browser test (tests/browser/e2e.mjs) on this build: a fresh

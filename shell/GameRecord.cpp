@@ -1,5 +1,9 @@
 #include "shell/GameRecord.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "shell/Globals.h"
@@ -97,6 +101,68 @@ void resetFromPause() {
         writeInt("globleHammer", 1);
     });
 }
+
+namespace {
+
+struct IntRange {
+    const char* key;
+    int low, high;
+};
+
+std::string numberText(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    return eng::format("%.17g", v);
+}
+
+}  // namespace
+
+void repairRanges() {
+    static const IntRange ints[] = {
+        {"globleLvl", 1, kMaxLevel},          {"globleHammer", 0, kMaxHammers},
+        {"globleflgAdsCnt", 0, 2},            {"globleExtraCard", 0, 2},
+        {"globleBg", 1, 3},                   {"globleProgrssScore", 1, kMaxStage},
+        {"globle2048Count", 0, kMax2048Count},
+    };
+    std::string repaired;
+    auto note = [&](const std::string& key, const std::string& was, const std::string& now) {
+        repaired += (repaired.empty() ? "" : ", ") + key + " " + was + " -> " + now;
+    };
+    auto* s = store();
+    auto storedValue = [&](const std::string& key) {
+        const auto it = s->entries().find(key);
+        return it == s->entries().end() ? 0.0 : it->second.value;
+    };
+    auto repairInt = [&](const std::string& key, int low, int high) {
+        const int v = s->getIntegerForKey(key);
+        const double raw = storedValue(key);
+        int fixed = v < low ? low : v > high ? high : v;
+        // A brick outside the board's values is no brick at all.
+        if (low == 0 && high == 11 && fixed != v) fixed = 0;
+        if (fixed == v && !std::isnan(raw) && std::trunc(raw) == v) return;
+        note(key, numberText(raw), std::to_string(fixed));
+        writeInt(key, fixed);
+    };
+    s->transaction([&] {
+        for (const auto& r : ints) repairInt(r.key, r.low, r.high);
+        for (const char* key : {"globleScore", "globleHighScore"}) {
+            const double v = storedValue(key);
+            const double fixed = std::isnan(v) || v < 0 ? 0 : v > kMaxScore ? kMaxScore : v;
+            if (fixed == v) continue;
+            note(key, numberText(v), numberText(static_cast<float>(fixed)));
+            writeFloat(key, static_cast<float>(fixed));
+        }
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < 8; ++row) repairInt(cardKey(column, row), 0, 11);
+    });
+    if (!repaired.empty()) {
+        std::fprintf(stderr, "game record: values out of range, repaired: %s\n", repaired.c_str());
+        std::fflush(stderr);
+    }
+}
+
+int plusOne(int v) { return v < INT_MAX ? v + 1 : v; }
+int minusOne(int v) { return v > INT_MIN ? v - 1 : v; }
 
 void setWriteObserver(std::function<void(const std::string& key)> observer) {
     writeObserver() = std::move(observer);

@@ -31,6 +31,28 @@ void resetForNewGame();
 // (special-brick count first).
 void resetFromPause();
 
+// Brings every numeric key the game reads at launch into its sane range, as
+// one store transaction, and names each repaired key (with its value before
+// and after) on one line of stderr. A damaged or hand-edited record must not
+// show "LEVEL -2147483648" or crash the score arithmetic.
+//   level 1..kMaxLevel, hammers 0..kMaxHammers, discards used 0..2,
+//   special bricks dealt 0..2, theme 1..3, scores finite 0..kMaxScore,
+//   progress stage 1..kMaxStage, 2048 count 0..kMax2048Count,
+//   bricks of board rows 0..7 0..11 (anything else is no brick).
+inline constexpr int kMaxLevel = 999999;
+inline constexpr int kMaxHammers = 999;
+inline constexpr double kMaxScore = 1e12;
+// The last stage that starts at or below kMaxScore (stage P starts at 500 (P - 1) (P + 8)).
+inline constexpr int kMaxStage = 44717;
+// Every 2048 brick made scores 2048.
+inline constexpr int kMax2048Count = static_cast<int>(kMaxScore / 2048);
+void repairRanges();
+
+// One more and one less of a record count, stopping at the ends of int: a
+// value set from outside (a script's store line) can be anything.
+int plusOne(int v);
+int minusOne(int v);
+
 // Called after each write (and its flush) of the sequences above, with the
 // key just written. For tests that need to stop a sequence partway.
 void setWriteObserver(std::function<void(const std::string& key)> observer);

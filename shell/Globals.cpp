@@ -57,6 +57,8 @@ float sy() {
 
 eng::Vec2 pos(float x, float y) { return {x * sx(), y * sy()}; }
 
+eng::Vec2 parkingPosition() { return pos(10000, 10000); }
+
 float stdScaleY() { return Scale_XY * sy(); }
 
 int themePictureIndex() { return flgBg == 3 ? 1 : flgBg; }

@@ -35,6 +35,8 @@ float sx();
 float sy();
 // A design position converted to scene points.
 eng::Vec2 pos(float x, float y);
+// Where a node not in use waits, off the screen.
+eng::Vec2 parkingPosition();
 // Full width, 0.76 of the height.
 inline float stdScaleX() { return sx(); }
 float stdScaleY();

@@ -343,3 +343,90 @@ TEST_F(FrameRendererTest, TallPictureLargerThanTheScreenCoversItWithoutSeams) {
         EXPECT_EQ(uncovered, 0) << c.name << ": first at pixel " << firstX << "," << firstY;
     }
 }
+
+TEST_F(FrameRendererTest, RectanglesAreCopiedAndOnlyOtherShapesBecomeTriangles) {
+    // The software renderer draws triangles slowly and copies fast: whatever is
+    // a rectangle on the output, however scaled, turned or mirrored, is a copy.
+    struct Case {
+        const char* name;
+        DrawCommand command;
+        int copies, turnedCopies, fills, geometry;
+    };
+    auto with = [](DrawCommand d, eng::Affine t) {
+        d.transform = t;
+        return d;
+    };
+    const float k = 0.8660254f, h = 0.5f;  // a turn of 30 degrees
+    DrawCommand quad = picture("quad.png", 100, 100, 4, 4);
+    DrawCommand part = quad;
+    part.source = eng::Rect(0, 0, 0.3f, 1);
+    DrawCommand sweep = quad;
+    sweep.radial = 0.4f;
+    DrawCommand fill = picture("", 0, 0, 768, 1024);
+    fill.opacity = 0.5f;
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::Text;
+    text.text = "128";
+    text.font = "GOTHICB.TTF";
+    text.fontSize = 40;
+    const Case cases[] = {
+        {"upright, scaled on each axis", with(quad, {30, 0, 0, 12, 10, 10}), 1, 0, 0, 0},
+        {"a part of the picture (a progress bar)", part, 1, 0, 0, 0},
+        {"mirrored sideways", with(quad, {-20, 0, 0, 20, 300, 10}), 0, 1, 0, 0},
+        {"upside down", with(quad, {20, 0, 0, -20, 10, 300}), 0, 1, 0, 0},
+        {"a quarter turn", with(quad, {0, -20, 20, 0, 10, 300}), 0, 1, 0, 0},
+        {"turned 30 degrees and scaled", with(quad, {40 * k, -40 * h, 40 * h, 40 * k, 200, 200}), 0, 1, 0, 0},
+        {"sheared", with(quad, {20, 0, 10, 20, 10, 10}), 0, 0, 0, 1},
+        {"radial sweep", sweep, 0, 0, 0, 1},
+        {"plain rectangle (a fade)", fill, 0, 0, 1, 0},
+        {"turned plain rectangle", with(fill, {k, -h, h, k, 0, 0}), 0, 0, 0, 1},
+        {"text", with(text, eng::Affine::translate(100, 100)), 1, 0, 0, 0},
+        {"turned text", with(text, {k, -h, h, k, 100, 100}), 0, 1, 0, 0},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    {
+        eng::FrameRenderer renderer(r, dir_.string());
+        for (const Case& c : cases) {
+            if (c.command.kind == DrawCommand::Kind::Text && !fs::exists(dir_ / "GOTHICB.TTF")) continue;
+            FrameList f;
+            f.commands.push_back(c.command);
+            renderer.draw(f, kW, kH);
+            const auto& n = renderer.lastFrameCounts();
+            EXPECT_EQ(n.copies, c.copies) << c.name;
+            EXPECT_EQ(n.turnedCopies, c.turnedCopies) << c.name;
+            EXPECT_EQ(n.fills, c.fills) << c.name;
+            EXPECT_EQ(n.geometry, c.geometry) << c.name;
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(FrameRendererTest, TurnedPictureCopyLandsWhereItsTrianglesWould) {
+    // A picture turned by 30 degrees about the screen's centre, drawn as a copy:
+    // its middle and its corners' colours are where the transform puts them.
+    const float k = 0.8660254f, h = 0.5f, s = 100;  // 4 px -> 400 design units
+    eng::Affine t{s * k, -s * h, s * h, s * k, 0, 0};
+    const eng::Vec2 centre = t.apply({2, 2});
+    t.tx = 384 - centre.x;
+    t.ty = 512 - centre.y;
+    FrameList f;
+    DrawCommand d = picture("quad.png", 0, 0, 4, 4);
+    d.transform = t;
+    f.commands.push_back(d);
+    ASSERT_TRUE(render(f));
+    // Content (1,3) is the top-left quarter (red), (3,3) top-right (green),
+    // (1,1) bottom-left (blue), (3,1) bottom-right (white).
+    const struct {
+        eng::Vec2 content;
+        Rgb want;
+    } probes[] = {{{1, 3}, kRed}, {{3, 3}, kGreen}, {{1, 1}, kBlue}, {{3, 1}, kWhite}};
+    for (const auto& p : probes) {
+        const eng::Vec2 at_ = t.apply(p.content);
+        expectColor(at(at_.x, at_.y), p.want, 40, "quarter at content " + std::to_string(p.content.x));
+    }
+    expectColor(at(20, 20), kBlack, 0, "outside");
+}

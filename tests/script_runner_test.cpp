@@ -122,6 +122,74 @@ TEST_F(ScriptRunnerTest, TheSameSeedAndScriptGiveTheSameDumps) {
     EXPECT_FALSE(contains(a.outLines()[0], "\"play\":null"));
 }
 
+// A damaged or hand-edited record: every value the game reads at launch is
+// brought into range, one line names each key repaired, and the play screen
+// shows sane values (under UBSan the stage arithmetic used to abort).
+TEST_F(ScriptRunnerTest, ARecordOutOfRangeIsRepairedAtLaunchAndOneLineNamesEachKey) {
+    struct Repair {
+        const char* key;
+        const char* type;
+        const char* bad;
+        const char* repaired;  // as the dump's record shows it
+    };
+    const Repair repairs[] = {
+        {"globleLvl", "int", "-2147483648", "1"},
+        {"globleHammer", "int", "-7", "0"},
+        {"globleflgAdsCnt", "int", "99", "2"},
+        {"globleProgrssScore", "int", "2147483647", "44717"},
+        {"globle2048Count", "int", "2147483647", "488281250"},
+        {"globleExtraCard", "int", "-1", "0"},
+        {"globleBg", "int", "7", "3"},
+        {"globleScore", "float", "3.4e38", "1e+12"},
+        {"globleHighScore", "float", "-5", "0"},
+        {"globleCard_1_3", "int", "101", "0"},
+        {"globleCard_2_0", "int", "-4", "0"},
+    };
+    ASSERT_EQ(run("--headless --script '" + script("launch\nquit\n", "first.txt").string() + "' --store rec.sqlite").code, 0);
+    std::string text;
+    for (const Repair& r : repairs) text += std::string("store ") + r.key + " " + r.type + " " + r.bad + "\n";
+    text += "store globleCard_0_0 int 11\nlaunch\ndump\nwait 2\ntap 384 420\nwait 2.5\ndump\n";
+    const RunResult r = runScript(text, "--seed 7 --store rec.sqlite");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto errLines = r.errLines();
+    ASSERT_EQ(errLines.size(), 1u) << r.err;
+    for (const Repair& rep : repairs) {
+        EXPECT_TRUE(contains(errLines[0], std::string(rep.key) + " ")) << rep.key << ": " << errLines[0];
+        const std::string pair = "\"" + std::string(rep.key) + "\":" + rep.repaired;
+        EXPECT_TRUE(contains(r.outLines()[0], pair + ",") || contains(r.outLines()[0], pair + "}")) << rep.key;
+    }
+    // A value in range stays as it was, and is not named.
+    EXPECT_FALSE(contains(errLines[0], "globleCard_0_0"));
+    const auto dumps = r.outLines();
+    ASSERT_EQ(dumps.size(), 2u);
+    const std::string& play = dumps[1];
+    EXPECT_TRUE(contains(play, "\"scene\":\"PlayArea\"")) << play;
+    EXPECT_TRUE(contains(play, "\"level\":\"LEVEL 1\"")) << play;
+    EXPECT_TRUE(contains(play, "\"discards\":\"2/2\"")) << play;
+    EXPECT_TRUE(contains(play, "\"best\":\"0\"")) << play;
+    EXPECT_FALSE(contains(play, "340000013912282778274116085875736576")) << play;
+
+    // A later launch finds nothing to repair.
+    const RunResult again = runScript("launch\nquit\n", "--seed 7 --store rec.sqlite");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.err, "");
+}
+
+// Counts at the end of int, set while the game runs: one more stops there
+// instead of overflowing (UBSan aborted on the level-up's + 1).
+TEST_F(ScriptRunnerTest, ALevelUpAtTheLargestLevelDoesNotOverflow) {
+    const std::string text =
+        "launch\nstore FirstTimeLaunchHand bool false\nstore globleScore float 4995\nwait 2\ntap 384 420\nwait 2.5\n"
+        "store globleLvl int 2147483647\n"
+        "down 384 860\nframes 1\nmove 114 315\nframes 1\nmove 114 115\nframes 2\nup 114 115\nwait 1\n"
+        "down 384 860\nframes 1\nmove 114 381\nframes 1\nmove 114 181\nframes 2\nup 114 181\nwait 2\ndump\n";
+    const RunResult r = runScript(text);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.outLines().size(), 1u);
+    EXPECT_TRUE(contains(r.out, "\"globleLvl\":2147483647,")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\"globleProgrssScore\":2,")) << r.out;
+}
+
 TEST_F(ScriptRunnerTest, TheBackKeyOnThePlayScreenLeavesForTheMenuAtOnce) {
     const RunResult r = runScript("launch\nwait 2\ntap 384 420\nwait 2\ndump\nkey back\nframes 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -269,7 +337,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "script line 1: 'callback' needs the game running", 0},
         BadInput{"DumpWithArgument", kScript, "dump all\n", "script line 1: expected 'dump'", 0},
         BadInput{"ScreenshotUnwritable", kScript, "launch\nscreenshot no-such-folder/shot.png\n",
-                 "script line 2: screenshot: could not write", 0}),
+                 "script line 2: screenshot: could not write", 0},
+        // Steps that would never end: refused, not run.
+        BadInput{"FramesOfAllTime", kScript, "launch\nframes 18446744073709551615\n",
+                 "script line 2: frames: 18446744073709551615 frames is more than a day", 0},
+        BadInput{"FramesJustOverADay", kScript, "launch\nframes 5184001\n", "script line 2: frames: 5184001", 0},
+        BadInput{"WaitOfMonths", kScript, "launch\nwait 10000000\n", "script line 2: wait: 10000000 s is more than a day",
+                 0},
+        BadInput{"WaitJustOverADay", kScript, "launch\nwait 86400.1\n", "script line 2: wait:", 0},
+        // A NUL is neither the end of the number nor of the message.
+        BadInput{"NulInsideANumber", kScript, std::string("launch\nframes 1\0 999\n", 21),
+                 "script line 2: the line 'frames 1\\x00 999' holds a NUL byte", 0},
+        BadInput{"NulInsideAnUnknownCommand", kScript, std::string("launch\njump\0 now\n", 17),
+                 "jump\\x00 now", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

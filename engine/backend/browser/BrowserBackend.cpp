@@ -98,7 +98,15 @@ Vec2 BrowserBackend::toDesign(float outputX, float outputY) const {
 }
 
 void BrowserBackend::present(const FrameList& frame) {
+    // A still screen costs the page nothing: the canvas keeps its picture.
+    // What the host draws over it (an ad's countdown) counts as part of it.
+    FrameList over;
+    if (overlay_) over.commands = *overlay_;
+    const bool overlayChanged = shownOverlay_.differs(over);
+    if (!mf_canvas_stale() && !shown_.differs(frame) && !overlayChanged) return;
     draw(0, frame);
+    shown_.keep(frame);
+    if (overlayChanged) shownOverlay_.keep(over);
     ++drawn_;
 }
 

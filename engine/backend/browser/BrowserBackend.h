@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/LastFrame.h"
 
 namespace eng {
 
@@ -43,6 +44,7 @@ public:
     void setOverlay(const std::vector<DrawCommand>* commands) { overlay_ = commands; }
     // An output point (pixels of the page's canvas, y down) on the design grid.
     Vec2 toDesign(float outputX, float outputY) const;
+    // Frames drawn on the page's canvas: a frame equal to the one it shows is not drawn again.
     uint64_t drawnFrames() const { return drawn_; }
 
 private:
@@ -55,6 +57,8 @@ private:
     std::map<std::string, Size, std::less<>> sizes_;
     std::map<std::string, bool, std::less<>> exists_;
     std::set<std::string> missing_;
+    LastFrame shown_;
+    LastFrame shownOverlay_;
     bool drawing_ = true;
     const std::vector<DrawCommand>* overlay_ = nullptr;
     uint64_t drawn_ = 0;

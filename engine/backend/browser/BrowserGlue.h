@@ -37,6 +37,8 @@ void mf_draw_image(int fileId, float a, float b, float c, float d, float tx, flo
 void mf_draw_text(const char* text, int length, int fontId, float size, int align, float a, float b, float c,
                   float d, float tx, float ty, float width, float height, float opacity, int r, int g, int bl,
                   int additive);
+// 1 when the page's canvas lost its picture (resized) since the last frame drawn on it.
+int mf_canvas_stale();
 // Ends a capture: writes the picture as a PNG file; 1 when it was written.
 int mf_capture_end(const char* path);
 

@@ -68,7 +68,10 @@
           img.onerror = function() { reject(new Error('not a picture')); };
           img.src = URL.createObjectURL(blob);
         });
-      }).then(function(picture) { assets.images[name] = picture; });
+      }).then(function(picture) {
+        assets.images[name] = picture;
+        assets.arrived = true;
+      });
     case 'sound':
       return bytes(name).then(function(data) {
         if (!assets.audio) return;

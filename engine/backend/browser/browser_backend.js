@@ -39,6 +39,7 @@ var LibraryMergefallBackend = {
     pageHidden: false,
     guarded: false,
     leaving: false,
+    stale: true,
 
     assets: function() {
       return Module['mergefallAssets'] ||
@@ -74,8 +75,9 @@ var LibraryMergefallBackend = {
       // Beyond three device pixels per CSS pixel nobody sees a difference.
       var dpr = Math.min(window.devicePixelRatio || 1, 3);
       var pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
-      if (canvas.width !== pw) canvas.width = pw;
-      if (canvas.height !== ph) canvas.height = ph;
+      // A canvas given a new size is blank: the next frame is drawn even if unchanged.
+      if (canvas.width !== pw) { canvas.width = pw; MF.stale = true; }
+      if (canvas.height !== ph) { canvas.height = ph; MF.stale = true; }
     },
 
     captureTarget: function() {
@@ -304,6 +306,19 @@ var LibraryMergefallBackend = {
     var c = (target === 1 ? MF.captureTarget() : MF.screenTarget()).canvas;
     HEAPF32[wPtr >> 2] = c.width;
     HEAPF32[hPtr >> 2] = c.height;
+  },
+
+  mf_canvas_stale: function() {
+    MF.screenTarget();
+    var was = MF.stale;
+    MF.stale = false;
+    // A picture that arrived since (the page loads them while the splash shows) is drawn now.
+    var assets = MF.assets();
+    if (assets.arrived) {
+      assets.arrived = false;
+      was = true;
+    }
+    return was ? 1 : 0;
   },
 
   mf_frame_begin: function(target, r, g, b) {

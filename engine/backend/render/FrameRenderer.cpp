@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace eng {
 
@@ -220,6 +221,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::string assetDir)
 }
 
 FrameRenderer::~FrameRenderer() {
+    loader_.reset();
     for (auto& [name, tex] : images_)
         if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, entry] : texts_)
@@ -231,29 +233,91 @@ FrameRenderer::~FrameRenderer() {
 
 void FrameRenderer::dropImages(const std::vector<std::string>& files) {
     for (const auto& f : files) {
+        if (loader_) loader_->forget(f);
         auto it = images_.find(f);
         if (it == images_.end()) continue;
-        if (it->second) SDL_DestroyTexture(it->second);
+        if (it->second) {
+            opaque_.erase(it->second);
+            SDL_DestroyTexture(it->second);
+        }
         images_.erase(it);
     }
+}
+
+SDL_Texture* FrameRenderer::textureOf(SDL_Surface* picture) {
+    if (!picture) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(picture, &mode);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, picture);
+    SDL_FreeSurface(picture);
+    if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (tex && mode == SDL_BLENDMODE_NONE) opaque_.insert(tex);
+    return tex;
 }
 
 SDL_Texture* FrameRenderer::image(std::string_view file) {
     auto it = images_.find(file);
     if (it != images_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
-    SDL_Surface* s = nullptr;
-    if (dense_) s = IMG_Load((assetDir_ + "/" + kDenseFolder + "/" + std::string(file)).c_str());
-    if (!s) s = IMG_Load((assetDir_ + "/" + std::string(file)).c_str());
-    if (s) {
-        tex = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
+    SDL_Surface* picture = nullptr;
+    const std::string source = sourceOf(file);
+    if (!loader_ || !loader_->take(source, &picture)) picture = PictureLoader::decodeFile(assetDir_ + "/" + source);
+    SDL_Texture* tex = textureOf(picture);
     // A picture that cannot be loaded is remembered as missing, so it is not
     // read from disk again every frame.
     images_.emplace(std::string(file), tex);
     return tex;
+}
+
+void FrameRenderer::startPrefetching(int threads) {
+    if (!loader_ && threads > 0) loader_ = std::make_unique<PictureLoader>(assetDir_, threads);
+}
+
+std::string FrameRenderer::sourceOf(std::string_view file) const {
+    if (dense_) {
+        std::string dense = std::string(kDenseFolder) + "/" + std::string(file);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(assetDir_ + "/" + dense, ec)) return dense;
+    }
+    return std::string(file);
+}
+
+void FrameRenderer::prefetch(std::string_view file) {
+    if (!loader_ || file.empty() || images_.find(file) != images_.end()) return;
+    loader_->request(sourceOf(file));
+}
+
+void FrameRenderer::uploadPrefetched(double budgetMs) {
+    if (!loader_) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs; };
+    for (;;) {
+        auto ready = loader_->takeReady(1);
+        if (ready.empty()) return;
+        auto& [source, picture] = ready.front();
+        // The game's name of a dense picture is its name without the folder.
+        const std::string dense = std::string(kDenseFolder) + "/";
+        const std::string file = source.rfind(dense, 0) == 0 ? source.substr(dense.size()) : source;
+        if (images_.find(file) != images_.end() || source != sourceOf(file)) {
+            if (picture) SDL_FreeSurface(picture);
+            continue;
+        }
+        const double pixels = picture ? static_cast<double>(picture->w) * picture->h : 0;
+        // A picture whose upload would overrun what is left of the budget
+        // waits for the next pass (the first of a pass always goes).
+        const double used = spent();
+        if (used > 0.05 && used + pixels * uploadMsPerPixel_ > budgetMs) {
+            loader_->giveBack(source, picture);
+            return;
+        }
+        const uint64_t t0 = SDL_GetPerformanceCounter();
+        images_.emplace(file, textureOf(picture));
+        if (pixels > 0) {
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - t0) / perMs;
+            uploadMsPerPixel_ = 0.7 * uploadMsPerPixel_ + 0.3 * ms / pixels;
+        }
+        if (spent() >= budgetMs) return;
+    }
 }
 
 TTF_Font* FrameRenderer::font(const std::string& file, int pixelSize) {
@@ -353,19 +417,106 @@ void FrameRenderer::evictTexts() {
     }
 }
 
+bool FrameRenderer::copyRectangle(SDL_Texture* tex, int texW, int texH, const DrawCommand& cmd, float w, float h,
+                                  const Rect& part, SDL_Color color, const Mapping& m) {
+    // The pixel-space images of the content's x axis (u) and of its downward
+    // axis (v): a picture is a rectangle on the output when they are at right
+    // angles, and SDL can copy it (scaled, turned, mirrored) without triangles.
+    const Affine& t = cmd.transform;
+    const SDL_FPoint u{t.a * m.scaleX, -t.b * m.scaleY};
+    const SDL_FPoint v{-t.c * m.scaleX, t.d * m.scaleY};
+    const float lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+    if (lu <= 0 || lv <= 0) return true;  // squashed flat: nothing shows
+    if (std::fabs(u.x * v.x + u.y * v.y) > 1e-4f * lu * lv) return false;  // sheared
+
+    // The part of the picture, in whole texture pixels (y down) and, from
+    // those, in content units, so the copy maps texels exactly as a quad would.
+    SDL_Rect src{0, 0, texW, texH};
+    float x0 = 0, x1 = w, y0 = 0, y1 = h;  // content, y up
+    if (tex) {
+        const int left = std::clamp(static_cast<int>(std::lround(part.minX() * texW)), 0, texW);
+        const int right = std::clamp(static_cast<int>(std::lround(part.maxX() * texW)), 0, texW);
+        const int top = std::clamp(static_cast<int>(std::lround((1 - part.maxY()) * texH)), 0, texH);
+        const int bottom = std::clamp(static_cast<int>(std::lround((1 - part.minY()) * texH)), 0, texH);
+        if (right <= left || bottom <= top) return true;
+        src = {left, top, right - left, bottom - top};
+        x0 = w * static_cast<float>(left) / static_cast<float>(texW);
+        x1 = w * static_cast<float>(right) / static_cast<float>(texW);
+        y0 = h * (1 - static_cast<float>(bottom) / static_cast<float>(texH));
+        y1 = h * (1 - static_cast<float>(top) / static_cast<float>(texH));
+    } else {
+        x0 = std::max(0.0f, part.minX()) * w;
+        x1 = std::min(1.0f, part.maxX()) * w;
+        y0 = std::max(0.0f, part.minY()) * h;
+        y1 = std::min(1.0f, part.maxY()) * h;
+        if (x1 <= x0 || y1 <= y0) return true;
+    }
+    const SDL_FPoint centre = m.pixel(t, {(x0 + x1) / 2, (y0 + y1) / 2});
+    const float dw = lu * (x1 - x0), dh = lv * (y1 - y0);
+    const SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
+
+    // Turn of the x axis (clockwise on screen, as SDL counts), and whether the
+    // downward axis then points up (a mirror). Quarter turns are snapped, so
+    // they take the renderers' exact paths.
+    double angle = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979323846;
+    const double quarter = std::round(angle / 90.0) * 90.0;
+    if (std::fabs(angle - quarter) < 1e-3) angle = quarter;
+    const double rad = angle * 3.14159265358979323846 / 180.0;
+    const bool mirrored = -std::sin(rad) * v.x + std::cos(rad) * v.y < 0;
+    int flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (mirrored && std::fabs(std::fabs(angle) - 180.0) < 1e-9) {
+        // Turned half round and mirrored upside down is mirrored sideways.
+        angle = 0;
+        flip = SDL_FLIP_HORIZONTAL;
+    }
+    if (angle == -0.0) angle = 0;
+
+    if (!tex) {
+        if (angle != 0) return false;  // a turned plain rectangle is left to geometry
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        ++counts_.fills;
+        return true;
+    }
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        ++counts_.copies;
+    } else {
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ++counts_.turnedCopies;
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
 void FrameRenderer::drawImage(const DrawCommand& cmd, const Mapping& m) {
     const float w = cmd.width, h = cmd.height;
     if (w == 0 || h == 0 || cmd.opacity <= 0) return;
     SDL_Color color{cmd.color.r, cmd.color.g, cmd.color.b, alphaByte(cmd.opacity)};
-    const SDL_BlendMode blend = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode blend = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 
     SDL_Texture* tex = nullptr;
+    int texW = 0, texH = 0;
     if (!cmd.file.empty()) {
         tex = image(cmd.file);
         if (!tex) return;
+        // A picture without transparency, shown fully opaque, covers what is
+        // beneath: no blending (the software renderer copies it straight).
+        if (!cmd.additive && color.a == 255 && opaque_.count(tex)) blend = SDL_BLENDMODE_NONE;
         SDL_SetTextureBlendMode(tex, blend);
+        SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
+
+    const bool sweep = cmd.radial >= 0 && cmd.radial < 1;
+    if (!sweep) {
+        const Rect& s = cmd.source;
+        if (s.size.width <= 0 || s.size.height <= 0) return;
+        if (copyRectangle(tex, texW, texH, cmd, w, h, s, color, m)) return;
     }
 
     auto vertex = [&](Vec2 pos, Vec2 uv) {
@@ -378,7 +529,7 @@ void FrameRenderer::drawImage(const DrawCommand& cmd, const Mapping& m) {
 
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
-    if (cmd.radial >= 0 && cmd.radial < 1) {
+    if (sweep) {
         if (cmd.radial <= 0) return;
         std::vector<Vec2> outline = radialOutline(w, h, cmd.radial);
         for (Vec2 p : outline) verts.push_back(vertex(p, {p.x / w, p.y / h}));
@@ -390,7 +541,6 @@ void FrameRenderer::drawImage(const DrawCommand& cmd, const Mapping& m) {
     } else {
         // The visible part of the picture stays where it is in the content rectangle.
         const Rect& s = cmd.source;
-        if (s.size.width <= 0 || s.size.height <= 0) return;
         Corner c[4] = {{{s.minX() * w, s.minY() * h}, {s.minX(), s.minY()}},
                        {{s.maxX() * w, s.minY() * h}, {s.maxX(), s.minY()}},
                        {{s.maxX() * w, s.maxY() * h}, {s.maxX(), s.maxY()}},
@@ -399,6 +549,7 @@ void FrameRenderer::drawImage(const DrawCommand& cmd, const Mapping& m) {
         indices = quadFan(verts);
     }
     renderInside(renderer_, tex, verts, indices, m.outW, m.outH, software_);
+    ++counts_.geometry;
 }
 
 void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
@@ -417,6 +568,7 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
     const float h = cmd.height > 0 ? cmd.height : th / outScale;
     SDL_SetTextureBlendMode(tex, cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_Color color{cmd.color.r, cmd.color.g, cmd.color.b, alphaByte(cmd.opacity)};
+    if (copyRectangle(tex, tw, th, cmd, w, h, Rect(0, 0, 1, 1), color, m)) return;
     std::vector<SDL_Vertex> v(4);
     const Vec2 pos[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -427,6 +579,7 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
     }
     std::vector<int> indices = quadFan(v);
     renderInside(renderer_, tex, v, indices, m.outW, m.outH, software_);
+    ++counts_.geometry;
 }
 
 // The bars continue the screen's background, enlarged about the area's
@@ -445,6 +598,7 @@ void FrameRenderer::drawBars(const FrameList& frame, const presentation::Viewpor
 
 void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH) {
     ++frame_;
+    counts_ = {};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
     SDL_RenderClear(renderer_);
@@ -453,8 +607,11 @@ void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH) {
     const bool dense = presentation::wantsDenseArt(area);
     if (dense != dense_) {
         // The other density's pictures load as they are drawn.
-        for (auto& [name, tex] : images_)
-            if (tex) SDL_DestroyTexture(tex);
+        for (auto& [name, tex] : images_) {
+            if (!tex) continue;
+            opaque_.erase(tex);
+            SDL_DestroyTexture(tex);
+        }
         images_.clear();
         dense_ = dense;
     }

@@ -3,6 +3,7 @@
 // one, or a software renderer on a surface (captures without a display).
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,10 +11,12 @@
 
 #include "engine/Backend.h"
 #include "engine/Presentation.h"
+#include "engine/backend/render/PictureLoader.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -31,6 +34,24 @@ public:
     void draw(const FrameList& frame, int outputW, int outputH);
     void dropImages(const std::vector<std::string>& files);
 
+    // Decodes pictures on worker threads from now on: prefetch() starts one
+    // ahead of its first draw, uploadPrefetched() turns decoded ones into
+    // textures for a while each frame, so that no frame decodes many at once.
+    void startPrefetching(int threads = 2);
+    void prefetch(std::string_view file);
+    void uploadPrefetched(double budgetMs);
+
+    // How the last frame's pictures and texts were drawn: most are rectangles
+    // on the output, copied straight; only the rest (radial sweeps, sheared
+    // shapes) go through triangles, which cost the software renderer dearly.
+    struct DrawCounts {
+        int copies = 0;        // upright, unmirrored
+        int turnedCopies = 0;  // turned or mirrored
+        int fills = 0;         // plain rectangles without a picture
+        int geometry = 0;
+    };
+    const DrawCounts& lastFrameCounts() const { return counts_; }
+
     // Renders a frame with a software renderer into a PNG file. Needs no
     // display. Without a size the picture is the game area at one pixel per
     // design unit across.
@@ -42,16 +63,26 @@ private:
     struct Mapping;
     void drawImage(const DrawCommand& cmd, const Mapping& m);
     void drawText(const DrawCommand& cmd, const Mapping& m);
+    // Draws the command as one copy of `part` of the texture (or a fill when
+    // there is none) if it is a rectangle on the output; false when it is not.
+    bool copyRectangle(SDL_Texture* tex, int texW, int texH, const DrawCommand& cmd, float w, float h,
+                       const Rect& part, SDL_Color color, const Mapping& m);
     SDL_Texture* image(std::string_view file);
+    SDL_Texture* textureOf(SDL_Surface* picture);
     // A white rendering of the text block at pixelSize; w,h its size in pixels.
     SDL_Texture* text(const DrawCommand& cmd, int pixelSize, int* w, int* h);
     TTF_Font* font(const std::string& file, int pixelSize);
     void evictTexts();
     void drawBars(const FrameList& frame, const presentation::Viewport& area);
+    // The file to read for a picture: its dense version where one is wanted and exists.
+    std::string sourceOf(std::string_view file) const;
 
     SDL_Renderer* renderer_;
     std::string assetDir_;
     std::map<std::string, SDL_Texture*, std::less<>> images_;  // null = could not be loaded
+    std::unique_ptr<PictureLoader> loader_;
+    std::set<SDL_Texture*> opaque_;  // pictures without a transparent pixel
+    double uploadMsPerPixel_ = 2e-6;  // learnt from the uploads so far
     struct TextEntry {
         SDL_Texture* texture;
         int w, h;
@@ -60,6 +91,7 @@ private:
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null = could not be opened
     int frame_ = 0;
+    DrawCounts counts_;
     bool ttfStarted_ = false;
     bool software_ = false;  // SDL's software renderer (captures, windows without acceleration)
     bool dense_ = false;     // pictures come from the folder painted at twice the design size

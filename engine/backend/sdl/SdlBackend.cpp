@@ -18,6 +18,9 @@ namespace {
 
 // Share of the screen's usable height the window opens at.
 constexpr float kScreenShare = 0.9f;
+// Main-thread time per pass of the loop spent making textures of pictures
+// decoded ahead of their first draw.
+constexpr double kUploadBudgetMs = 3.0;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -26,6 +29,8 @@ int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 SdlBackend::SdlBackend(std::string assetDir) : metrics_(assetDir), assetDir_(std::move(assetDir)) {}
 
 SdlBackend::~SdlBackend() {
+    joinAudioOpener();
+    audioReady();
     if (audioOpen_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -87,24 +92,66 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
+    drawer_->startPrefetching();
     openAudio();
     return true;
 }
 
 void SdlBackend::openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "mergefall: playing without sound: %s\n", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "mergefall: playing without sound: %s\n", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(16);
+    auto open = [](void* data) -> int {
+        auto* outcome = static_cast<std::atomic<int>*>(data);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "mergefall: playing without sound: %s\n", SDL_GetError());
+            *outcome = -1;
+            return 0;
+        }
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            std::fprintf(stderr, "mergefall: playing without sound: %s\n", Mix_GetError());
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            *outcome = -1;
+            return 0;
+        }
+        *outcome = 1;
+        return 0;
+    };
+    audioOpener_ = SDL_CreateThread(open, "sound set-up", &audioOutcome_);
+    if (!audioOpener_) audioOutcome_ = -1;
+}
+
+void SdlBackend::joinAudioOpener() {
+    if (audioOpener_) SDL_WaitThread(audioOpener_, nullptr);
+    audioOpener_ = nullptr;
+}
+
+bool SdlBackend::audioReady() {
+    if (audioOpen_) return true;
+    const int outcome = audioOutcome_.load();
+    if (outcome == 0) return false;
+    joinAudioOpener();
+    if (outcome < 0) return false;
     audioOpen_ = true;
+    Mix_AllocateChannels(16);
+    Mix_Volume(-1, mixVolume(effectsVolume_));
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (!pendingMusic_.empty()) {
+        const std::string file = std::move(pendingMusic_);
+        pendingMusic_.clear();
+        playMusic(file, pendingMusicLoop_);
+    }
+    return true;
+}
+
+Size SdlBackend::imageSize(const std::string& file) {
+    if (drawer_) drawer_->prefetch(file);
+    return metrics_.imageSize(file);
+}
+
+void SdlBackend::prefetchImages(const std::vector<std::string>& files) {
+    if (!drawer_) return;
+    for (const auto& f : files)
+        if (metrics_.imageSize(f).width > 0) drawer_->prefetch(f);
 }
 
 void SdlBackend::releaseImages(const std::vector<std::string>& files) {
@@ -119,40 +166,50 @@ bool SdlBackend::capture(const FrameList& frame, const std::string& pngPath) {
 }
 
 void SdlBackend::present(const FrameList& frame) {
-    frame_ = frame;
-    texts_.clear();
-    auto name = [this](std::string_view n) -> std::string_view {
-        if (n.empty()) return {};
-        auto it = names_.find(n);
-        if (it == names_.end()) it = names_.emplace(n).first;
-        return *it;
-    };
-    for (DrawCommand& c : frame_.commands) {
-        c.file = name(c.file);
-        c.font = name(c.font);
-        if (!c.text.empty()) c.text = texts_.emplace_back(c.text);
-    }
+    if (!frame_.differs(frame)) return;
+    frame_.keep(frame);
+    ++changed_;
 }
 
-void SdlBackend::display(const std::vector<DrawCommand>& overlay) {
-    if (!renderer_ || !drawer_) return;
+bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
+    if (!renderer_ || !drawer_) return false;
+    audioReady();
+    // Pictures decoded meanwhile become textures, a few milliseconds' worth per pass.
+    drawer_->uploadPrefetched(kUploadBudgetMs);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    FrameList top;
+    top.commands = overlay;
+    const bool same = !stale_ && !frame_.empty() && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
+                      h == drawnH_ && !drawnOverlay_.differs(top);
+    if (same) return false;
     if (overlay.empty()) {
-        drawer_->draw(frame_, w, h);
+        drawer_->draw(frame_.frame(), w, h);
     } else {
-        FrameList withOverlay = frame_;
+        FrameList withOverlay = frame_.frame();
         withOverlay.commands.insert(withOverlay.commands.end(), overlay.begin(), overlay.end());
         drawer_->draw(withOverlay, w, h);
     }
     SDL_RenderPresent(renderer_);
+    drawnGeneration_ = frame_.generation();
+    drawnOverlay_.keep(top);
+    drawnW_ = w;
+    drawnH_ = h;
+    stale_ = false;
+    ++shown_;
+    return true;
 }
 
 // Sound ---------------------------------------------------------------------
 
 void SdlBackend::playMusic(const std::string& file, bool loop) {
     const std::string path = metrics_.resolvePath(file);
-    if (!audioOpen_) return;
+    if (!audioReady()) {
+        // Started once the device is open.
+        pendingMusic_ = file;
+        pendingMusicLoop_ = loop;
+        return;
+    }
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = Mix_LoadMUS(path.c_str());
@@ -160,13 +217,14 @@ void SdlBackend::playMusic(const std::string& file, bool loop) {
 }
 
 void SdlBackend::setMusicVolume(float v) {
-    if (audioOpen_) Mix_VolumeMusic(mixVolume(v));
+    musicVolume_ = v;
+    if (audioReady()) Mix_VolumeMusic(mixVolume(v));
 }
 
 void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     // Pitch is not changed: the game plays every effect at pitch 1.
     const std::string path = metrics_.resolvePath(file);
-    if (!audioOpen_) return;
+    if (!audioReady()) return;
     auto it = chunks_.find(file);
     if (it == chunks_.end()) it = chunks_.emplace(file, Mix_LoadWAV(path.c_str())).first;
     if (!it->second) return;
@@ -182,11 +240,11 @@ void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/,
 
 void SdlBackend::setEffectsVolume(float v) {
     effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (audioOpen_) Mix_Volume(-1, mixVolume(effectsVolume_));
+    if (audioReady()) Mix_Volume(-1, mixVolume(effectsVolume_));
 }
 
 void SdlBackend::stopAllEffects() {
-    if (audioOpen_) Mix_HaltChannel(-1);
+    if (audioReady()) Mix_HaltChannel(-1);
 }
 
 // Input ---------------------------------------------------------------------
@@ -271,8 +329,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             minimised_ = false;
             if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();
         }
-        // A resize needs nothing here: every frame finds the game area in
-        // the renderer's output size as it is when drawn.
+        // An uncovered, restored or resized window may have lost its picture:
+        // the next display draws it anew, the game area found in the new size.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            stale_ = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         if (!minimised_) {
@@ -280,7 +342,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (auto* app = Application::getInstance()) app->applicationDidEnterBackground();
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        stale_ = true;
+        break;
     case SDL_APP_WILLENTERFOREGROUND:
+        stale_ = true;
         if (minimised_) {
             minimised_ = false;
             if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();

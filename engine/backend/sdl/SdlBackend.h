@@ -8,15 +8,18 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/LastFrame.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/InputEvent.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Thread;
 union SDL_Event;
 struct _Mix_Music;
 struct Mix_Chunk;
@@ -38,7 +41,9 @@ public:
     bool open(const std::string& title, std::string* error);
 
     // Backend ----------------------------------------------------------------
-    Size imageSize(const std::string& file) override { return metrics_.imageSize(file); }
+    // A picture a node names is decoded from then on, ahead of its first draw.
+    Size imageSize(const std::string& file) override;
+    void prefetchImages(const std::vector<std::string>& files) override;
     Size textSize(const std::string& font, float size, const std::string& text) override {
         return metrics_.textSize(font, size, text);
     }
@@ -55,9 +60,17 @@ public:
     std::vector<std::string> missingFiles() const override { return metrics_.missingFiles(); }
 
     // Window -------------------------------------------------------------------
-    // Draws the last presented frame with `overlay` on top and shows it.
-    void display(const std::vector<DrawCommand>& overlay = {});
-    bool hasSound() const { return audioOpen_; }
+    // Draws the last presented frame with `overlay` on top and shows it,
+    // unless the window already shows exactly that: a still screen costs
+    // neither drawing nor a present. True when it was drawn and shown.
+    bool display(const std::vector<DrawCommand>& overlay = {});
+    // Frames shown in the window so far.
+    uint64_t shownFrames() const { return shown_; }
+    // Frames the game presented that differed from the one before.
+    uint64_t changedFrames() const { return changed_; }
+    // False until the sound device is open (it opens in the background) and
+    // on a machine without one.
+    bool hasSound() { return audioReady(); }
     // The window is minimised (the game is in the background).
     bool minimised() const { return minimised_; }
 
@@ -72,7 +85,12 @@ public:
 private:
     void handle(const SDL_Event& e);
     void deliver(const InputEvent& in);
+    // The sound device is opened on a thread of its own, so that the window's
+    // first frame never waits for it (nor for its failure on a machine
+    // without sound); what the game asks of the sound meanwhile is kept.
     void openAudio();
+    bool audioReady();
+    void joinAudioOpener();
     int fingerId(long long sdlFinger, bool create);
 
     HeadlessBackend metrics_;
@@ -81,13 +99,21 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FrameRenderer> drawer_;
     bool videoStarted_ = false;
-    // The last presented frame, with its own copies of the names and texts
-    // (the nodes' strings may change before the window is drawn).
-    FrameList frame_;
-    std::set<std::string, std::less<>> names_;
-    std::deque<std::string> texts_;
+    // The last presented frame, and what the window shows: that frame (by its
+    // generation), the overlay drawn over it and the size it was drawn at.
+    LastFrame frame_;
+    uint64_t drawnGeneration_ = 0;
+    LastFrame drawnOverlay_;
+    int drawnW_ = 0, drawnH_ = 0;
+    bool stale_ = true;  // the window's picture was lost or never drawn
+    uint64_t shown_ = 0, changed_ = 0;
 
     bool audioOpen_ = false;
+    SDL_Thread* audioOpener_ = nullptr;  // an SDL thread: SDL frees its per-thread state
+    std::atomic<int> audioOutcome_{0};  // 0 opening (or not started), 1 open, -1 none
+    std::string pendingMusic_;
+    bool pendingMusicLoop_ = false;
+    float musicVolume_ = 1;
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;  // null = could not be loaded
     float effectsVolume_ = 1;

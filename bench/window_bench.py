@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""The game's real window under Xvfb (Mesa's software OpenGL), measured as a
+player feels it, beside the peer program (bench/peer_window.cpp) in the same
+run: process CPU over a fixed interval on a still screen (pause), the main
+menu and an idle play screen; frames per second on SDL's software renderer;
+frames shown per second without vsync; the longest pass of the main thread in
+the first minute; launch to the first frame shown.
+
+    window_bench.py GAME PEER ASSETS DRAWS WORKDIR > figures.json
+
+DRAWS holds the draw lists of the menu, play and pause screens written by the
+rendering benchmark (MERGEFALL_PEER_DRAWS), which the peer draws.
+
+CPU is read from /proc/PID/stat (user + system time of every thread) over
+MEASURE seconds. Prints one JSON object."""
+import json, os, re, shutil, subprocess, sys, tempfile, threading, time
+
+game, peer, assets, draws, work = sys.argv[1:6]
+MEASURE = float(os.environ.get("MERGEFALL_WINDOW_MEASURE", "8"))
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def start_x():
+    r, w = os.pipe()
+    log = open(os.path.join(work, "xvfb.log"), "w")
+    x = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                         pass_fds=(w,), stdout=log, stderr=log)
+    os.close(w)
+    display = b""
+    deadline = time.time() + 10
+    while not display.endswith(b"\n") and time.time() < deadline:
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        display += chunk
+    os.close(r)
+    if not display.strip():
+        x.kill()
+        sys.exit("window bench: Xvfb did not start")
+    return x, ":" + display.decode().strip()
+
+
+class Window:
+    """A program with a window, its stdout read line by line in the background."""
+
+    def __init__(self, argv, env):
+        self.t0 = time.perf_counter()
+        self.p = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.lines = []
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        for line in self.p.stdout:
+            line = line.strip()
+            self.lines.append((time.perf_counter(), line))
+
+    def stats(self, since=0.0, until=1e18):
+        out = []
+        for t, line in list(self.lines):
+            if since <= t <= until and line.startswith("frame-stats:"):
+                out.append({k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", line)})
+        return out
+
+    def window_id(self, env, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.p.pid), "--name", "."],
+                               env=env, capture_output=True, text=True)
+            ids = r.stdout.split()
+            if ids:
+                return ids[0]
+            if self.p.poll() is not None:
+                sys.exit("window bench: %s ended before its window appeared" % self.p.args[0])
+            time.sleep(0.05)
+        sys.exit("window bench: no window from " + self.p.args[0])
+
+    def cpu(self, seconds):
+        """Share of one core the whole process used over the next `seconds`."""
+        c0, t0 = cpu_seconds(self.p.pid), time.perf_counter()
+        time.sleep(seconds)
+        c1, t1 = cpu_seconds(self.p.pid), time.perf_counter()
+        return 100.0 * (c1 - c0) / (t1 - t0)
+
+    def close(self):
+        if self.p.poll() is None:
+            self.p.terminate()
+            try:
+                self.p.wait(5)
+            except subprocess.TimeoutExpired:
+                self.p.kill()
+                self.p.wait()
+
+
+def click(env, wid, x, y):
+    """Design point (768 x 1024, y up) clicked in the window."""
+    g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True, text=True).stdout
+    geo = dict(l.split("=", 1) for l in g.split() if "=" in l)
+    w, h = int(geo["WIDTH"]), int(geo["HEIGHT"])
+    subprocess.run(["xdotool", "mousemove", "--window", wid, str(x * w // 768), str((1024 - y) * h // 1024),
+                    "click", "1"], env=env, check=True)
+
+
+def game_window(env, extra=()):
+    store = tempfile.mktemp(suffix=".sqlite", dir=work)
+    return Window([game, "--store", store, "--ads", "none", "--assets", assets] + list(extra), env)
+
+
+def rate_of(stats, key):
+    """Per second over the stats lines: "shown" frames, "changed" frames (each should be shown), "steps"."""
+    total = sum(s.get(key, 0) for s in stats)
+    secs = sum(s["seconds"] for s in stats)
+    return total / secs if secs else 0.0
+
+
+def fps_of(stats):
+    return rate_of(stats, "shown")
+
+
+def main():
+    x, display = start_x()
+    base = dict(os.environ, DISPLAY=display, MERGEFALL_FRAME_STATS="1")
+    base.pop("SDL_RENDER_DRIVER", None)
+    base.pop("SDL_AUDIODRIVER", None)
+    silent = dict(base, SDL_AUDIODRIVER="dummy")
+    out = {"measure_seconds": MEASURE}
+    try:
+        # --- the game on OpenGL: menu, idle play screen, pause screen ---------------
+        g = game_window(silent)
+        wid = g.window_id(silent)
+        time.sleep(3.0)  # the splash, then the menu settles
+        out["game_menu_cpu"] = g.cpu(MEASURE)
+        click(silent, wid, 384, 420)  # play
+        time.sleep(4.0)  # the fade and the bricks sliding in
+        out["game_play_cpu"] = g.cpu(MEASURE)
+        click(silent, wid, 40, 990)  # pause
+        time.sleep(2.0)
+        out["game_pause_cpu"] = g.cpu(MEASURE)
+        g.close()
+
+        # --- the peer, same draws ---------------------------------------------------
+        for scene, argv in (("menu", ["menu.draws"]), ("play", ["play.draws"]), ("still", ["pause.draws", "still"])):
+            p = Window([peer, os.path.join(draws, argv[0]), assets] + argv[1:], silent)
+            p.window_id(silent)
+            time.sleep(2.0)
+            out["peer_%s_cpu" % scene] = p.cpu(MEASURE)
+            p.close()
+
+        # --- SDL's software renderer: menu and the demo --------------------------------
+        soft = dict(silent, SDL_RENDER_DRIVER="software")
+        g = game_window(soft)
+        g.window_id(soft)
+        time.sleep(3.0)
+        t0 = time.perf_counter()
+        time.sleep(MEASURE)
+        st = g.stats(t0, time.perf_counter())
+        out["soft_menu_fps"], out["soft_menu_changed"] = fps_of(st), rate_of(st, "changed")
+        g.close()
+        g = Window([game, "--demo", "--seed", "1", "--demo-seconds", str(MEASURE + 8), "--assets", assets], soft)
+        g.window_id(soft)
+        time.sleep(6.0)
+        t0 = time.perf_counter()
+        time.sleep(MEASURE)
+        st = g.stats(t0, time.perf_counter())
+        out["soft_demo_fps"], out["soft_demo_changed"] = fps_of(st), rate_of(st, "changed")
+        g.close()
+        p = Window([peer, os.path.join(draws, "play.draws"), assets], soft)
+        p.window_id(soft)
+        time.sleep(2.0)
+        t0 = time.perf_counter()
+        time.sleep(MEASURE)
+        out["peer_soft_fps"] = fps_of(p.stats(t0, time.perf_counter()))
+        p.close()
+
+        # --- without vsync: frames shown per second during the demo -------------------
+        novsync = dict(silent, vblank_mode="0")
+        g = Window([game, "--demo", "--seed", "2", "--demo-seconds", str(MEASURE + 6), "--assets", assets], novsync)
+        g.window_id(novsync)
+        time.sleep(4.0)
+        t0 = time.perf_counter()
+        time.sleep(MEASURE)
+        st = g.stats(t0, time.perf_counter())
+        out["novsync_fps"] = fps_of(st)
+        out["novsync_steps"] = rate_of(st, "steps")
+        out["novsync_changed"] = rate_of(st, "changed")
+        g.close()
+
+        # --- the first minute of a demo game: the longest pass of the main thread --------
+        g = Window([game, "--demo", "--seed", "3", "--demo-seconds", "60", "--assets", assets], silent)
+        g.p.wait(120)
+        g.reader.join(5)
+        st = g.stats()
+        out["first_minute_worst_cpu_ms"] = max((s["worst_cpu_ms"] for s in st), default=0)
+        out["first_minute_worst_wall_ms"] = max((s["worst_wall_ms"] for s in st), default=0)
+        first = [l for _, l in g.lines if l.startswith("first-frame")]
+        if first:
+            out["first_frame_cpu_ms"] = float(re.search(r"cpu_ms=([0-9.]+)", first[0]).group(1))
+
+        # --- launch to the first frame shown, with and without a sound device ------------
+        def launch(env, argv):
+            times = []
+            for _ in range(5):
+                w = Window(argv, env)
+                # Process start to the line the program prints once its first frame is shown.
+                deadline = time.time() + 20
+                while time.time() < deadline and not any(l.startswith("first-frame") for _, l in w.lines):
+                    if w.p.poll() is not None:
+                        break
+                    time.sleep(0.002)
+                first = [t for t, l in w.lines if l.startswith("first-frame")]
+                if first:
+                    times.append((first[0] - w.t0) * 1000)
+                w.close()
+            times.sort()
+            return times[len(times) // 2] if times else float("nan")
+
+        out["game_launch_ms"] = launch(silent, [game, "--store", tempfile.mktemp(dir=work), "--ads", "none",
+                                                "--assets", assets])
+        out["game_launch_no_sound_ms"] = launch(base, [game, "--store", tempfile.mktemp(dir=work), "--ads", "none",
+                                                       "--assets", assets])
+        out["peer_launch_ms"] = launch(silent, [peer, os.path.join(draws, "menu.draws"), assets])
+    finally:
+        x.terminate()
+        x.wait()
+    load = os.getloadavg()
+    out["load"] = load[0]
+    print(json.dumps(out))
+
+
+main()
