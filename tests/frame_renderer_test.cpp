@@ -357,6 +357,11 @@ TEST_F(FrameRendererTest, RectanglesAreCopiedAndOnlyOtherShapesBecomeTriangles) 
         return d;
     };
     const float k = 0.8660254f, h = 0.5f;  // a turn of 30 degrees
+    // The grid is stretched upwards over the output (the game area's shape): a
+    // turn on the output is a turn in design units with its upward part
+    // shrunk by the ratio of the two scales.
+    const eng::presentation::Viewport area = eng::presentation::fit(kW, kH);
+    const float up = area.scaleX() / area.scaleY();
     DrawCommand quad = picture("quad.png", 100, 100, 4, 4);
     DrawCommand part = quad;
     part.source = eng::Rect(0, 0, 0.3f, 1);
@@ -375,13 +380,13 @@ TEST_F(FrameRendererTest, RectanglesAreCopiedAndOnlyOtherShapesBecomeTriangles) 
         {"mirrored sideways", with(quad, {-20, 0, 0, 20, 300, 10}), 0, 1, 0, 0},
         {"upside down", with(quad, {20, 0, 0, -20, 10, 300}), 0, 1, 0, 0},
         {"a quarter turn", with(quad, {0, -20, 20, 0, 10, 300}), 0, 1, 0, 0},
-        {"turned 30 degrees and scaled", with(quad, {40 * k, -40 * h, 40 * h, 40 * k, 200, 200}), 0, 1, 0, 0},
+        {"turned 30 degrees and scaled", with(quad, {40 * k, -40 * h * up, 40 * h, 40 * k * up, 200, 200}), 0, 1, 0, 0},
         {"sheared", with(quad, {20, 0, 10, 20, 10, 10}), 0, 0, 0, 1},
         {"radial sweep", sweep, 0, 0, 0, 1},
         {"plain rectangle (a fade)", fill, 0, 0, 1, 0},
         {"turned plain rectangle", with(fill, {k, -h, h, k, 0, 0}), 0, 0, 0, 1},
         {"text", with(text, eng::Affine::translate(100, 100)), 1, 0, 0, 0},
-        {"turned text", with(text, {k, -h, h, k, 100, 100}), 0, 1, 0, 0},
+        {"turned text", with(text, {k, -h * up, h, k * up, 100, 100}), 0, 1, 0, 0},
     };
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(target, nullptr);
