@@ -3,7 +3,7 @@
 # sanitizer test build (build/asan), then runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/deps.sh" xvfb xdotool x11-apps imagemagick sqlite3 clang libclang-rt-14-dev \
+"$root/scripts/deps.sh" xvfb xdotool x11-apps x11-utils evilwm imagemagick sqlite3 clang libclang-rt-14-dev \
   emscripten node-acorn chromium
 # Node.js may come from elsewhere with its own npm; Debian's packages only when it is missing.
 command -v node >/dev/null && command -v npm >/dev/null || "$root/scripts/deps.sh" nodejs npm

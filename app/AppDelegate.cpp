@@ -2,7 +2,6 @@
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/SettingsStore.h"
 #include "engine/View.h"
 #include "plugins/AdMob.h"
 #include "plugins/OneSignal.h"
@@ -26,13 +25,12 @@ void AppDelegate::setDeviceProfile() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    auto* store = eng::SettingsStore::get();
     // The record must exist before any global is read from it.
-    if (!store->getBoolForKey("FirstTimeLaunch")) GameRecord::initFirstLaunch();
+    if (!GameRecord::firstTimeLaunch()) GameRecord::initFirstLaunch();
     // A damaged or hand-edited record is brought into range before anything reads it.
     GameRecord::repairRanges();
-    flgProgress = store->getIntegerForKey("globleProgrssScore");
-    flgBg = store->getIntegerForKey("globleBg");
+    flgProgress = GameRecord::progressStage();
+    flgBg = GameRecord::theme();
     flgBgOld = flgBg;
 
     plugin::OneSignal::init();

@@ -5,12 +5,11 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 }  // namespace
 
 int PlayArea::topRow() const { return indexLast - 1; }
@@ -20,7 +19,7 @@ int PlayArea::topRow() const { return indexLast - 1; }
 // restored board never starts with an unmerged pair.
 void PlayArea::sanitizeRecord() {
     for (int c = 0; c < kColumns; ++c) {
-        for (int r = 0; r < indexLast; ++r) restoreBuffer[c][r] = store()->getIntegerForKey(cardKey[c][r]);
+        for (int r = 0; r < indexLast; ++r) restoreBuffer[c][r] = GameRecord::card(c, r);
         const unsigned cleared = rules::sanitizeColumn(restoreBuffer[c], indexLast);
         for (int r = 1; r < indexLast; ++r)
             if (cleared & (1u << r)) saveSlot(c, r, 0);
@@ -55,7 +54,7 @@ void PlayArea::buildColumn(int c) {
     }
 
     for (int r = 0; r < indexLast; ++r) {
-        int value = store()->getIntegerForKey(cardKey[c][r]);
+        int value = GameRecord::card(c, r);
         restoreBuffer[c][r] = value;
         bool brickShown = value >= 1 && value <= kTag2048;
         auto s = eng::Sprite::create(eng::format("big_bricks_%d.png", brickShown ? value : 1));

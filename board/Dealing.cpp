@@ -4,36 +4,34 @@
 #include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "engine/TextureCache.h"
 #include "play/PlayArea.h"
 #include "shell/GameRandom.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
 using namespace rules::timing;
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 }  // namespace
 
 int PlayArea::initialBrickExponent() {
     // The first-play hint shows a drop of a 4 onto a 4, so both bricks are 4 then.
-    if (!store()->getBoolForKey("FirstTimeLaunchHand")) return 2;
+    if (!GameRecord::tutorialDone()) return 2;
     return 1 + static_cast<int>(arc4random() % 3);
 }
 
-bool PlayArea::trySpecialBrick(int tag, const char* recordFlag, bool& nextFlag, const char* picture) {
+bool PlayArea::trySpecialBrick(int tag, rules::Special kind, bool& nextFlag, const char* picture) {
     // The draw is made even when the kind is blocked, so a blocked kind does not
     // shift the chances of the kinds tested after it.
     if (arc4random() % 8 != 0) return false;
-    const int dealt = store()->getIntegerForKey("globleExtraCard");
-    if (!rules::specialMayBeDealt(store()->getBoolForKey(recordFlag), dealt, progressBar->getPercentage()))
+    const int dealt = GameRecord::specialsDealt();
+    if (!rules::specialMayBeDealt(GameRecord::specialBlocked(static_cast<int>(kind)), dealt,
+                                  progressBar->getPercentage()))
         return false;
 
-    store()->setIntegerForKey("globleExtraCard", dealt == 0 ? 1 : 2);
-    store()->flush();
-    store()->setBoolForKey(recordFlag, true);
-    store()->flush();
+    GameRecord::setSpecialsDealt(dealt == 0 ? 1 : 2);
+    GameRecord::setSpecialBlocked(static_cast<int>(kind), true);
     nextFlag = true;
     nextBrick()->setTag(tag);
     nextBrick()->setTexture(picture);
@@ -57,7 +55,7 @@ void PlayArea::runHandLoop(float delaySeconds) {
 }
 
 void PlayArea::advanceHandHint() {
-    if (store()->getBoolForKey("FirstTimeLaunchHand")) return;
+    if (GameRecord::tutorialDone()) return;
     const eng::Vec2 parked = design::parkingPosition();
     switch (handHint->getOpacity()) {
         case kHintFirst:
@@ -68,8 +66,7 @@ void PlayArea::advanceHandHint() {
             break;
         case kHintSecond:
             openColumns = 4;
-            store()->setBoolForKey("FirstTimeLaunchHand", true);
-            store()->flush();
+            GameRecord::setTutorialDone(true);
             handHint->setPosition(parked);
             handHint->setOpacity(kHintEnded);
             break;
@@ -99,9 +96,10 @@ void PlayArea::cardGenrate() {
         current->setTexture(eng::format("big_bricks_%d.png", nextBrick()->getTag()));
     }
 
-    bool special = trySpecialBrick(kTagBomb, "flgExtra3", nextIsBomb, "big_bomb_bricks.png") ||
-                   trySpecialBrick(kTagWild, "flgExtra2", nextIsWild, "big_wild_card.png") ||
-                   trySpecialBrick(kTagHammer, "flgExtra1", nextIsHammer, "big_hammer_bricks.png");
+    using rules::Special;
+    bool special = trySpecialBrick(kTagBomb, Special::Bomb, nextIsBomb, "big_bomb_bricks.png") ||
+                   trySpecialBrick(kTagWild, Special::Wild, nextIsWild, "big_wild_card.png") ||
+                   trySpecialBrick(kTagHammer, Special::Hammer, nextIsHammer, "big_hammer_bricks.png");
     if (!special) {
         int exponent = 1 + static_cast<int>(arc4random() % 6);
         nextBrick()->setTag(exponent);

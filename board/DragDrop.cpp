@@ -6,13 +6,12 @@
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 using namespace rules::timing;
 
@@ -25,7 +24,7 @@ bool PlayArea::tryStartDrag(eng::Vec2 touch) {
     if (!current->getBoundingBox().containsPoint(touch) || !isIdle(current) || dragging) return false;
     leaveHammerMode();
     dragging = true;
-    if (!store()->getBoolForKey("FirstTimeLaunchHand")) parkHandHint();
+    if (!GameRecord::tutorialDone()) parkHandHint();
     return true;
 }
 
@@ -55,7 +54,7 @@ rules::Slot PlayArea::slotView(int column, int row) const {
 void PlayArea::landingScan(int c) {
     rules::Slot column[kSlotRows];
     for (int r = 0; r < indexLast; ++r) column[r] = slotView(c, r);
-    const bool bottomSaved = store()->getIntegerForKey(cardKey[c][0]) != 0;
+    const bool bottomSaved = GameRecord::card(c, 0) != 0;
     const rules::LandingScan scan = rules::scanLanding(column, indexLast, bottomSaved, landingRow[c]);
     if (scan.clearBottomTag) slot[c][0]->setTag(0);
     if (scan.freedRow >= 0) {
@@ -99,7 +98,7 @@ bool PlayArea::updateTargeting() {
 
 void PlayArea::updateDiscardGlow() {
     discardGlow->setVisible(overlapsCurrent(discardButton) && discardFill->getPercentage() < 100 &&
-                            store()->getBoolForKey("FirstTimeLaunchHand"));
+                            GameRecord::tutorialDone());
 }
 
 bool PlayArea::boardStuck() const {
@@ -220,7 +219,7 @@ void PlayArea::failedDrop() {
     hideDropOutline();
     currentBrickHome();
     dragging = false;
-    if (!store()->getBoolForKey("FirstTimeLaunchHand")) {
+    if (!GameRecord::tutorialDone()) {
         parkHandHint();
         runHandLoop(kHandRestartDelaySeconds);
     }

@@ -7,7 +7,6 @@
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
@@ -18,7 +17,6 @@ namespace {
 
 using namespace rules::timing;
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 constexpr float kFullDiscardFill = 100;
 
@@ -74,7 +72,7 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
             leaveHammerMode();
             return true;
         }
-        if (isIdle(flyingHammer) && store()->getIntegerForKey("globleHammer") >= 1) {
+        if (isIdle(flyingHammer) && GameRecord::hammers() >= 1) {
             for (int c = 0; c < kColumns; ++c) {
                 if (filledCount[c] <= 0) continue;
                 const int top = filledCount[c] - 1;
@@ -105,7 +103,7 @@ void PlayArea::leaveHammerMode() {
 }
 
 void PlayArea::enterHammerMode() {
-    if (store()->getIntegerForKey("globleHammer") < 1) {
+    if (GameRecord::hammers() < 1) {
         funHmrPopup();
         return;
     }
@@ -166,9 +164,8 @@ void PlayArea::crushTopBrick(int column, int row) {
     const eng::Animation swing = hammerSwing();
     crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
-    const int hammers = GameRecord::minusOne(store()->getIntegerForKey("globleHammer"));
-    store()->setIntegerForKey("globleHammer", hammers);
-    store()->flush();
+    const int hammers = GameRecord::minusOne(GameRecord::hammers());
+    GameRecord::setHammers(hammers);
     hammerCountLabel->setString(eng::format("%d", hammers));
     if (hammers <= 0) {
         hammerVideoBadge->setScale(1);
@@ -189,13 +186,12 @@ void PlayArea::restartDiscardPulse() {
 
 bool PlayArea::tryDiscardDrop() {
     if (!overlapsCurrent(discardButton) || discardFill->getPercentage() >= kFullDiscardFill ||
-        !store()->getBoolForKey("FirstTimeLaunchHand"))
+        !GameRecord::tutorialDone())
         return false;
 
     playSound("unlock.mp3");
-    const int used = GameRecord::plusOne(store()->getIntegerForKey("globleflgAdsCnt"));
-    store()->setIntegerForKey("globleflgAdsCnt", used);
-    store()->flush();
+    const int used = GameRecord::plusOne(GameRecord::discardsUsed());
+    GameRecord::setDiscardsUsed(used);
     showDiscardsUsed(used);
 
     hideDropOutline();

@@ -6,7 +6,6 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
@@ -15,7 +14,6 @@ namespace {
 
 using namespace rules::timing;
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 // The emptied slot stays busy a moment so that no brick lands in it at once.
 void vanish(eng::Sprite* s) {
@@ -95,9 +93,8 @@ void PlayArea::cascadeStep(int c) {
 void PlayArea::clear2048Cascade(int c, int i) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    int made = GameRecord::plusOne(store()->getIntegerForKey("globle2048Count"));
-    store()->setIntegerForKey("globle2048Count", made);
-    store()->flush();
+    int made = GameRecord::plusOne(GameRecord::made2048());
+    GameRecord::setMade2048(made);
     counterLabel->setString(eng::format("x%d", made));
     saveSlot(c, i - 1, 0);
     saveSlot(c, i, 0);
@@ -110,8 +107,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
 void PlayArea::clear2048WildCard(int c, int m) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    store()->setIntegerForKey("globle2048Count", GameRecord::plusOne(store()->getIntegerForKey("globle2048Count")));
-    store()->flush();
+    GameRecord::setMade2048(GameRecord::plusOne(GameRecord::made2048()));
     saveSlot(c, m, 0);
     slot[c][m]->setTag(0);
     vanish(slot[c][m]);
@@ -140,7 +136,7 @@ void PlayArea::fly2048From(eng::Vec2 start) {
     steps.push_back(eng::ScaleTo::create(k2048ShrinkSeconds, 0.0f));
     steps.push_back(eng::CallFunc::create([this] {
         counterBox->setScaleX(design::sx());
-        counterLabel->setString(eng::format("x%d", store()->getIntegerForKey("globle2048Count")));
+        counterLabel->setString(eng::format("x%d", GameRecord::made2048()));
     }));
     if (extra) steps.push_back(eng::CallFuncN::create([](eng::Node* n) { n->removeFromParent(); }));
     flyer->runAction(eng::Sequence::create(std::move(steps)));

@@ -6,7 +6,6 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "services/ServiceBridge.h"
 #include "shell/GameRandom.h"
@@ -15,17 +14,7 @@
 
 namespace {
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
-void setBool(const char* key, bool v) {
-    store()->setBoolForKey(key, v);
-    store()->flush();
-}
-
-void setInt(const char* key, int v) {
-    store()->setIntegerForKey(key, v);
-    store()->flush();
-}
 
 }  // namespace
 
@@ -36,20 +25,19 @@ void PlayArea::scorePlus(int column) {
 }
 
 void PlayArea::rotateSpecialFlags() {
-    static const char* const flag[] = {nullptr, "flgExtra1", "flgExtra2", "flgExtra3"};
     const rules::Special blocked = rules::blockedAfterLevelUp(
-        store()->getBoolForKey(flag[1]), store()->getBoolForKey(flag[2]), store()->getBoolForKey(flag[3]));
+        GameRecord::specialBlocked(1), GameRecord::specialBlocked(2), GameRecord::specialBlocked(3));
     // The newly blocked kind is written first, then the other two in their order.
     const int first = static_cast<int>(blocked);
-    setBool(flag[first], true);
+    GameRecord::setSpecialBlocked(first, true);
     for (int kind = 1; kind <= 3; ++kind)
-        if (kind != first) setBool(flag[kind], false);
+        if (kind != first) GameRecord::setSpecialBlocked(kind, false);
 }
 
 void PlayArea::scoreCommon() {
     scoreLabel->setString(rules::scoreText(SCORE));
-    store()->setFloatForKey("globleScore", SCORE);
-    store()->flush();
+    fitScoreLabels();
+    GameRecord::setScore(SCORE);
 
     stageStart = rules::stageStartScore(flgProgress);
     stageScore = SCORE - stageStart;
@@ -58,25 +46,25 @@ void PlayArea::scoreCommon() {
 
     if (progressBar->getPercentage() >= 100) {
         progressBar->setPercentage(0);
-        setInt("globleExtraCard", 0);
-        int level = GameRecord::plusOne(store()->getIntegerForKey("globleLvl"));
-        setInt("globleLvl", level);
+        GameRecord::setSpecialsDealt(0);
+        int level = GameRecord::plusOne(GameRecord::level());
+        GameRecord::setLevel(level);
         levelLabel->setString(eng::format("LEVEL %d", level));
-        int stage = GameRecord::plusOne(store()->getIntegerForKey("globleProgrssScore"));
-        setInt("globleProgrssScore", stage);
+        int stage = GameRecord::plusOne(GameRecord::progressStage());
+        GameRecord::setProgressStage(stage);
         flgProgress = stage;
         progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
         rotateSpecialFlags();
-        if (store()->getIntegerForKey("globleLvl") % 2 != 0)
+        if (GameRecord::level() % 2 != 0)
             lvlUp1();
         else
             lvlUp();
     }
 
-    if (SCORE > store()->getFloatForKey("globleHighScore")) {
-        store()->setFloatForKey("globleHighScore", SCORE);
-        store()->flush();
-        bestScoreLabel->setString(rules::scoreText(store()->getFloatForKey("globleHighScore")));
+    if (SCORE > GameRecord::bestScore()) {
+        GameRecord::setBestScore(SCORE);
+        bestScoreLabel->setString(rules::scoreText(GameRecord::bestScore()));
+        fitScoreLabels();
     }
 }
 
@@ -137,7 +125,7 @@ void PlayArea::openLevelPopup(bool withReward) {
     levelPraise = text(praise, 70, eng::Color3B::white(), withReward ? 620 : 550);
     levelReward = nullptr;
     if (withReward) {
-        const char* line = store()->getIntegerForKey("globleflgAdsCnt") != 0 ? "You Earend \n1 skip bricks"
+        const char* line = GameRecord::discardsUsed() != 0 ? "You Earend \n1 skip bricks"
                                                                                : "You Earend \n1 hammer.";
         levelReward = text(line, 70, eng::Color3B::white(), 480);
     }
@@ -173,7 +161,7 @@ void PlayArea::removeLevelPopup() {
 void PlayArea::showHammerCount() {
     hammerCountLabel->setScale(1);
     hammerVideoBadge->setScale(0);
-    hammerCountLabel->setString(eng::format("%d", store()->getIntegerForKey("globleHammer")));
+    hammerCountLabel->setString(eng::format("%d", GameRecord::hammers()));
 }
 
 void PlayArea::flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds) {
@@ -195,14 +183,14 @@ void PlayArea::funClose() {
     playSound("tap button.mp3");
     removeLevelPopup();
     // The reward is decided now, from the discards used at this moment.
-    int used = store()->getIntegerForKey("globleflgAdsCnt");
+    int used = GameRecord::discardsUsed();
     if (used != 0) {
         used = GameRecord::minusOne(used);
-        setInt("globleflgAdsCnt", used);
+        GameRecord::setDiscardsUsed(used);
         discardCounterLabel->setString(eng::format("%d/2", used));
         discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
     } else {
-        setInt("globleHammer", GameRecord::plusOne(store()->getIntegerForKey("globleHammer")));
+        GameRecord::setHammers(GameRecord::plusOne(GameRecord::hammers()));
         flyRewardHammer(design::pos(384, 512), rules::timing::kRewardHammerDelaySeconds,
                         rules::timing::kRewardHammerFlightSeconds);
     }

@@ -4,12 +4,11 @@
 #include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace {
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 using namespace rules::timing;
 }  // namespace
 
@@ -27,8 +26,7 @@ void PlayArea::dustPuff(eng::Sprite* s) {
 }
 
 void PlayArea::saveSlot(int column, int row, int value) {
-    store()->setIntegerForKey(cardKey[column][row], value);
-    store()->flush();
+    GameRecord::setCard(column, row, value);
 }
 
 void PlayArea::startCascade(int column) {

@@ -6,7 +6,6 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
@@ -15,7 +14,6 @@ namespace {
 
 using namespace rules::timing;
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 }  // namespace
 
@@ -121,8 +119,7 @@ void PlayArea::hammerLanding(int c, int m) {
     landed->setScaleX(design::sx());
     landed->setTexture("big_hammer_bricks.png");
     landed->setTag(0);
-    store()->setIntegerForKey("globleHammer", GameRecord::plusOne(store()->getIntegerForKey("globleHammer")));
-    store()->flush();
+    GameRecord::setHammers(GameRecord::plusOne(GameRecord::hammers()));
     saveSlot(c, m, 0);
     hammerRow = m;
     dustPuff(landed);

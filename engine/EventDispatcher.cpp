@@ -25,6 +25,7 @@ void EventDispatcher::deliver(const InputEvent& in) {
     case InputEvent::Kind::Move: touchMoved(in.id, in.location); break;
     case InputEvent::Kind::Up: touchEnded(in.id, in.location); break;
     case InputEvent::Kind::Back: keyReleased(kKeyBack); break;
+    case InputEvent::Kind::Key: break;  // playing keys mean something only to a host that plays them
     }
 }
 

@@ -67,17 +67,21 @@ bool AdOverlay::handleInput(const eng::InputEvent& in) {
     if (!shown_) return false;
     using K = eng::InputEvent::Kind;
     const std::optional<eng::Rect> close = closeButton();
+    // A rewarded video closed before its count ran out pays nothing;
+    // an interstitial can only be closed once it has been seen.
+    const plugin::AdEnd closing = shown_->ad.rewarded ? plugin::AdEnd::Closed : plugin::AdEnd::Watched;
+    if (in.kind == K::Back) {
+        // The back key is a tap on the close button, once there is one.
+        if (close) finish(closing);
+        return true;
+    }
     const bool onClose = close && close->containsPoint(in.location);
     if (in.kind == K::Down) {
         closePressed_ = onClose;
     } else if (in.kind == K::Up) {
         const bool tapped = closePressed_ && onClose;
         closePressed_ = false;
-        if (tapped) {
-            // A rewarded video closed before its count ran out pays nothing;
-            // an interstitial can only be closed once it has been seen.
-            finish(shown_->ad.rewarded ? plugin::AdEnd::Closed : plugin::AdEnd::Watched);
-        }
+        if (tapped) finish(closing);
     }
     return true;
 }

@@ -3,7 +3,8 @@
 // demo advertisement covers the game and takes all input. An interstitial
 // gets its close button after a few seconds; a rewarded video counts down and
 // is watched to the end when the count runs out, or closed early by its close
-// button. The banner is a strip along the bottom while it is up.
+// button. The back key closes an ad as a tap on its close button does, once
+// that button shows. The banner is a strip along the bottom while it is up.
 #include <optional>
 #include <string>
 #include <vector>

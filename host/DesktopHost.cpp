@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "host/AdOverlay.h"
+#include "host/DemoPictures.h"
 #include "host/DemoPlayer.h"
 #include "host/DesktopPlatform.h"
 #include "host/FramePacing.h"
@@ -21,6 +22,7 @@
 #include "host/GameSession.h"
 #include "host/InputRouter.h"
 #include "host/OverlayDrawing.h"
+#include "host/ReviewCard.h"
 #include "shell/AppSettings.h"
 
 namespace {
@@ -39,7 +41,8 @@ int runDesktop(const HostOptions& options) {
     ExitPrompt prompt(&backend);
     DesktopPlatform host(&prompt, !options.demo);
     AdOverlay ads(&backend);
-    InputRouter router(&prompt, &ads);
+    ReviewCard review(&backend);
+    InputRouter router(&prompt, &ads, &review);
     backend.setInputFilter([&router](const eng::InputEvent& e) { return router.filter(e); });
 
     GameSession session;
@@ -51,6 +54,7 @@ int runDesktop(const HostOptions& options) {
     }
     if (!backend.open(AppSettings::current().windowName, &error)) return fail(error);
     ads.attach();
+    review.attach();
     session.launch();
     auto* director = eng::Director::getInstance();
 
@@ -59,21 +63,20 @@ int runDesktop(const HostOptions& options) {
         demo = std::make_unique<DemoPlayer>([&router](const eng::InputEvent& e) { router.deliver(e); },
                                             DemoPlayer::kWindowPace, &ads);
         if (!options.screenshots.empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(options.screenshots, ec);
+            if (!demo_pictures::prepareFolder(options.screenshots, &error)) return fail("--screenshots: " + error);
             demo->onMoment = [&](DemoPlayer::Moment m) {
-                const char* name = m == DemoPlayer::Moment::MenuShown     ? "menu.png"
-                                   : m == DemoPlayer::Moment::BoardInPlay ? "board.png"
-                                                                          : "gameover.png";
-                const std::string path = (std::filesystem::path(options.screenshots) / name).string();
+                const std::string path =
+                    (std::filesystem::path(options.screenshots) / demo_pictures::nameOf(m)).string();
                 if (director->capture(path)) std::printf("screenshot %s\n", path.c_str());
                 std::fflush(stdout);
             };
         }
-        demo->onDrop = [](const DemoPlayer::Drop& d) {
-            std::printf("%s\n", DemoPlayer::describe(d).c_str());
-            std::fflush(stdout);
-        };
+        if (options.verbose) {
+            demo->onDrop = [](const DemoPlayer::Drop& d) {
+                std::printf("%s\n", DemoPlayer::describe(d).c_str());
+                std::fflush(stdout);
+            };
+        }
     }
 
     FramePacing pacing;
@@ -107,7 +110,9 @@ int runDesktop(const HostOptions& options) {
         if (options.demoSeconds > 0 && playTime >= options.demoSeconds) break;
 
         onTop.clear();
+        router.keyboard().draw(onTop);
         ads.draw(onTop);
+        review.draw(onTop);
         prompt.draw(onTop);
         // Nothing is drawn or shown when the window already shows this frame.
         backend.display(onTop.commands);

@@ -20,7 +20,19 @@ bool ExitPrompt::handleInput(const eng::InputEvent& in) {
         return 0;
     };
     switch (in.kind) {
-    case K::Down: pressed_ = hit(); break;
+    case K::Key:
+        ringShown_ = true;
+        if (in.key == eng::PlayKey::Left || in.key == eng::PlayKey::Right) {
+            focus_ = focus_ == 1 ? 2 : 1;
+        } else if (in.key == eng::PlayKey::Enter || in.key == eng::PlayKey::Space) {
+            if (focus_ == 1) quit_ = true;
+            open_ = false;
+        }
+        break;
+    case K::Down:
+        ringShown_ = false;
+        pressed_ = hit();
+        break;
     case K::Move: break;
     case K::Up:
         // A button counts when the pointer went down and came up on it.
@@ -55,4 +67,5 @@ void ExitPrompt::draw(overlay::Canvas& out) const {
         overlay::button(out, m, yesButton(), "Yes", {214, 74, 60}, {255, 255, 255});
     if (!pictures || !overlay::picture(out, m, "no_button.png", noAt, no.width, no.height * 0.76f))
         overlay::button(out, m, noButton(), "No", {70, 140, 90}, {255, 255, 255});
+    if (ringShown_) overlay::focusRing(out, focus_ == 1 ? yesButton() : noButton());
 }

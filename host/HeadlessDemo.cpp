@@ -10,6 +10,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/render/FrameRenderer.h"
 #include "host/AdOverlay.h"
+#include "host/DemoPictures.h"
 #include "host/DemoPlayer.h"
 #include "host/DesktopPlatform.h"
 #include "host/ExitPrompt.h"
@@ -28,10 +29,9 @@ constexpr double kLongestGameSeconds = 6 * 3600;
 
 int runHeadlessDemo(const HostOptions& options) {
     const fs::path folder = options.screenshots.empty() ? fs::path("build/screenshots") : fs::path(options.screenshots);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        std::fprintf(stderr, "mergefall: --screenshots: cannot make the folder '%s'\n", folder.c_str());
+    std::string error;
+    if (!demo_pictures::prepareFolder(folder, &error)) {
+        std::fprintf(stderr, "mergefall: --screenshots: %s\n", error.c_str());
         return 2;
     }
 
@@ -41,7 +41,6 @@ int runHeadlessDemo(const HostOptions& options) {
     AdOverlay ads(&backend);
     InputRouter router(&prompt, &ads);
     GameSession session;
-    std::string error;
     if (!session.prepare(options, GameSession::StoreChoice::Private, &backend, &host, &error)) {
         std::fprintf(stderr, "mergefall: %s\n", error.c_str());
         return 2;
@@ -72,19 +71,15 @@ int runHeadlessDemo(const HostOptions& options) {
     demo.replayAfterGameOver = false;
     bool over = false;
     demo.onMoment = [&](DemoPlayer::Moment m) {
-        switch (m) {
-        case DemoPlayer::Moment::MenuShown: shoot("menu.png"); break;
-        case DemoPlayer::Moment::BoardInPlay: shoot("board.png"); break;
-        case DemoPlayer::Moment::GameOverShown:
-            shoot("gameover.png");
-            over = true;
-            break;
-        }
+        shoot(demo_pictures::nameOf(m));
+        if (m == DemoPlayer::Moment::GameOverShown) over = true;
     };
-    demo.onDrop = [](const DemoPlayer::Drop& d) {
-        std::printf("%s\n", DemoPlayer::describe(d).c_str());
-        std::fflush(stdout);
-    };
+    if (options.verbose) {
+        demo.onDrop = [](const DemoPlayer::Drop& d) {
+            std::printf("%s\n", DemoPlayer::describe(d).c_str());
+            std::fflush(stdout);
+        };
+    }
 
     const double seconds = options.demoSeconds > 0 ? options.demoSeconds : kLongestGameSeconds;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * 60));

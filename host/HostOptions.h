@@ -14,4 +14,5 @@ struct HostOptions {
     std::string screenshots;            // --screenshots DIR (demo)
     double demoSeconds = 0;             // --demo-seconds S (0 = until the window closes / one game)
     std::string adsServing = "admob,unity"; // --ads LIST: which simulated networks can serve
+    bool verbose = false;               // --verbose: the demo prints every drop
 };

@@ -3,14 +3,23 @@
 #include "engine/Director.h"
 #include "host/AdOverlay.h"
 #include "host/ExitPrompt.h"
+#include "host/ReviewCard.h"
 
-bool InputRouter::overlayUp() const { return (prompt_ && prompt_->isOpen()) || (ads_ && ads_->active()); }
+bool InputRouter::overlayUp() const {
+    return (prompt_ && prompt_->isOpen()) || (ads_ && ads_->active()) || (review_ && review_->isOpen());
+}
 
 bool InputRouter::filter(const eng::InputEvent& in) {
     step();
     if (prompt_ && prompt_->handleInput(in)) return true;
     if (ads_ && ads_->handleInput(in)) return true;
+    if (review_ && review_->handleInput(in)) return true;
     using K = eng::InputEvent::Kind;
+    if (in.kind == K::Key) {
+        keyboard_.press(in.key);
+        return true;  // the game sees the keys' touches, not the keys
+    }
+    if (in.kind != K::Back && in.id != KeyboardPlay::kTouchId) keyboard_.pointerUsed();
     if (in.kind == K::Down) gameTouches_[in.id] = in.location;
     if (in.kind == K::Move) {
         auto it = gameTouches_.find(in.id);

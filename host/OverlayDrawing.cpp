@@ -1,5 +1,7 @@
 #include "host/OverlayDrawing.h"
 
+#include <algorithm>
+
 namespace overlay {
 
 void fill(Canvas& out, const eng::Rect& r, eng::Color3B colour, float opacity) {
@@ -45,6 +47,21 @@ bool picture(Canvas& out, eng::Backend& metrics, const std::string& file, eng::V
     c.opacity = opacity;
     out.commands.push_back(c);
     return true;
+}
+
+void frame(Canvas& out, const eng::Rect& r, float thickness, eng::Color3B colour, float opacity) {
+    const float t = std::min({thickness, r.size.width / 2, r.size.height / 2});
+    fill(out, {r.minX(), r.minY(), r.size.width, t}, colour, opacity);
+    fill(out, {r.minX(), r.maxY() - t, r.size.width, t}, colour, opacity);
+    fill(out, {r.minX(), r.minY() + t, t, r.size.height - 2 * t}, colour, opacity);
+    fill(out, {r.maxX() - t, r.minY() + t, t, r.size.height - 2 * t}, colour, opacity);
+}
+
+void focusRing(Canvas& out, const eng::Rect& r) {
+    const eng::Rect outer{r.minX() - 9, r.minY() - 9, r.size.width + 18, r.size.height + 18};
+    frame(out, outer, 9, {40, 24, 8}, 0.85f);
+    frame(out, {outer.minX() + 2, outer.minY() + 2, outer.size.width - 4, outer.size.height - 4}, 5,
+          {255, 214, 64});
 }
 
 void button(Canvas& out, eng::Backend& metrics, const eng::Rect& r, const std::string& caption, eng::Color3B face,

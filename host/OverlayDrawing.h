@@ -32,6 +32,11 @@ void text(Canvas& out, eng::Backend& metrics, const std::string& s, float size, 
 // false (nothing drawn) when the picture is not there.
 bool picture(Canvas& out, eng::Backend& metrics, const std::string& file, eng::Vec2 centre, float w, float h,
              float opacity = 1, eng::Color3B tint = {255, 255, 255});
+// A frame `thickness` wide drawn inside the edge of `r`.
+void frame(Canvas& out, const eng::Rect& r, float thickness, eng::Color3B colour, float opacity = 1);
+// The keyboard's focus ring around `r`: a bright band with a dark rim, seen on
+// light and dark screens alike.
+void focusRing(Canvas& out, const eng::Rect& r);
 // A filled button with a centred caption.
 void button(Canvas& out, eng::Backend& metrics, const eng::Rect& r, const std::string& caption, eng::Color3B face,
             eng::Color3B ink);

@@ -113,6 +113,15 @@ void playObject(JsonWriter& w, const PlaySnapshot& s) {
         .field("discards", s.labels.discards)
         .field("counter", s.labels.counter)
         .endObject();
+    // [x, y, width, height] of the score texts and their neighbours.
+    w.key("labelBounds").beginObject();
+    for (auto [name, r] : {std::pair{"score", s.labelBounds.score}, {"best", s.labelBounds.best},
+                           {"pause", s.labelBounds.pause}, {"cup", s.labelBounds.cup}}) {
+        w.key(name).beginArray();
+        for (float v : {r.minX(), r.minY(), r.size.width, r.size.height}) roughly(w, v);
+        w.endArray();
+    }
+    w.endObject();
     w.key("progress");
     roughly(w, s.progress);
     w.key("discardFill");

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mergefall [--headless] [--script FILE] [--store PATH] [--seed N] [--assets DIR]\n"
-    "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST]\n"
+    "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST] [--verbose]\n"
     "\n"
     "  (no flag)          the game in a window (Escape or Backspace is the back key)\n"
     "  --headless --script FILE  runs a script of input commands (- = standard input)\n"
@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "  --screenshots DIR  the demo writes menu.png, board.png and gameover.png there\n"
     "  --demo-seconds S   stops the demo after S seconds of play\n"
     "  --ads LIST         simulated ad networks that can serve: admob,unity,fyber or\n"
-    "                     none (default admob,unity)\n";
+    "                     none (default admob,unity)\n"
+    "  --verbose          the demo prints every drop with the level and score\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "mergefall: %s\n", message.c_str());
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
             if (!number_text::toDouble(v, &options.demoSeconds) || options.demoSeconds < 0)
                 return fail("--demo-seconds needs a number of seconds (0 or more), not '" + v + "'");
             demoFlags = true;
+        } else if (flag == "--verbose") {
+            options.verbose = true;
+            demoFlags = true;
         } else if (flag == "--ads") {
             // The names in the list are checked when the networks are set up.
             options.adsServing = v;
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
     }
     if (options.headless) {
         if (options.script.empty()) return fail("--headless needs --script FILE (or --demo)");
-        if (demoFlags) return fail("--screenshots, --demo-seconds and --ads belong to --demo and the window, not to a script");
+        if (demoFlags) return fail("--screenshots, --demo-seconds, --ads and --verbose belong to --demo and the window, not to a script");
         return runHeadless(options);
     }
     if (!options.script.empty()) return fail("--script needs --headless");

@@ -14,6 +14,7 @@
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
 //   board/EndOfGame.cpp        gameOver
 //   play/PlaySnapshot.cpp      the screen as a plain value for the dump, the players and the checks
+//   play/HudLabelFit.cpp       score labels kept clear of their neighbours
 // Screen changes go through shell/ScreenFlow.h; the screen builds no other screen.
 //
 // The board's state lives in the slot sprites: the tag is the brick's exponent
@@ -94,7 +95,7 @@ public:
     int initialBrickExponent();
     void cardGenrate();
     // One special-brick test of the deal (its own draw first); true when dealt.
-    bool trySpecialBrick(int tag, const char* recordFlag, bool& nextFlag, const char* picture);
+    bool trySpecialBrick(int tag, rules::Special kind, bool& nextFlag, const char* picture);
     void playDealAnimation(eng::Sprite* brick);
     void advanceHandHint();
     // The hand loop from the current brick to the bottom of column 0.
@@ -167,6 +168,9 @@ public:
     void rotateSpecialFlags();
     void flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds);
     void showHammerCount();
+    // Shrinks the score and best-score labels that would run into a neighbour
+    // (play/HudLabelFit.cpp); called whenever their texts change.
+    void fitScoreLabels();
 
     // ---- special bricks (board/SpecialBricks.cpp) ----------------------------
     void wildCardOntoEmptyColumn(int column);
@@ -256,8 +260,6 @@ public:
     eng::Sprite* brick[2]{};
     eng::Sprite* currentBrick() const { return brick[0]; }
     eng::Sprite* nextBrick() const { return brick[1]; }
-    // Record keys of the slots, formatted once.
-    std::string cardKey[kColumns][kSlotRows];
     int restoreBuffer[kColumns][kSlotRows]{};
 
     // ---- board bookkeeping ----------------------------------------------------

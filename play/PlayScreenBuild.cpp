@@ -6,7 +6,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "shell/GameRandom.h"
 #include "shell/GameRecord.h"
@@ -17,7 +16,6 @@ namespace {
 
 using namespace rules::timing;
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 constexpr eng::Color3B kTheme2Level{151, 85, 80};
 constexpr eng::Color3B kTheme2Score{94, 95, 95};
@@ -94,12 +92,10 @@ bool PlayArea::init() {
 
 void PlayArea::startFreshScreen() {
     auto* director = eng::Director::getInstance();
-    for (int c = 0; c < kColumns; ++c)
-        for (int r = 0; r < kSlotRows; ++r) cardKey[c][r] = GameRecord::cardKey(c, r);
     // 1. Globals of a freshly built screen.
     flgBgOld = flgBg;
     stageScore = 0;
-    SCORE = store()->getFloatForKey("globleScore");
+    SCORE = GameRecord::score();
     isPauseGameOver = false;
     // 2. Input.
     setKeypadEnabled(true);
@@ -120,13 +116,13 @@ void PlayArea::buildBackgrounds() {
 
 void PlayArea::buildProgress() {
     // 4. Progress frame, bar and level label.
-    flgProgress = store()->getIntegerForKey("globleProgrssScore");
+    flgProgress = GameRecord::progressStage();
     progressFrame = placeSprite(eng::format("progressbar_%d.png", flgBg), 635, 920);
     auto bar = eng::ProgressTimer::create(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
     bar->setType(eng::ProgressTimer::Type::Bar);
     bar->setMidpoint({0, 0});
     bar->setBarChangeRate({1, 0});
-    auto level = hudLabel(eng::format("LEVEL %d", store()->getIntegerForKey("globleLvl")), 20);
+    auto level = hudLabel(eng::format("LEVEL %d", GameRecord::level()), 20);
     level->setPosition(230, 25);
     level->setAnchorPoint({1, 0.5f});
     levelLabel = progressFrame->addChild(std::move(level));
@@ -150,7 +146,7 @@ void PlayArea::buildScoreRow() {
     // 6. Pause button.
     pauseButton = placeSprite(eng::format("pause_button_%d.png", design::themePictureIndex()), 40, 990);
     // 7. The 2048 counter, hidden until this game has made a 2048.
-    int made = store()->getIntegerForKey("globle2048Count");
+    int made = GameRecord::made2048();
     counterBox = placeSprite(eng::format("small_box_%d.png", static_cast<int>(arc4random() % 11) + 1), 135, 930);
     auto counter = hudLabel(eng::format("x%d", made), 30);
     counter->setColor(eng::Color3B::white());
@@ -163,16 +159,17 @@ void PlayArea::buildScoreRow() {
     standard(scoreLabel);
     // 9. Cup and best score (right edge at x 690).
     cupIcon = placeSprite(eng::format("cup_%d.png", design::themePictureIndex()), 728, 990);
-    bestScoreLabel = addChild(hudLabel(rules::scoreText(store()->getFloatForKey("globleHighScore")), 35), 0);
+    bestScoreLabel = addChild(hudLabel(rules::scoreText(GameRecord::bestScore()), 35), 0);
     bestScoreLabel->setPosition(design::pos(690, 990));
     bestScoreLabel->setAnchorPoint({1, 0.5f});
     standard(bestScoreLabel);
+    fitScoreLabels();
     applyThemeColours();
 }
 
 void PlayArea::buildDiscardButton() {
     // 10. Discard button with its fill, overlay and counter.
-    int discardsUsed = store()->getIntegerForKey("globleflgAdsCnt");
+    int discardsUsed = GameRecord::discardsUsed();
     discardGlow = placeSprite("skip_bricks_glow.png", 660, 820);
     discardGlow->setVisible(false);
     discardButton = placeSprite("discard_video_button_fill_0.png", 660, 820, 1);
@@ -197,7 +194,7 @@ void PlayArea::buildHammerButton() {
     const float sx = design::sx(), sy = design::sy();
     const eng::Vec2 parked = design::parkingPosition();
     // 11. Hammer button: the count while hammers are left, else the video badge.
-    int hammers = store()->getIntegerForKey("globleHammer");
+    int hammers = GameRecord::hammers();
     hammerGlow = placeSprite("hammer_button_glow.png", 75, 820);
     hammerGlow->setVisible(false);
     hammerButton = placeSprite("hammer_button.png", 75, 820);
@@ -270,7 +267,7 @@ void PlayArea::startPlay() {
     openColumns = 4;
     scheduleUpdate();
     // 19. First play: the hand shows the drag, only column 0 takes bricks.
-    if (!store()->getBoolForKey("FirstTimeLaunchHand")) {
+    if (!GameRecord::tutorialDone()) {
         runHandLoop(kHandFirstDelaySeconds);
         if (slot[0][0]->getTag() != 0) handHint->setOpacity(kHintSecond);
         openColumns = 1;

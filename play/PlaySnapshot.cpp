@@ -60,5 +60,12 @@ PlaySnapshot PlayArea::snapshot() const {
     s.giftKind = giftKind;
     s.discardButtonAt = convertToWorldSpace(discardButton->getPosition());
     s.hammerButtonAt = convertToWorldSpace(hammerButton->getPosition());
+    s.pauseButtonAt = convertToWorldSpace(pauseButton->getPosition());
+    auto bounds = [](const eng::Node* n) {
+        const eng::Rect b = n->getBoundingBox();
+        return eng::Rect{b.minX() / design::sx(), b.minY() / design::sy(), b.size.width / design::sx(),
+                         b.size.height / design::sy()};
+    };
+    s.labelBounds = {bounds(scoreLabel), bounds(bestScoreLabel), bounds(pauseButton), bounds(cupIcon)};
     return s;
 }

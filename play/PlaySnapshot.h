@@ -52,7 +52,11 @@ struct PlaySnapshot {
     int giftKind = 0;
 
     // Centres on the screen of the buttons a player aims at.
-    eng::Vec2 discardButtonAt, hammerButtonAt;
+    eng::Vec2 discardButtonAt, hammerButtonAt, pauseButtonAt;
+    // Where the score texts and their neighbours are, in design units.
+    struct LabelBounds {
+        eng::Rect score, best, pause, cup;
+    } labelBounds;
 
     // Bricks standing on row 0 of a column without a gap.
     int bricksIn(int column) const {

@@ -7,7 +7,6 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "play/PlayArea.h"
 #include "plugins/AdMob.h"
 #include "plugins/UnityAds.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-eng::SettingsStore* store() { return eng::SettingsStore::get(); }
 
 // What the last ad left behind, as far as a waiting reward is concerned.
 enum class VideoOutcome { Pending, Rewarded, NoReward };
@@ -159,14 +157,12 @@ void PlayArea::getGiftReward() {
     if (outcome == VideoOutcome::Rewarded) {
         clearVideoFlags();
         if (giftKind == 1) {
-            const int hammers = GameRecord::plusOne(store()->getIntegerForKey("globleHammer"));
-            store()->setIntegerForKey("globleHammer", hammers);
-            store()->flush();
+            const int hammers = GameRecord::plusOne(GameRecord::hammers());
+            GameRecord::setHammers(hammers);
             showHammerCount();
         } else {
-            const int used = GameRecord::minusOne(store()->getIntegerForKey("globleflgAdsCnt"));
-            store()->setIntegerForKey("globleflgAdsCnt", used);
-            store()->flush();
+            const int used = GameRecord::minusOne(GameRecord::discardsUsed());
+            GameRecord::setDiscardsUsed(used);
             showDiscardsUsed(used);
             // A discard is back: the invitation to watch a video ends.
             discardButton->stopAllActions();
@@ -183,7 +179,7 @@ void PlayArea::getGiftReward() {
         startDiscardPulse();
     else
         discardButton->setScale(sx, sy);
-    const bool hammersLeft = store()->getIntegerForKey("globleHammer") > 0;
+    const bool hammersLeft = GameRecord::hammers() > 0;
     hammerCountLabel->setScale(hammersLeft ? 1 : 0);
     hammerVideoBadge->setScale(hammersLeft ? 0 : 1);
 }
@@ -198,9 +194,8 @@ void PlayArea::getReward() {
         return;
     }
     clearVideoFlags();
-    const int hammers = GameRecord::plusOne(store()->getIntegerForKey("globleHammer"));
-    store()->setIntegerForKey("globleHammer", hammers);
-    store()->flush();
+    const int hammers = GameRecord::plusOne(GameRecord::hammers());
+    GameRecord::setHammers(hammers);
     showHammerCount();
 }
 
@@ -216,9 +211,8 @@ void PlayArea::funReward() {
     }
     clearVideoFlags();
     playSound("unlock.mp3");
-    const int used = GameRecord::minusOne(store()->getIntegerForKey("globleflgAdsCnt"));
-    store()->setIntegerForKey("globleflgAdsCnt", used);
-    store()->flush();
+    const int used = GameRecord::minusOne(GameRecord::discardsUsed());
+    GameRecord::setDiscardsUsed(used);
     // The pulse, if running, is left alone.
     showDiscardsUsed(used);
 }

@@ -3,7 +3,6 @@
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "board/BoardRules.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
@@ -29,10 +28,8 @@ bool GameOver::init() {
                                     })));
     isPauseGameOver = true;
 
-    auto* store = eng::SettingsStore::get();
-    if (SCORE > store->getFloatForKey("globleHighScore")) {
-        store->setFloatForKey("globleHighScore", SCORE);
-        store->flush();
+    if (SCORE > GameRecord::bestScore()) {
+        GameRecord::setBestScore(SCORE);
     }
 
     auto place = [this](const std::string& file, float x, float y, int z) {
@@ -50,11 +47,11 @@ bool GameOver::init() {
     soundButton_ = place(menu::soundImage(kSoundLook), 718, 980, 0);
     menu::applySound(kSoundLook);
 
-    levelLabel_ = text(eng::format("LEVEL %d", store->getIntegerForKey("globleLvl")), 50, 384, 876, kWhite);
+    levelLabel_ = text(eng::format("LEVEL %d", GameRecord::level()), 50, 384, 876, kWhite);
     titleLabel_ = text("GAME OVER", 100, 384, 745, kGold);
-    scoreLabel_ = text(rules::scoreText(store->getFloatForKey("globleScore"), SCORE), 90, 384, 570, kWhite);
+    scoreLabel_ = text(rules::scoreText(GameRecord::score(), SCORE), 90, 384, 570, kWhite);
     cup_ = place("cup_pause.png", 280, 434, 0);
-    const float best = store->getFloatForKey("globleHighScore");
+    const float best = GameRecord::bestScore();
     bestLabel_ = text(rules::scoreText(best, best), 55, 360, 430, kGold);
     bestLabel_->setAnchorPoint({0, 0.5f});
 

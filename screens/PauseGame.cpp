@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "board/BoardRules.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
@@ -32,10 +31,8 @@ bool PauseGame::init() {
     setKeypadEnabled(true);
     menu::setInputEnabled(true);
 
-    auto* store = eng::SettingsStore::get();
-    if (SCORE > store->getFloatForKey("globleHighScore")) {
-        store->setFloatForKey("globleHighScore", SCORE);
-        store->flush();
+    if (SCORE > GameRecord::bestScore()) {
+        GameRecord::setBestScore(SCORE);
     }
 
     auto place = [this](const std::string& file, float x, float y) { return menu::placeSprite(this, file, x, y); };
@@ -51,11 +48,11 @@ bool PauseGame::init() {
     soundButton_ = place(menu::soundImage(kSoundLook), 718, 980);
     menu::applySound(kSoundLook);
 
-    levelLabel_ = text(eng::format("LEVEL %d", store->getIntegerForKey("globleLvl")), 40, 384, 906, kWhite);
+    levelLabel_ = text(eng::format("LEVEL %d", GameRecord::level()), 40, 384, 906, kWhite);
     titleLabel_ = text("PAUSE GAME", 90, 384, 790, kWhite);
-    scoreLabel_ = text(rules::scoreText(store->getFloatForKey("globleScore"), SCORE), 70, 384, 660, kWhite);
+    scoreLabel_ = text(rules::scoreText(GameRecord::score(), SCORE), 70, 384, 660, kWhite);
     cup_ = place("cup_pause.png", 280, 544);
-    const float best = store->getFloatForKey("globleHighScore");
+    const float best = GameRecord::bestScore();
     bestLabel_ = text(rules::scoreText(best, best), 55, 360, 540, kGold);
     bestLabel_->setAnchorPoint({0, 0.5f});
 

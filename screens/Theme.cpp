@@ -3,8 +3,8 @@
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
-#include "engine/SettingsStore.h"
 #include "screens/MenuConventions.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
 
@@ -90,10 +90,8 @@ void Theme::choose(int theme) {
     items_[theme]->runAction(menu::pressFeedback(2.0f));
     glow_->runAction(menu::pressFeedback(2.0f));
 
-    auto* store = eng::SettingsStore::get();
-    store->setIntegerForKey("globleBg", theme);
-    store->flush();
-    flgBg = store->getIntegerForKey("globleBg");
+    GameRecord::setTheme(theme);
+    flgBg = GameRecord::theme();
 
     background_->setTexture(eng::format("g_bg_%d.png", flgBg));
     glow_->setPosition(items_[theme]->getPosition());

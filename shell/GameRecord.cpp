@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
@@ -39,6 +40,42 @@ void writeFloat(const std::string& key, float v) {
     wrote(key);
 }
 
+void put(const std::string& key, bool v) {
+    store()->setBoolForKey(key, v);
+    store()->flush();
+}
+void put(const std::string& key, int v) {
+    store()->setIntegerForKey(key, v);
+    store()->flush();
+}
+void put(const std::string& key, float v) {
+    store()->setFloatForKey(key, v);
+    store()->flush();
+}
+bool getBool(const std::string& key) { return store()->getBoolForKey(key); }
+int getInt(const std::string& key) { return store()->getIntegerForKey(key); }
+float getFloat(const std::string& key) { return store()->getFloatForKey(key); }
+
+// The slots' keys, formatted once: the board writes them at every move.
+constexpr int kKeyRows = 12;
+const std::string& cardKeyOf(int column, int row) {
+    static const auto keys = [] {
+        std::vector<std::string> k;
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kKeyRows; ++r) k.push_back(cardKey(c, r));
+        return k;
+    }();
+    static std::string other;
+    if (column >= 0 && column < kColumns && row >= 0 && row < kKeyRows) return keys[column * kKeyRows + row];
+    other = cardKey(column, row);
+    return other;
+}
+
+const char* specialFlag(int kind) {
+    static const char* const flags[] = {"flgExtra1", "flgExtra2", "flgExtra3"};
+    return flags[kind >= 1 && kind <= 3 ? kind - 1 : 0];
+}
+
 void clearBoard(int rows) {
     for (int column = 0; column < kColumns; ++column) {
         for (int row = 0; row < rows; ++row) {
@@ -52,6 +89,32 @@ void clearBoard(int rows) {
 
 std::string cardKey(int column, int row) { return eng::format("globleCard_%d_%d", column, row); }
 std::string rocketKey(int column, int row) { return eng::format("globleCardRoket_%d_%d", column, row); }
+
+bool firstTimeLaunch() { return getBool("FirstTimeLaunch"); }
+bool tutorialDone() { return getBool("FirstTimeLaunchHand"); }
+void setTutorialDone(bool done) { put("FirstTimeLaunchHand", done); }
+float score() { return getFloat("globleScore"); }
+void setScore(float score) { put("globleScore", score); }
+float bestScore() { return getFloat("globleHighScore"); }
+void setBestScore(float best) { put("globleHighScore", best); }
+int hammers() { return getInt("globleHammer"); }
+void setHammers(int hammers) { put("globleHammer", hammers); }
+int discardsUsed() { return getInt("globleflgAdsCnt"); }
+void setDiscardsUsed(int used) { put("globleflgAdsCnt", used); }
+int level() { return getInt("globleLvl"); }
+void setLevel(int level) { put("globleLvl", level); }
+int progressStage() { return getInt("globleProgrssScore"); }
+void setProgressStage(int stage) { put("globleProgrssScore", stage); }
+int made2048() { return getInt("globle2048Count"); }
+void setMade2048(int made) { put("globle2048Count", made); }
+int specialsDealt() { return getInt("globleExtraCard"); }
+void setSpecialsDealt(int dealt) { put("globleExtraCard", dealt); }
+int theme() { return getInt("globleBg"); }
+void setTheme(int theme) { put("globleBg", theme); }
+bool specialBlocked(int kind) { return getBool(specialFlag(kind)); }
+void setSpecialBlocked(int kind, bool blocked) { put(specialFlag(kind), blocked); }
+int card(int column, int row) { return getInt(cardKeyOf(column, row)); }
+void setCard(int column, int row, int value) { put(cardKeyOf(column, row), value); }
 
 void initFirstLaunch() {
     store()->transaction([] {

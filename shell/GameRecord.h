@@ -17,6 +17,50 @@ inline constexpr int kColumns = 4;
 std::string cardKey(int column, int row);
 std::string rocketKey(int column, int row);
 
+// ---- one key at a time ------------------------------------------------------
+// Every get reads the store (a key never written reads false, 0 or 0.0);
+// every set writes the key and flushes the store at once.
+
+// "FirstTimeLaunch": the record has been initialised.
+bool firstTimeLaunch();
+// "FirstTimeLaunchHand": the first game's tutorial is over.
+bool tutorialDone();
+void setTutorialDone(bool done);
+// "globleScore": the score of the current game.
+float score();
+void setScore(float score);
+// "globleHighScore": the best score.
+float bestScore();
+void setBestScore(float best);
+// "globleHammer": hammers in stock.
+int hammers();
+void setHammers(int hammers);
+// "globleflgAdsCnt": discards used in this game (0 to 2).
+int discardsUsed();
+void setDiscardsUsed(int used);
+// "globleLvl": the level.
+int level();
+void setLevel(int level);
+// "globleProgrssScore": the progress stage (1..).
+int progressStage();
+void setProgressStage(int stage);
+// "globle2048Count": 2048 bricks made in this game.
+int made2048();
+void setMade2048(int made);
+// "globleExtraCard": special bricks dealt in this level (0 to 2).
+int specialsDealt();
+void setSpecialsDealt(int dealt);
+// "globleBg": the theme (1 to 3).
+int theme();
+void setTheme(int theme);
+// "flgExtra1", "flgExtra2", "flgExtra3": the hammer brick (1), the wild card
+// (2) or the bomb (3) may not be dealt now.
+bool specialBlocked(int kind);
+void setSpecialBlocked(int kind, bool blocked);
+// "globleCard_%d_%d": the brick of a board slot (0 empty).
+int card(int column, int row);
+void setCard(int column, int row, int value);
+
 // First launch (run while "FirstTimeLaunch" reads false): every key with its
 // starting value, "FirstTimeLaunch" first, board rows 0 to 9.
 void initFirstLaunch();

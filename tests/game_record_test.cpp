@@ -293,3 +293,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Each named accessor reads and writes its own key with its own type, and
+// every set is flushed by itself.
+TEST(GameRecordAccessors, EachSetWritesItsKeyWithItsTypeAndFlushesAtOnce) {
+    eng::SettingsStore::install(eng::SettingsStore::inMemory());
+    auto* store = eng::SettingsStore::get();
+    EXPECT_FALSE(GameRecord::firstTimeLaunch());
+    struct Case {
+        const char* key;
+        StoreType type;
+        double value;
+        std::function<void()> set;
+        std::function<double()> get;
+    } cases[] = {
+        {"FirstTimeLaunchHand", StoreType::Bool, 1, [] { GameRecord::setTutorialDone(true); },
+         [] { return GameRecord::tutorialDone() ? 1.0 : 0.0; }},
+        {"globleScore", StoreType::Float, 1234.5, [] { GameRecord::setScore(1234.5f); },
+         [] { return static_cast<double>(GameRecord::score()); }},
+        {"globleHighScore", StoreType::Float, 99.25, [] { GameRecord::setBestScore(99.25f); },
+         [] { return static_cast<double>(GameRecord::bestScore()); }},
+        {"globleHammer", StoreType::Int, 3, [] { GameRecord::setHammers(3); },
+         [] { return static_cast<double>(GameRecord::hammers()); }},
+        {"globleflgAdsCnt", StoreType::Int, 2, [] { GameRecord::setDiscardsUsed(2); },
+         [] { return static_cast<double>(GameRecord::discardsUsed()); }},
+        {"globleLvl", StoreType::Int, 7, [] { GameRecord::setLevel(7); },
+         [] { return static_cast<double>(GameRecord::level()); }},
+        {"globleProgrssScore", StoreType::Int, 4, [] { GameRecord::setProgressStage(4); },
+         [] { return static_cast<double>(GameRecord::progressStage()); }},
+        {"globle2048Count", StoreType::Int, 5, [] { GameRecord::setMade2048(5); },
+         [] { return static_cast<double>(GameRecord::made2048()); }},
+        {"globleExtraCard", StoreType::Int, 1, [] { GameRecord::setSpecialsDealt(1); },
+         [] { return static_cast<double>(GameRecord::specialsDealt()); }},
+        {"globleBg", StoreType::Int, 3, [] { GameRecord::setTheme(3); },
+         [] { return static_cast<double>(GameRecord::theme()); }},
+        {"flgExtra1", StoreType::Bool, 1, [] { GameRecord::setSpecialBlocked(1, true); },
+         [] { return GameRecord::specialBlocked(1) ? 1.0 : 0.0; }},
+        {"flgExtra2", StoreType::Bool, 1, [] { GameRecord::setSpecialBlocked(2, true); },
+         [] { return GameRecord::specialBlocked(2) ? 1.0 : 0.0; }},
+        {"flgExtra3", StoreType::Bool, 1, [] { GameRecord::setSpecialBlocked(3, true); },
+         [] { return GameRecord::specialBlocked(3) ? 1.0 : 0.0; }},
+        {"globleCard_2_5", StoreType::Int, 9, [] { GameRecord::setCard(2, 5, 9); },
+         [] { return static_cast<double>(GameRecord::card(2, 5)); }},
+        {"globleCard_3_11", StoreType::Int, 4, [] { GameRecord::setCard(3, 11, 4); },
+         [] { return static_cast<double>(GameRecord::card(3, 11)); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.get(), 0) << c.key << ": a key never written reads as zero";
+        const uint64_t before = store->flushCount();
+        const size_t keys = store->entries().size();
+        c.set();
+        EXPECT_EQ(store->flushCount(), before + 1) << c.key;
+        EXPECT_EQ(store->entries().size(), keys + 1) << c.key << ": one key, no other";
+        const auto it = store->entries().find(c.key);
+        ASSERT_NE(it, store->entries().end()) << c.key;
+        EXPECT_EQ(it->second.type, c.type) << c.key;
+        EXPECT_EQ(it->second.value, c.value) << c.key;
+        EXPECT_EQ(c.get(), c.value) << c.key;
+    }
+}
+
+}  // namespace

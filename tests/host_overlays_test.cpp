@@ -1,8 +1,9 @@
 // What the desktop host puts over the game: the simulated ad networks' demo
 // advertisements (an interstitial that can only be closed after a while, a
 // rewarded video that pays when its count runs out and not when it is closed
-// early), the exit prompt, and the router that keeps a player's input from
-// reaching the game under either of them.
+// early, the back key closing either once its close button shows), the exit
+// prompt with its keys, the review prompt's demo card, and the router that
+// keeps a player's input from reaching the game under any of them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "host/AdOverlay.h"
 #include "host/ExitPrompt.h"
 #include "host/InputRouter.h"
+#include "host/ReviewCard.h"
+#include "plugins/Review.h"
 #include "plugins/SimulatedNetworks.h"
 #include "plugins/UnityAds.h"
 
@@ -21,6 +24,12 @@ namespace {
 using Kind = eng::InputEvent::Kind;
 
 eng::InputEvent at(Kind kind, eng::Rect r, int id = 0) { return {kind, id, {r.midX(), r.midY()}}; }
+eng::InputEvent key(eng::PlayKey k) {
+    eng::InputEvent e{Kind::Key, 0, {}};
+    e.key = k;
+    return e;
+}
+const eng::InputEvent kBack{Kind::Back, 0, {}};
 
 // Keeps what Unity Ads reports at the end of a video.
 class UnityEnds : public plugin::UnityAdsListener {
@@ -90,6 +99,10 @@ TEST_F(HostOverlaysTest, InterstitialGetsItsCloseButtonOnlyAfterAWhile) {
     EXPECT_TRUE(ads_.active());
     EXPECT_FALSE(ads_.closeButton().has_value());
 
+    // Nor does the back key, and it does not reach the game.
+    EXPECT_TRUE(router_.filter(kBack));
+    EXPECT_TRUE(ads_.active());
+
     // It never goes away by itself.
     seconds(30);
     ASSERT_TRUE(ads_.closeButton().has_value());
@@ -97,6 +110,14 @@ TEST_F(HostOverlaysTest, InterstitialGetsItsCloseButtonOnlyAfterAWhile) {
     tapClose();
     EXPECT_FALSE(ads_.active());
     EXPECT_EQ(plugin::Simulation::presenting(), nullptr);
+
+    // Once the close button shows, the back key is a tap on it.
+    plugin::Simulation::admobShow("gameover");
+    seconds(AdOverlay::kInterstitialCloseAfter + 0.1);
+    ASSERT_TRUE(ads_.active());
+    EXPECT_TRUE(router_.filter(kBack));
+    frames(1);
+    EXPECT_FALSE(ads_.active());
 }
 
 TEST_F(HostOverlaysTest, RewardedVideoPaysWhenItsCountRunsOutNotWhenClosedEarly) {
@@ -105,11 +126,13 @@ TEST_F(HostOverlaysTest, RewardedVideoPaysWhenItsCountRunsOutNotWhenClosedEarly)
         double watch;     // seconds before anything else happens
         bool closeEarly;  // then the player closes it
         int finishState;
+        bool byBackKey = false;  // with the back key rather than a tap
     };
     const Case cases[] = {
         {"watched to the end", AdOverlay::kRewardedLength + 0.1, false, plugin::kUnityAdsFinishStateCompleted},
         {"closed after a second", 1.0, true, plugin::kUnityAdsFinishStateSkipped},
         {"closed at once", 0.0, true, plugin::kUnityAdsFinishStateSkipped},
+        {"closed by the back key after a second", 1.0, true, plugin::kUnityAdsFinishStateSkipped, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +143,12 @@ TEST_F(HostOverlaysTest, RewardedVideoPaysWhenItsCountRunsOutNotWhenClosedEarly)
         seconds(c.watch);
         if (c.closeEarly) {
             EXPECT_TRUE(ads_.active());
-            tapClose();
+            if (c.byBackKey) {
+                router_.deliver(kBack);
+                frames(1);
+            } else {
+                tapClose();
+            }
         }
         frames(2);
         EXPECT_FALSE(ads_.active());
@@ -152,6 +180,11 @@ TEST_F(HostOverlaysTest, ExitPromptQuitsOnlyOnYes) {
         {"back key", {{Kind::Back, 0, {}}}, false, false},
         {"down on yes, up on no", {at(Kind::Down, yes), at(Kind::Up, no)}, true, false},
         {"a tap beside the box", {{Kind::Down, 0, {20, 20}}, {Kind::Up, 0, {20, 20}}}, true, false},
+        {"Enter on the first focus, no", {key(eng::PlayKey::Enter)}, false, false},
+        {"Right, then Enter: yes", {key(eng::PlayKey::Right), key(eng::PlayKey::Enter)}, false, true},
+        {"Left twice, then Space: no", {key(eng::PlayKey::Left), key(eng::PlayKey::Left), key(eng::PlayKey::Space)},
+         false, false},
+        {"other keys wait", {key(eng::PlayKey::H), key(eng::PlayKey::Digit1)}, true, false},
     };
     for (const Case& c : cases) {
         ExitPrompt prompt(backend_.get());
@@ -207,6 +240,41 @@ TEST_F(HostOverlaysTest, GameGetsNoInputUnderAnOverlayAndItsDragIsEnded) {
     // With both gone the game has its touches again.
     router_.deliver({Kind::Down, 4, {100, 100}});
     EXPECT_EQ(seen.back(), "began");
+}
+
+TEST_F(HostOverlaysTest, ReviewPromptShowsADemoCardUntilClosed) {
+    ReviewCard card(backend_.get());
+    card.attach();
+    InputRouter router(&prompt_, &ads_, &card);
+    struct Case {
+        const char* name;
+        std::vector<eng::InputEvent> close;
+    };
+    const eng::Rect close = ReviewCard::closeButton();
+    const Case cases[] = {
+        {"its close button", {at(Kind::Down, close), at(Kind::Up, close)}},
+        {"the back key", {kBack}},
+        {"Enter", {key(eng::PlayKey::Enter)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(card.isOpen());
+        plugin::Review::show(false);
+        ASSERT_TRUE(card.isOpen());
+        overlay::Canvas drawn;
+        card.draw(drawn);
+        EXPECT_FALSE(drawn.commands.empty());
+        // A tap beside the close button stays with the card.
+        EXPECT_TRUE(router.filter({Kind::Down, 0, {20, 20}}));
+        EXPECT_TRUE(router.filter({Kind::Up, 0, {20, 20}}));
+        EXPECT_TRUE(card.isOpen());
+        for (const eng::InputEvent& e : c.close) EXPECT_TRUE(router.filter(e));
+        EXPECT_FALSE(card.isOpen());
+        EXPECT_FALSE(router.overlayUp());
+    }
+    card.detach();
+    plugin::Review::show(false);
+    EXPECT_FALSE(card.isOpen());
 }
 
 }  // namespace

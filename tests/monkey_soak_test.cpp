@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "play/PlayArea.h"
 #include "screens/Theme.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "tests/soak/Invariants.h"
 #include "tests/soak/ScriptedInput.h"
@@ -100,7 +101,7 @@ TEST_F(MonkeySoakTest, ChecksCatchPlantedFaults) {
              for (int r = 0; r < 2; ++r) {
                  p->slot[2][r]->setScaleX(1);
                  p->slot[2][r]->setTag(4);
-                 store()->setIntegerForKey(p->cardKey[2][r], 4);
+                 store()->setIntegerForKey(GameRecord::cardKey(2, r), 4);
              }
          },
          "settled column 2 holds an unmerged pair of 4 at rows 0 and 1"},

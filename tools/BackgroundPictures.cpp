@@ -111,15 +111,17 @@ void boardPanel(const Output& out, int t) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 
-    // Drop-zone band just above the drop line; the hammer hint shows on it.
+    // Drop-zone band just above the dashed drop line (at 740), clear of it;
+    // the hammer hint's white text shows on it, so on the light theme it is
+    // deep enough for that text to read (contrast above 4.5:1).
     {
-        const double by = Y(776), bh = Y(738) - by;
+        const double by = Y(780), bh = Y(746) - by;
         cairo_new_path(cr);
         pill(cr, X(30), by, 708, bh);
         if (th.dark)
             setColour(cr, kWhite, 0.06);
         else
-            setColour(cr, hex(0xE39A86), 0.85);
+            setColour(cr, hex(0xB04A3E), 1.0);
         cairo_fill(cr);
     }
     // Launch pad under the current brick and a softer one under the next.

@@ -128,31 +128,67 @@ void hammerBrick(const Output& out) {
     c.save(out.file("big_hammer_bricks.png"));
 }
 
+// The drop target: a white line on a dark rim around a light veil. One
+// picture serves every theme: the white line stands out on the dark boards,
+// the dark rim on the light one, and the veil marks the slot on both.
 void outline(const Output& out) {
     Canvas c = brickCanvas();
     cairo_t* cr = c.cr();
+    const double r = kBodyH * 0.24;
     cairo_new_path(cr);
-    roundedRect(cr, kBodyX + 2, kBodyY + 2, kBodyW - 4, kBodyH - 4, kBodyH * 0.24);
-    setColour(cr, kWhite, 0.22);
+    roundedRect(cr, kBodyX + 3, kBodyY + 3, kBodyW - 6, kBodyH - 6, r);
+    setColour(cr, hex(0x8A7CA8), 0.30);
     cairo_fill_preserve(cr);
+    setColour(cr, hex(0x3A2A50), 0.95);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
     setColour(cr, kWhite, 1.0);
-    cairo_set_line_width(cr, 4);
+    cairo_set_line_width(cr, 2.4);
     cairo_stroke(cr);
     c.save(out.file("big_bricks_outline.png"));
 }
 
+// The 2048 counter: a small 2048 brick (midnight face, gold rim, gold
+// number along the top) with room in the middle for the count ("x1").
+// Every picture number looks the same: the count is of 2048s.
 void smallBox(const Output& out, int n) {
-    Canvas c = Canvas::stretched(80, 52);
+    Canvas c = Canvas::stretched(96, 92);
     cairo_t* cr = c.cr();
-    brickBody(cr, 2, 1, 76, 36, brickColour(n));
-    if (n == 11) {
+    const double x = 2, y = 1, w = c.w() - 4, h = c.h() - 6, fh = h * 0.90;
+    brickBody(cr, x, y, w, h, brickColour(11), false);
+    cairo_new_path(cr);
+    roundedRect(cr, x + 1.5, y + 1.5, w - 3, fh - 3, 9);
+    setLinear(cr, x, y, x + w, y + fh, hex(0xFFF1A8), hex(0xE2A01A));
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+    for (auto [px, py, pr] : {std::tuple{0.12, 0.20, 3.2}, {0.88, 0.78, 2.6}}) {
         cairo_new_path(cr);
-        roundedRect(cr, 3, 2, 74, 30.4, 8);
-        setLinear(cr, 0, 0, 80, 36, hex(0xFFF1A8), hex(0xE2A01A));
-        cairo_set_line_width(cr, 2.2);
-        cairo_stroke(cr);
+        star(cr, x + px * w, y + py * fh, pr, pr * 0.3, 4);
+        setColour(cr, hex(0xFFE9A0), 0.9);
+        cairo_fill(cr);
     }
+    TextStyle st;
+    st.size = fitSize(cr, "2048", 17, w * 0.62);
+    st.gradient = true;
+    st.fill = hex(0xFFF6C4);
+    st.fillBottom = hex(0xF2A516);
+    st.stroke = st.size * 0.12;
+    st.strokeColour = hex(0x6B3A00);
+    drawText(cr, "2048", x + w / 2, y + fh * 0.19, st);
     c.save(out.file("small_box_" + std::to_string(n) + ".png"));
+}
+
+// The desktop window's icon: a 2048 brick on the menu's violet.
+void windowIcon(const Output& out) {
+    Canvas c = Canvas::plain(128, 128);
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    roundedRect(cr, 4, 4, 120, 120, 26);
+    setVertical(cr, 4, 124, theme(1).menuTop, theme(1).menuBottom);
+    cairo_fill(cr);
+    paintBrick(cr, 14, 22, 100, 40, 3);
+    paintBrick(cr, 10, 66, 108, 46, 11);
+    c.save(out.file("window_icon.png"));
 }
 
 // Frame f (1..5) of brick n shattering: shards fly out and fade.
@@ -220,6 +256,7 @@ void addBrickJobs(Jobs& jobs) {
     jobs.push_back({"big_bomb_bricks.png", bombBrick});
     jobs.push_back({"big_hammer_bricks.png", hammerBrick});
     jobs.push_back({"big_bricks_outline.png", outline});
+    jobs.push_back({"window_icon.png", windowIcon});
 }
 
 }  // namespace art

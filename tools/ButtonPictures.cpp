@@ -97,7 +97,9 @@ void addButtonJobs(Jobs& jobs) {
                    [](double x, double y, double s) { return speakerGlyph(x, y, s, false); });
 
     roundWithGlyph(jobs, "btn_1.png", 150, 190, kGreen, replayGlyph, 1.0);
-    roundWithGlyph(jobs, "btn_2.png", 150, 190, kOrange, restartGlyph, 1.0);
+    // The pause screen's restart stands in the row of the colour and info
+    // buttons, at their size, inside the panel.
+    roundWithGlyph(jobs, "btn_2.png", 120, 150, kOrange, restartGlyph, 1.0);
     roundWithGlyph(jobs, "btn_3.png", 150, 190, kViolet, homeGlyph, 0.95);
     roundWithGlyph(jobs, "btn_4.png", 150, 190, kBlue,
                    [](double x, double y, double s) { return playGlyph(x + s * 0.06, y, s); });

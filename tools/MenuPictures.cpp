@@ -10,9 +10,10 @@ namespace art {
 namespace {
 
 // Both halves share one frame and one position, so they add up to the logo:
-// "MERGE" fills the upper part, "FALL" the lower part.
-constexpr int kTitleW = 600, kTitleH = 310;
-constexpr double kMergeY = 70, kFallY = 146, kMergeSize = 132, kFallSize = 120;
+// "MERGE" fills the upper part, "FALL" the lower part, with the splash's
+// spacing, so that neither word hides any of the other.
+constexpr int kTitleW = 600, kTitleH = 392;
+constexpr double kMergeY = 72, kFallY = 196, kMergeSize = 132, kFallSize = 120;
 
 void titleMerge(const Output& out) {
     Canvas c = Canvas::stretched(kTitleW, kTitleH);

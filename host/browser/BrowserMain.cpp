@@ -1,6 +1,6 @@
 // The game in a web page: the record in the browser's storage, the browser
 // backend and host, the simulated ad networks with the desktop's demo
-// advertisements and its exit prompt drawn over the game, the launch, and a
+// advertisements, its exit prompt and its review card drawn over the game, the launch, and a
 // frame loop on the page's repaints. main() runs once the page has what the
 // splash screen needs (asset_preload.js) and returns at once; the page keeps
 // calling the loop.
@@ -24,6 +24,7 @@
 #include "host/ExitPrompt.h"
 #include "host/InputRouter.h"
 #include "host/OverlayDrawing.h"
+#include "host/ReviewCard.h"
 #include "host/browser/BrowserPageGlue.h"
 #include "host/browser/BrowserPlatform.h"
 #include "host/browser/FramePacer.h"
@@ -48,7 +49,8 @@ FramePacer& pacer() {
 struct Overlays {
     ExitPrompt prompt{&backend()};
     AdOverlay ads{&backend()};
-    InputRouter router{&prompt, &ads};
+    ReviewCard review{&backend()};
+    InputRouter router{&prompt, &ads, &review};
     overlay::Canvas onTop;
 };
 
@@ -100,6 +102,7 @@ void tick() {
         if (last) {
             o.onTop.clear();
             o.ads.draw(o.onTop);
+            o.review.draw(o.onTop);
             o.prompt.draw(o.onTop);
         }
         backend().setDrawing(last);
@@ -115,7 +118,8 @@ void tick() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mf_overlay() {
     static std::string text;
     Overlays& o = overlays();
-    text = std::string("{\"exitPrompt\":") + (o.prompt.isOpen() ? "true" : "false") + ",\"ad\":";
+    text = std::string("{\"exitPrompt\":") + (o.prompt.isOpen() ? "true" : "false") +
+           ",\"reviewCard\":" + (o.review.isOpen() ? "true" : "false") + ",\"ad\":";
     const plugin::Presentation* ad = o.ads.active() ? plugin::Simulation::presenting() : nullptr;
     if (!ad) {
         text += "null";
@@ -140,6 +144,7 @@ int main() {
     plugin::Simulation::reset();
     adsFromPage();
     o.ads.attach();
+    o.review.attach();
     backend().setOverlay(&o.onTop.commands);
 
     // The page loads the game: the application object comes to be and launches.

@@ -4,7 +4,8 @@
 // scripts that drive the page:
 //   mergefall.dump()               the automation dump, a JSON string
 //   mergefall.overlay()            what the host shows over the game (the exit
-//                                  prompt, a demo advertisement), a JSON string
+//                                  prompt, the review prompt's demo card, a demo
+//                                  advertisement), a JSON string
 //   mergefall.frames()             game frames since the launch
 //   mergefall.designToClient(x, y) where a design point (768 x 1024, y up) is
 //                                  on the page, in CSS pixels of the viewport

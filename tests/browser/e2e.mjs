@@ -10,7 +10,8 @@
 //   in, before the rest, and the time from navigation to it (a figure for
 //   the benchmark table, which holds the target: the test does not time);
 //   play by touch and by mouse; Escape and Backspace as the back key; the back
-//   gesture and the in-game exit prompt; the start-of-game interstitial, which
+//   gesture and the in-game exit prompt; the rate button's review card, which
+//   Escape closes; the start-of-game interstitial, which
 //   can be closed after 3 s; a hammer earned through a simulated rewarded video
 //   watched to its end; a hidden page stops the game's clock; a reload and an
 //   offline reload find the same board; a damaged record is moved aside; the
@@ -361,6 +362,15 @@ async function phone() {
   await until('the exit prompt to close', async () => !(await overlay()).exitPrompt, 5000);
   d = await dump();
   check(d.scene === 'MainScreen', `refusing the exit prompt left the menu (${d.scene})`);
+
+  // --- the rate button shows the review prompt's demo card; Escape closes it --------------
+  await tap(576, 210);
+  await until('the review card', async () => (await overlay()).reviewCard, 5000);
+  check(seen.host.includes('review.show'), 'the review prompt was not asked for through the host');
+  await page.keyboard.press('Escape');
+  await until('the review card to close', async () => !(await overlay()).reviewCard, 5000);
+  d = await dump();
+  check(d.scene === 'MainScreen', `closing the review card left the menu (${d.scene})`);
 
   // --- a hidden page stops the game's clock; shown again, it runs on ---------------------
   const setHidden = (hidden) => page.evaluate((h) => {

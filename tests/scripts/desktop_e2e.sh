@@ -4,7 +4,12 @@
 # interstitial (a drag under it must not reach the board), close it, drag the
 # current brick onto column 0, then leave through the back key and the exit
 # prompt. The saved store must hold the brick, and a picture of the window
-# must show something.
+# must show something. Then a second game played with the keys alone: the
+# menu's focus ring and Enter, Escape on the interstitial once it can be
+# closed, a brick held over a column by a digit and let go with Enter, the
+# hammer (H, Enter), a discard (D), F11 and Alt+Enter to the whole screen and
+# back, the window's icon, and the exit prompt answered with the keys; that
+# run has no sound device chosen for it and must say so in one line at most.
 #
 #   bash desktop_e2e.sh <path-to-mergefall> <source-dir>
 # Exit 0 = passed, 1 = failed, 77 = skipped (no X server tools and no way to get them).
@@ -14,9 +19,11 @@ BIN=${1:?usage: desktop_e2e.sh <path-to-mergefall> <source-dir>}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-e2e-XXXXXX")
 XVFB_PID=""
 GAME_PID=""
+WM_PID=""
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     if [ "${KEEP:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
@@ -36,6 +43,9 @@ need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 command -v xwd >/dev/null || command -v import >/dev/null || need+=(x11-apps)
+command -v xprop >/dev/null || need+=(x11-utils)
+command -v evilwm >/dev/null || need+=(evilwm)
+command -v sqlite3 >/dev/null || need+=(sqlite3)
 if [ ${#need[@]} -gt 0 ]; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing ${need[*]}"
@@ -58,6 +68,8 @@ for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$WORK/display")"
 # No sound card here; the game plays silently either way.
 export SDL_AUDIODRIVER=dummy
+# A button that opens an address must not start a real browser here.
+export BROWSER=true
 
 STORE="$WORK/store.sqlite"
 # In a sanitizer build the window's process skips the leak report at exit:
@@ -149,6 +161,7 @@ GAME_PID=""
 [ "$rc" = 0 ] || fail "the game exited with $rc"
 
 # --- what the store kept ----------------------------------------------------------------------
+check_first_game() {
 bottom=$(recorded globleCard_0_0)
 second=$(recorded globleCard_0_1)
 score=$(recorded globleScore)
@@ -157,4 +170,106 @@ echo "column 0: row 0 = ${bottom:-none}, row 1 = ${second:-none}; score ${score:
 # A second brick would stand on the first, or have merged with it and scored.
 [ -z "$second" ] || [ "$second" = 0 ] || fail "a drag under the interstitial reached the board"
 [ -z "$score" ] || [ "$score" = 0 ] || fail "a drag under the interstitial reached the board (score $score)"
+}
+check_first_game
+
+# --- a game with the keys alone ---------------------------------------------------------------
+STORE="$WORK/keys.sqlite"
+# Past the first-play hint, so that every column takes a brick.
+printf 'launch\nstore FirstTimeLaunchHand bool true\nquit\n' | "$BIN" --headless --store "$STORE" --script - >/dev/null ||
+    fail "could not prepare the keyboard game's store"
+# A window manager, which is what puts a window on the whole screen.
+evilwm -fn fixed >"$WORK/wm.log" 2>&1 &
+WM_PID=$!
+sleep 0.5
+kill -0 "$WM_PID" 2>/dev/null || fail "the window manager did not start: $(head -2 "$WORK/wm.log")"
+# No sound driver chosen: where there is no sound card the game says so once.
+env -u SDL_AUDIODRIVER ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$BIN" --store "$STORE" --ads admob >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+WID=""
+for _ in $(seq 100); do
+    WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -1)
+    [ -n "$WID" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the keyboard game ended before its window appeared"
+    sleep 0.1
+done
+[ -n "$WID" ] || fail "no window appeared for the keyboard game"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+WINDOWED="${WIDTH}x${HEIGHT}"
+
+# The window's icon is set.
+xprop -id "$WID" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+
+# The record as the running game has written it (every write is committed at
+# once), read beside it; waits up to 15 s for KEY to meet the test.
+live() { sqlite3 -readonly "$STORE" "select value from kv where key = '$1'" 2>/dev/null | sed 's/\.0$//'; }
+await() {  # what key test value
+    for _ in $(seq 150); do
+        v=$(live "$2")
+        case "$3" in
+            is) [ "$v" = "$4" ] && return 0 ;;
+            not) [ -n "$v" ] && [ "$v" != "$4" ] && return 0 ;;
+        esac
+        sleep 0.1
+    done
+    fail "$1 (${2} is '${v}')"
+}
+
+sleep 4             # the splash screen, then the menu
+key Right; key Left  # the ring goes to the next button and back to play
+key Return          # play
+sleep 6             # the start-of-game interstitial, until its close button shows
+key Escape          # closes it
+sleep 1.5
+key 3; sleep 0.3; key Return   # a brick onto column 2
+await "Enter did not land a brick on column 2" globleCard_2_0 not 0
+sleep 2
+key h; sleep 0.5; key Return   # the hammer on column 2's top brick
+await "the hammer did not crush column 2's brick" globleCard_2_0 is 0
+sleep 2
+key 1; sleep 0.3; key Return   # a brick onto column 0
+await "Enter did not land a brick on column 0" globleCard_0_0 not 0
+sleep 2
+key d                          # the next one discarded
+await "D did not discard" globleflgAdsCnt is 1
+sleep 1
+
+# The whole screen and back, with F11 and with Alt+Enter.
+screen_size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2; exit }')
+[ -n "$screen_size" ] || screen_size=1280x1024
+for keys in F11 alt+Return; do
+    key "$keys"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    [ "${WIDTH}x${HEIGHT}" = "$screen_size" ] || fail "$keys: the window is ${WIDTH}x${HEIGHT}, not the screen's $screen_size"
+    key "$keys"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    [ "${WIDTH}x${HEIGHT}" = "$WINDOWED" ] || fail "$keys again: the window is ${WIDTH}x${HEIGHT}, not $WINDOWED"
+done
+echo "fullscreen and back with F11 and Alt+Enter: $screen_size, $WINDOWED"
+
+key Escape; sleep 1.5          # play screen -> menu
+key Escape; sleep 1            # menu -> exit prompt (its ring starts on "No")
+key Right; key Return          # "Yes"
+for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the keyboard game did not end on the exit prompt's yes"
+wait "$GAME_PID"
+rc=$?
+GAME_PID=""
+[ "$rc" = 0 ] || fail "the keyboard game exited with $rc"
+
+col0=$(recorded globleCard_0_0)
+col2=$(recorded globleCard_2_0)
+hammers=$(recorded globleHammer)
+discards=$(recorded globleflgAdsCnt)
+echo "keys: column 0 = ${col0:-none}, column 2 = ${col2:-none}, hammers ${hammers:-none}, discards ${discards:-none}"
+[ -n "$col0" ] && [ "$col0" != 0 ] || fail "Enter did not land a brick on column 0"
+[ -z "$col2" ] || [ "$col2" = 0 ] || fail "the hammer did not crush column 2's brick (still $col2)"
+[ "$hammers" = 1 ] || fail "the hammer was not used (hammers $hammers, not 1)"
+[ "$discards" = 1 ] || fail "D did not discard (discards used $discards, not 1)"
+others=$(grep -v '^mergefall: ' "$WORK/game.log" | head -3)
+[ -z "$others" ] || fail "lines that are not the game's own reached the output: $others"
+[ "$(grep -c "sound" "$WORK/game.log")" -le 1 ] || fail "more than one line about sound: $(grep sound "$WORK/game.log")"
 echo "PASS"

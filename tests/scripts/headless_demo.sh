@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The demo player without a window: one whole game played through the touch
-# path, its drops printed, three pictures written, the same run for the same
-# seed; and bad demo input refused with a message.
+# path, three pictures written, the same run for the same seed; quiet output
+# (one line per picture and a summary; the drops only with --verbose); old
+# pictures cleared before a run; what play.sh prints without a display; and
+# bad demo input refused with a message.
 #
 #   bash headless_demo.sh <path-to-mergefall> <source-dir>
 set -u
 
 BIN=${1:?usage: headless_demo.sh <path-to-mergefall> <source-dir>}
+SRC=${2:-.}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-demo-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 unset DISPLAY
@@ -17,9 +20,9 @@ png_size() {  # width x height from a PNG header
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
-# --- one game, twice with the same seed ---------------------------------------------
+# --- one game, twice with the same seed, the drops told ------------------------------
 for run in a b; do
-    "$BIN" --headless --demo --seed 11 --ads admob,unity --screenshots "$WORK/$run" >"$WORK/$run.log" 2>"$WORK/$run.err"
+    "$BIN" --headless --demo --verbose --seed 11 --ads admob,unity --screenshots "$WORK/$run" >"$WORK/$run.log" 2>"$WORK/$run.err"
     rc=$?
     [ "$rc" = 0 ] || fail "demo run $run exited with $rc: $(head -3 "$WORK/$run.err")"
 done
@@ -40,10 +43,32 @@ done
 sed "s|$WORK/b|$WORK/a|g" "$WORK/b.log" | cmp -s - "$WORK/a.log" || fail "the same seed played a different game"
 cmp -s "$WORK/a/gameover.png" "$WORK/b/gameover.png" || fail "the same seed ended on a different picture"
 
-# --- a time limit stops it ----------------------------------------------------------------
-"$BIN" --headless --demo --seed 11 --ads none --demo-seconds 6 --screenshots "$WORK/c" >"$WORK/c.log" 2>&1 ||
+# --- quiet by default: a line per picture and a summary ------------------------------------
+"$BIN" --headless --demo --seed 11 --ads admob,unity --screenshots "$WORK/q" >"$WORK/q.log" 2>"$WORK/q.err" ||
+    fail "the quiet demo run failed: $(head -3 "$WORK/q.err")"
+[ "$(wc -l <"$WORK/q.log")" = 4 ] || fail "a quiet demo printed $(wc -l <"$WORK/q.log") lines, not 4: $(head -5 "$WORK/q.log")"
+[ "$(grep -c '^screenshot ' "$WORK/q.log")" = 3 ] || fail "a quiet demo did not announce its three pictures"
+tail -1 "$WORK/q.log" | grep -q '^game over after .* 3 screenshots in ' || fail "no summary: $(tail -1 "$WORK/q.log")"
+[ -s "$WORK/q.err" ] && fail "a quiet demo wrote to stderr: $(head -3 "$WORK/q.err")"
+
+# --- a time limit stops it, and clears the pictures of an earlier run ----------------------
+"$BIN" --headless --demo --seed 11 --ads none --demo-seconds 6 --screenshots "$WORK/a" >"$WORK/c.log" 2>&1 ||
     fail "a demo with a time limit failed: $(tail -2 "$WORK/c.log")"
 grep -q '^stopped after 6.0 s of play' "$WORK/c.log" || fail "the time limit was not kept: $(tail -1 "$WORK/c.log")"
+shots=$(grep -c '^screenshot ' "$WORK/c.log")
+grep -q "; $shots screenshots in " "$WORK/c.log" || fail "the summary miscounts: $(tail -1 "$WORK/c.log")"
+left=$(ls "$WORK/a" | grep -c '\.png$')
+[ "$left" = "$shots" ] || fail "$left pictures in the folder after a run that wrote $shots: old ones were left"
+
+# --- play.sh without a display: one line first, then the demo's four ---------------------
+# (./test.sh has built build/ already, so play.sh's own build step has nothing to do)
+if [ -x "$SRC/build/mergefall" ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY bash "$SRC/play.sh" --seed 11 >"$WORK/p.log" 2>&1 ||
+        fail "play.sh without a display failed: $(tail -3 "$WORK/p.log")"
+    [ "$(wc -l <"$WORK/p.log")" = 5 ] || fail "play.sh printed $(wc -l <"$WORK/p.log") lines, not 5: $(head -8 "$WORK/p.log")"
+    head -1 "$WORK/p.log" | grep -q '^No display found: playing the demo headless' ||
+        fail "play.sh began with: $(head -1 "$WORK/p.log")"
+fi
 
 # --- bad input: a message and exit 2, no crash --------------------------------------------------
 touch "$WORK/plain-file"

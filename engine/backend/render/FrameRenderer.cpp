@@ -638,23 +638,34 @@ bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& asset
 bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path,
                                 int width, int height) {
     if (width <= 0 || height <= 0) return false;
+    // The software renderer samples pictures and glyphs without filtering, so
+    // a squeezed text or brick would come out jagged. The frame is drawn at
+    // kSupersample times the size and filtered down: edges are smoothed as a
+    // window's filtering renderer smooths them.
+    constexpr int kSupersample = 2;
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, width * kSupersample, height * kSupersample, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!target) return false;
     bool ok = false;
-    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(target)) {
-        {
-            FrameRenderer renderer(r, assetDir);
-            renderer.draw(frame, width, height);
-            SDL_RenderFlush(r);
-        }
-        SDL_DestroyRenderer(r);
-        // Saved without an alpha channel: the picture is what the screen shows.
-        if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB24, 0)) {
-            ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-            SDL_FreeSurface(rgb);
+    if (big && target) {
+        if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(big)) {
+            {
+                FrameRenderer renderer(r, assetDir);
+                renderer.draw(frame, big->w, big->h);
+                SDL_RenderFlush(r);
+            }
+            SDL_DestroyRenderer(r);
+            // Saved without an alpha channel: the picture is what the screen shows.
+            if (SDL_SoftStretchLinear(big, nullptr, target, nullptr) == 0) {
+                if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB24, 0)) {
+                    ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+                    SDL_FreeSurface(rgb);
+                }
+            }
         }
     }
-    SDL_FreeSurface(target);
+    if (big) SDL_FreeSurface(big);
+    if (target) SDL_FreeSurface(target);
     return ok;
 }
 

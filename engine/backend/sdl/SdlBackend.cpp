@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Presentation.h"
 #include "engine/backend/render/FrameRenderer.h"
+#include "engine/backend/sdl/QuietStderr.h"
+
+#include <SDL_image.h>
 
 namespace eng {
 
@@ -21,6 +25,29 @@ constexpr float kScreenShare = 0.9f;
 // Main-thread time per pass of the loop spent making textures of pictures
 // decoded ahead of their first draw.
 constexpr double kUploadBudgetMs = 3.0;
+
+std::optional<PlayKey> playKey(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_LEFT: return PlayKey::Left;
+    case SDLK_RIGHT: return PlayKey::Right;
+    case SDLK_DOWN: return PlayKey::Down;
+    case SDLK_SPACE: return PlayKey::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return PlayKey::Enter;
+    case SDLK_1:
+    case SDLK_KP_1: return PlayKey::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return PlayKey::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3: return PlayKey::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4: return PlayKey::Digit4;
+    case SDLK_h: return PlayKey::H;
+    case SDLK_d: return PlayKey::D;
+    case SDLK_p: return PlayKey::P;
+    default: return std::nullopt;
+    }
+}
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -56,7 +83,12 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
     // deliver every finger twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+        QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         *error = std::string("no window can be opened: ") + SDL_GetError();
         return false;
     }
@@ -85,6 +117,10 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 96, 168);
+    if (SDL_Surface* icon = IMG_Load(metrics_.resolvePath("window_icon.png").c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -100,16 +136,24 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
 void SdlBackend::openAudio() {
     auto open = [](void* data) -> int {
         auto* outcome = static_cast<std::atomic<int>*>(data);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::fprintf(stderr, "mergefall: playing without sound: %s\n", SDL_GetError());
-            *outcome = -1;
-            return 0;
+        // What the sound libraries say while they look for a device (ALSA
+        // names every device it tries) is dropped; the outcome is one line.
+        std::string reason;
+        {
+            QuietStderr quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                reason = SDL_GetError();
+            } else {
+                Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+                if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                    reason = Mix_GetError();
+                    Mix_Quit();
+                    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                }
+            }
         }
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            std::fprintf(stderr, "mergefall: playing without sound: %s\n", Mix_GetError());
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!reason.empty()) {
+            std::fprintf(stderr, "mergefall: playing without sound (no sound device: %s)\n", reason.c_str());
             *outcome = -1;
             return 0;
         }
@@ -152,6 +196,26 @@ void SdlBackend::prefetchImages(const std::vector<std::string>& files) {
     if (!drawer_) return;
     for (const auto& f : files)
         if (metrics_.imageSize(f).width > 0) drawer_->prefetch(f);
+}
+
+void SdlBackend::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    // The desktop's own resolution: the picture is laid out in it as in any
+    // window, so the game keeps its shape.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void SdlBackend::pauseSound(bool paused) {
+    if (paused == soundPaused_) return;
+    soundPaused_ = paused;
+    if (!audioOpen_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 void SdlBackend::releaseImages(const std::vector<std::string>& files) {
@@ -214,6 +278,7 @@ void SdlBackend::playMusic(const std::string& file, bool loop) {
     if (music_) Mix_FreeMusic(music_);
     music_ = Mix_LoadMUS(path.c_str());
     if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);
+    if (music_ && soundPaused_) Mix_PauseMusic();
 }
 
 void SdlBackend::setMusicVolume(float v) {
@@ -224,7 +289,8 @@ void SdlBackend::setMusicVolume(float v) {
 void SdlBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     // Pitch is not changed: the game plays every effect at pitch 1.
     const std::string path = metrics_.resolvePath(file);
-    if (!audioReady()) return;
+    // Effects of a window without the focus are not heard later.
+    if (soundPaused_ || !audioReady()) return;
     auto it = chunks_.find(file);
     if (it == chunks_.end()) it = chunks_.emplace(file, Mix_LoadWAV(path.c_str())).first;
     if (!it->second) return;
@@ -315,6 +381,23 @@ void SdlBackend::handle(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+            if (!e.key.repeat) setFullscreen(!fullscreen_);
+            break;
+        }
+        if (alt || (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) break;
+        std::optional<PlayKey> key = playKey(k);
+        // Held arrows step on over the columns; other keys act once per press.
+        if (key && (!e.key.repeat || *key == PlayKey::Left || *key == PlayKey::Right)) {
+            InputEvent in{K::Key, 0, {}};
+            in.key = *key;
+            deliver(in);
+        }
+        break;
+    }
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             deliver({K::Back, 0, {}});
@@ -329,6 +412,8 @@ void SdlBackend::handle(const SDL_Event& e) {
             minimised_ = false;
             if (auto* app = Application::getInstance()) app->applicationWillEnterForeground();
         }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pauseSound(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pauseSound(false);
         // An uncovered, restored or resized window may have lost its picture:
         // the next display draws it anew, the game area found in the new size.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||

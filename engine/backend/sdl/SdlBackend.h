@@ -35,8 +35,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Opens the window (portrait, 90 % of the screen's height) and the sound
-    // device. False (with a reason) when there is no window to be had; a
+    // Opens the window and the sound device. The window is portrait, as tall
+    // as 90 % of the screen's usable height, or, on a screen too narrow for
+    // that, as wide as 90 % of its usable width. False (with a reason) when there is no window to be had; a
     // missing sound device only silences the game.
     bool open(const std::string& title, std::string* error);
 
@@ -73,6 +74,11 @@ public:
     bool hasSound() { return audioReady(); }
     // The window is minimised (the game is in the background).
     bool minimised() const { return minimised_; }
+    // F11 and Alt+Enter switch between the window and the whole screen.
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Music and effects hold while the window has lost the focus.
+    bool soundPaused() const { return soundPaused_; }
 
     // Input --------------------------------------------------------------------
     // Sees every piece of input first; returning true keeps it from the game.
@@ -89,6 +95,7 @@ private:
     // first frame never waits for it (nor for its failure on a machine
     // without sound); what the game asks of the sound meanwhile is kept.
     void openAudio();
+    void pauseSound(bool paused);
     bool audioReady();
     void joinAudioOpener();
     int fingerId(long long sdlFinger, bool create);
@@ -122,6 +129,8 @@ private:
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;
     bool minimised_ = false;
+    bool fullscreen_ = false;
+    bool soundPaused_ = false;
     bool quit_ = false;
 };
 

@@ -1,0 +1,67 @@
+#include "host/ReviewCard.h"
+
+#include <algorithm>
+
+#include "plugins/Review.h"
+
+eng::Rect ReviewCard::card() { return {164, 382, 440, 300}; }
+eng::Rect ReviewCard::closeButton() { return {card().maxX() - 76, card().maxY() - 76, 64, 64}; }
+
+ReviewCard::~ReviewCard() { detach(); }
+
+void ReviewCard::attach() {
+    plugin::Review::setShowObserver([this] { open_ = true; });
+    attached_ = true;
+}
+
+void ReviewCard::detach() {
+    if (!attached_) return;
+    plugin::Review::setShowObserver(nullptr);
+    attached_ = false;
+    open_ = false;
+}
+
+bool ReviewCard::handleInput(const eng::InputEvent& in) {
+    if (!open_) return false;
+    using K = eng::InputEvent::Kind;
+    const bool onClose = closeButton().containsPoint(in.location);
+    switch (in.kind) {
+    case K::Down: closePressed_ = onClose; break;
+    case K::Move: break;
+    case K::Up:
+        if (closePressed_ && onClose) open_ = false;
+        closePressed_ = false;
+        break;
+    case K::Back: open_ = false; break;
+    case K::Key:
+        if (in.key == eng::PlayKey::Enter || in.key == eng::PlayKey::Space) open_ = false;
+        break;
+    }
+    return true;
+}
+
+void ReviewCard::draw(overlay::Canvas& out) const {
+    if (!open_) return;
+    eng::Backend& m = *metrics_;
+    const eng::Color3B white{255, 255, 255};
+    const eng::Rect r = card();
+    overlay::fill(out, {0, 0, 768, 1024}, {0, 0, 0}, 0.55f);
+    if (!overlay::picture(out, m, "demo_ad_card.png", {r.midX(), r.midY()}, r.size.width + 30, r.size.height + 30, 1,
+                          {236, 150, 40}))
+        overlay::fill(out, r, {236, 150, 40});
+    overlay::text(out, m, "Enjoying the game?", 36, {r.midX(), r.maxY() - 70}, white);
+    // Five stars in the rate button's gold, drawn as the game's own star button.
+    const eng::Size star = m.imageSize("rateus_button.png");
+    for (int i = 0; i < 5; ++i) {
+        const eng::Vec2 at{r.midX() + (i - 2) * 70.0f, r.midY() + 4};
+        if (!overlay::picture(out, m, "rateus_button.png", at, 60, 60 * star.height / std::max(1.0f, star.width) * 0.76f))
+            overlay::text(out, m, "*", 60, at, {255, 230, 120});
+    }
+    overlay::text(out, m, "Rate us - demo review prompt", 22, {r.midX(), r.minY() + 70}, white, 0.85f);
+    overlay::text(out, m, "no store is opened", 20, {r.midX(), r.minY() + 38}, white, 0.7f);
+    const eng::Rect c = closeButton();
+    const eng::Size pic = m.imageSize("close_button.png");
+    if (!overlay::picture(out, m, "close_button.png", {c.midX(), c.midY()}, c.size.width,
+                          c.size.width * pic.height / std::max(1.0f, pic.width) * 0.76f))
+        overlay::button(out, m, c, "X", {240, 240, 240}, {40, 40, 40});
+}
