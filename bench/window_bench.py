@@ -81,6 +81,16 @@ class Window:
             time.sleep(0.05)
         sys.exit("window bench: no window from " + self.p.args[0])
 
+    def sample(self, env, settle, seconds):
+        """Its stats lines over `seconds`, once its window is up and `settle` seconds have passed; then it is closed."""
+        self.window_id(env)
+        time.sleep(settle)
+        t0 = time.perf_counter()
+        time.sleep(seconds)
+        st = self.stats(t0, time.perf_counter())
+        self.close()
+        return st
+
     def cpu(self, seconds):
         """Share of one core the whole process used over the next `seconds`."""
         c0, t0 = cpu_seconds(self.p.pid), time.perf_counter()
@@ -154,42 +164,20 @@ def main():
 
         # --- SDL's software renderer: menu and the demo --------------------------------
         soft = dict(silent, SDL_RENDER_DRIVER="software")
-        g = game_window(soft)
-        g.window_id(soft)
-        time.sleep(3.0)
-        t0 = time.perf_counter()
-        time.sleep(MEASURE)
-        st = g.stats(t0, time.perf_counter())
+        st = game_window(soft).sample(soft, 3.0, MEASURE)
         out["soft_menu_fps"], out["soft_menu_changed"] = fps_of(st), rate_of(st, "changed")
-        g.close()
-        g = Window([game, "--demo", "--seed", "1", "--demo-seconds", str(MEASURE + 8), "--assets", assets], soft)
-        g.window_id(soft)
-        time.sleep(6.0)
-        t0 = time.perf_counter()
-        time.sleep(MEASURE)
-        st = g.stats(t0, time.perf_counter())
+        demo = [game, "--demo", "--seed", "1", "--demo-seconds", str(MEASURE + 8), "--assets", assets]
+        st = Window(demo, soft).sample(soft, 6.0, MEASURE)
         out["soft_demo_fps"], out["soft_demo_changed"] = fps_of(st), rate_of(st, "changed")
-        g.close()
-        p = Window([peer, os.path.join(draws, "play.draws"), assets], soft)
-        p.window_id(soft)
-        time.sleep(2.0)
-        t0 = time.perf_counter()
-        time.sleep(MEASURE)
-        out["peer_soft_fps"] = fps_of(p.stats(t0, time.perf_counter()))
-        p.close()
+        out["peer_soft_fps"] = fps_of(Window([peer, os.path.join(draws, "play.draws"), assets], soft).sample(soft, 2.0, MEASURE))
 
         # --- without vsync: frames shown per second during the demo -------------------
         novsync = dict(silent, vblank_mode="0")
-        g = Window([game, "--demo", "--seed", "2", "--demo-seconds", str(MEASURE + 6), "--assets", assets], novsync)
-        g.window_id(novsync)
-        time.sleep(4.0)
-        t0 = time.perf_counter()
-        time.sleep(MEASURE)
-        st = g.stats(t0, time.perf_counter())
+        demo = [game, "--demo", "--seed", "2", "--demo-seconds", str(MEASURE + 6), "--assets", assets]
+        st = Window(demo, novsync).sample(novsync, 4.0, MEASURE)
         out["novsync_fps"] = fps_of(st)
         out["novsync_steps"] = rate_of(st, "steps")
         out["novsync_changed"] = rate_of(st, "changed")
-        g.close()
 
         # --- the first minute of a demo game: the longest pass of the main thread --------
         g = Window([game, "--demo", "--seed", "3", "--demo-seconds", "60", "--assets", assets], silent)

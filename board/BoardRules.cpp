@@ -29,13 +29,18 @@ LandingScan scanLanding(const Slot* column, int rows, bool bottomSavedFilled, in
 DropRule chooseDropRule(const DropSituation& s) {
     const bool wild = s.current == kTagWild;
     const bool settled = s.at.idle && s.below.idle && s.columnFree;
+    // A merge row last set by an earlier drag may have gone stale since (the brick
+    // below it was crushed): a brick let go there would float over an empty slot,
+    // where the next brick landing in that hole could never merge with it. Only a
+    // slot with a brick beneath it, or the bottom one, takes a brick.
+    const bool resting = s.mergeRow == 0 || s.below.shown;
     if (s.mergeRow == 0 && wild && s.overBottom && !s.bottom.shown && s.bottom.idle)
         return DropRule::WildOntoEmptyColumn;
-    if (s.mergeRow >= 1 && wild && s.overAt && !s.at.shown && settled) return DropRule::WildOntoColumn;
+    if (s.mergeRow >= 1 && wild && s.overAt && !s.at.shown && settled && resting) return DropRule::WildOntoColumn;
     if (s.mergeRow == s.topRow && wild && s.overAt && s.at.shown && settled) return DropRule::WildOntoFullColumn;
     if (s.mergeRow == s.topRow && s.at.tag == s.current && s.overAt && s.at.shown && settled)
         return DropRule::EqualOntoFullColumn;
-    if (s.overAt && !wild && !s.at.shown && settled) return DropRule::Land;
+    if (s.overAt && !wild && !s.at.shown && settled && resting) return DropRule::Land;
     return DropRule::DiscardOrFail;
 }
 

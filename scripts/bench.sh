@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the game's speed and memory in one run and writes the figures, with
 # the machine and the date, into README.md between the lines
-# "<!-- bench:begin -->" and "<!-- bench:end -->". Takes two to three minutes.
+# "<!-- bench:begin -->" and "<!-- bench:end -->". Takes about ten minutes.
 #
 #   scripts/bench.sh [--no-readme]
 #
@@ -12,10 +12,13 @@
 # beside the peer program (bench/window_bench.py, bench/peer_window.cpp):
 # process CPU on still, menu and play screens, SDL's software renderer, pacing
 # without vsync, the longest frame of the first minute, launch to first frame;
+# and the browser build in headless chromium beside a plain DOM page
+# (bench/browser_bench.mjs), when emscripten, chromium and node are there;
 # and plays the browser game (tests/scripts/browser_e2e.sh on the same tree)
-# for its first-visit bytes, time to the splash and screen fill. The record files of the benchmarks go to a folder inside the
-# build tree (or $MERGEFALL_BENCH_DIR): it should be on the disk the game's
-# data lives on, since fsync on a RAM file system costs nothing.
+# for its first-visit bytes, time to the splash and screen fill.
+# The record files of the benchmarks go to a folder inside the build tree (or
+# $MERGEFALL_BENCH_DIR): it should be on the disk the game's data lives on,
+# since fsync on a RAM file system costs nothing.
 # --no-readme prints the section instead of writing it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,6 +65,22 @@ if ! python3 "$root/bench/window_bench.py" "$build/mergefall" "$build/mergefall_
   cat "$work/window.err" >&2
   echo "bench: the window benchmarks failed; their rows stay empty" >&2
   echo '{}' >"$work/window.json"
+fi
+
+echo "bench: the browser build beside a plain DOM page (about a minute)..."
+echo '{}' >"$work/browser.json"
+if command -v emcmake >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] && command -v node >/dev/null; then
+  if [ ! -f "$root/tests/browser/node_modules/playwright-core/package.json" ]; then
+    (cd "$root/tests/browser" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >"$work/npm.log" 2>&1) || true
+  fi
+  if "$root/scripts/build-web.sh" --assets "$build/assets" --out "$build/web" >"$work/web-build.log" 2>&1; then
+    node "$root/bench/browser_bench.mjs" --site "$build/web/site" --chromium "${CHROMIUM:-/usr/bin/chromium}" \
+      >"$work/browser.json" 2>"$work/browser.err" || { cat "$work/browser.err" >&2; echo '{}' >"$work/browser.json"; }
+  else
+    echo "bench: the web build failed (log: $work/web-build.log); its rows stay empty" >&2
+  fi
+else
+  echo "bench: no emscripten, chromium or node; the browser rows stay empty" >&2
 fi
 
 echo "bench: the browser game (first visits on a phone and a desktop)..."
@@ -313,6 +332,24 @@ rows.append((
                                     for k in ("game_launch_ms", "game_launch_no_sound_ms", "peer_launch_ms")),
     "≤ 1.2 × peer", met(have("game_launch_ms", "game_launch_no_sound_ms", "peer_launch_ms") and
                          max(win["game_launch_ms"], win["game_launch_no_sound_ms"]) <= 1.2 * win["peer_launch_ms"])))
+
+with open(os.path.join(work, "browser.json")) as f:
+    web = json.load(f)
+
+def web_pct(screen, key):
+    return "%.1f %%" % web[screen][key] if screen in web else "—"
+
+def web_met(screen):
+    return met(screen in web and "dom" in web and web[screen]["main"] <= 1.5 * max(web["dom"]["main"], 1.0))
+
+for screen, label in (("pause", "pause screen (still)"), ("menu", "main menu"), ("play", "idle play screen")):
+    rows.append((
+        "Browser build in headless chromium (software drawing, phone viewport at 2 device pixels per CSS pixel), "
+        "%s: page's main thread busy · all browser processes' CPU · plain DOM page (the menu's background, a "
+        "pulsing button) main thread · all" % label,
+        "**%s** · %s · DOM page %s · %s" % (web_pct(screen, "main"), web_pct(screen, "all"),
+                                           web_pct("dom", "main"), web_pct("dom", "all")),
+        "main thread ≤ 1.5 × DOM page (at least 1 %)", web_met(screen)))
 
 rows.append((
     "One flushed record write (set + flush, own commit), median / worst of a run",

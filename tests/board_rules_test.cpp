@@ -94,6 +94,10 @@ TEST(BoardRules, DropRuleOfARelease) {
         {"F: unequal brick onto a full column", situation(4, top, brick(5), brick(6), true, true), R::DiscardOrFail},
         {"F: wild card over a shown slot below the top", situation(wild, 3, brick(2), brick(4), true, true),
          R::DiscardOrFail},
+        {"F: a brick over an empty slot (a stale merge row)", situation(3, 2, kEmpty, kEmpty, true, true),
+         R::DiscardOrFail},
+        {"F: a wild card over an empty slot (a stale merge row)", situation(wild, 2, kEmpty, kEmpty, true, true),
+         R::DiscardOrFail},
     };
     for (const Case& c : cases) EXPECT_EQ(rules::chooseDropRule(c.s), c.rule) << c.name;
 }

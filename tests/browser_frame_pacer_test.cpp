@@ -59,6 +59,25 @@ TEST(BrowserFramePacer, AStallIsNotMadeUpInABurst) {
     EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
 }
 
+TEST(BrowserFramePacer, FramesSleptThroughAllRunAndInputFindsThemRun) {
+    FramePacer pacer;
+    double t = 0;
+    pacer.framesDue(t);
+    // Nothing due for 30 frames: the page sleeps until the 31st.
+    pacer.sleepThrough(30);
+    EXPECT_EQ(pacer.framesDue(t += 31 * FramePacer::kFrameMs), 31) << "none lost";
+    EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
+    // Woken by a touch 10 frames into a sleep of 40: those ten run first, then
+    // the repaints go on as before.
+    pacer.sleepThrough(40);
+    EXPECT_EQ(pacer.catchUp(t += 10 * FramePacer::kFrameMs + 1), 10);
+    EXPECT_EQ(pacer.catchUp(t), 0) << "once only";
+    EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
+    // Without a sleep a stall stays capped.
+    EXPECT_EQ(pacer.framesDue(t += 2000), FramePacer::kMaxFramesPerCall);
+    EXPECT_EQ(pacer.catchUp(t += 100), 0);
+}
+
 TEST(BrowserFramePacer, RestartAndAClockGoingBack) {
     FramePacer pacer;
     double t = 100;

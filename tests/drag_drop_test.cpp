@@ -156,6 +156,38 @@ TEST_F(DragDrop, QuickReleaseUsesTheLastTargetColumn) {
     EXPECT_EQ(tags(2), pad({}));
 }
 
+TEST_F(DragDrop, AQuickReleaseOnAStaleMergeRowLeavesNoBrickFloatingOverAHole) {
+    setColumn(0, {3, 5});
+    start();
+    // Held over column 0 for a frame (its merge row becomes row 2), let go off the board.
+    hold(play_->slotPos[0][2]);
+    ASSERT_EQ(play_->mergeRow[0], 2);
+    const eng::Vec2 away = fingerFor(design::pos(384, 620));
+    move(away);
+    frames(1);
+    up(away);
+    // The hammer crushes the 5 below that row.
+    store()->setIntegerForKey("globleHammer", 1);
+    for (eng::Vec2 p : {play_->hammerButton->getPosition(), play_->slotPos[0][1]}) {
+        down(p);
+        frames(1);
+        up(p);
+    }
+    ASSERT_EQ(card(0, 1), 0);
+    wait(1.0);
+    effects();
+    // Let go over row 2 before any frame saw the brick there: the drop still reads row 2.
+    down(play_->currentBrick()->getPosition());
+    move(fingerFor(play_->slotPos[0][2]));
+    up(fingerFor(play_->slotPos[0][2]));
+    EXPECT_EQ(effects(), std::vector<std::string>{"wrong_item.mp3"});
+    EXPECT_EQ(savedColumn(0), pad({3}));
+    EXPECT_EQ(shown(0), padShown({true}));
+    // The next drop lands where the brick can rest.
+    dropOn(0);
+    EXPECT_EQ(shown(0), padShown({true, true}));
+}
+
 TEST_F(DragDrop, DropTargetOutline) {
     setColumn(0, {1, 2, 3, 4, 5, 6, 7, 8});
     setColumn(1, {1, 2, 3, 4, 5, 6, 7, 3});

@@ -1,5 +1,6 @@
 // Software rendering of frame lists: where things land on the picture, and how
-// tint, opacity, blending, picture parts and radial sweeps come out.
+// tint, opacity, blending, picture parts and radial sweeps come out; squeezed
+// texts come out smooth, as a window's filtering shows them.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -281,6 +282,58 @@ TEST_F(FrameRendererTest, TextIsDrawnInsideItsBlockInItsColour) {
         }
     EXPECT_GT(lit, 200);
     EXPECT_EQ(litOutside, 0);
+}
+
+TEST_F(FrameRendererTest, SqueezedTextKeepsItsStraightEdgesStraight) {
+    const std::string out = (dir_ / "text-out.png").string();
+    if (!fs::exists(dir_ / "GOTHICB.TTF")) GTEST_SKIP() << "no TeX Gyre Adventor font installed";
+    // A label's text shown at 0.76 of its height, as the game shows every
+    // label: a capture that only picked texels cut its edges into steps, as a
+    // window's filtering does not. Row by row, where the left edge of an "I" crosses half
+    // brightness (between pixels, by interpolation) may not wander.
+    FrameList text;
+    DrawCommand t;
+    t.kind = DrawCommand::Kind::Text;
+    t.text = "I";
+    t.font = "GOTHICB.TTF";
+    t.fontSize = 100;
+    const eng::Size block{60, 120};
+    t.width = block.width;
+    t.height = block.height * 0.76f;
+    t.transform = eng::Affine{1, 0.08f, 0, 1, 354, 600};  // a slight slant, as a tilted label
+    text.commands.push_back(t);
+    ASSERT_TRUE(eng::FrameRenderer::renderToPng(text, dir_.string(), out, 768, 1024));
+    SDL_Surface* loaded = IMG_Load(out.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    auto grey = [&](int x, int y) {
+        return static_cast<double>((static_cast<const uint32_t*>(shot->pixels)[y * shot->pitch / 4 + x] >> 8) & 0xFF);
+    };
+    std::vector<double> edge;
+    for (int y = 1024 - 600 - 70; y < 1024 - 600 - 20; ++y) {
+        for (int x = 330; x < 440; ++x) {
+            if (grey(x, y) >= 128 && grey(x - 1, y) < 128) {
+                edge.push_back(x - 1 + (128 - grey(x - 1, y)) / (grey(x, y) - grey(x - 1, y)));
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(shot);
+    ASSERT_GT(edge.size(), 20u);
+    // The slant moves the edge evenly; what is left after a straight-line fit is the jag.
+    const double n = static_cast<double>(edge.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < edge.size(); ++i) {
+        sx += i;
+        sy += edge[i];
+        sxx += double(i) * i;
+        sxy += i * edge[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), icpt = (sy - slope * sx) / n;
+    double worst = 0;
+    for (size_t i = 0; i < edge.size(); ++i) worst = std::max(worst, std::abs(edge[i] - (icpt + slope * i)));
+    EXPECT_LT(worst, 0.6) << "the squeezed text's straight edge is cut into steps";
 }
 
 TEST_F(FrameRendererTest, UnwritablePathIsReportedAndSurvivable) {

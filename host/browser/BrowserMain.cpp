@@ -6,7 +6,9 @@
 // calling the loop.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +92,13 @@ void seedFromPage() {
     game_random::seed(v);
 }
 
+// While nothing is due the page is not repainted for the game: the loop waits
+// on a timer until the next frame with work instead of on every repaint.
+bool& sleeping() {
+    static bool asleep = false;
+    return asleep;
+}
+
 void tick() {
     const int due = pacer().framesDue(emscripten_get_now());
     auto* director = eng::Director::getInstance();
@@ -109,6 +118,33 @@ void tick() {
         director->mainLoop();
     }
     if (o.prompt.consumeQuit()) mf_leave_page();
+    // What the host shows over the game (an ad's countdown) keeps the loop awake.
+    const uint64_t idle = o.router.overlayUp() ? 0 : director->idleFrames();
+    if (idle >= 2) {
+        const int frames = static_cast<int>(std::min<uint64_t>(idle, 60));
+        pacer().sleepThrough(frames);
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
+                                        static_cast<int>(std::floor((frames + 1) * FramePacer::kFrameMs)));
+        sleeping() = true;
+    } else if (sleeping()) {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        sleeping() = false;
+    }
+}
+
+// Input (or the page coming back) while asleep: the frames slept through run
+// first, so the game sees the input at the frame it came in; then the loop
+// goes back to the page's repaints at once.
+void wake() {
+    if (!sleeping()) return;
+    const int late = pacer().catchUp(emscripten_get_now());
+    auto* director = eng::Director::getInstance();
+    backend().setDrawing(false);
+    for (int i = 0; i < late; ++i) director->mainLoop();
+    backend().setDrawing(true);
+    sleeping() = false;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    emscripten_resume_main_loop();
 }
 
 }  // namespace
@@ -157,6 +193,7 @@ int main() {
         [](bool hidden) {
             if (!hidden) pacer().restart();
         });
+    eng::browser_input::beforeInput(wake);
     emscripten_set_main_loop(tick, 0, 0);
     mf_page_ready();
     return 0;

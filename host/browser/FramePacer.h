@@ -3,7 +3,9 @@
 // (60, 90, 120 Hz or uneven), into the game's frames of exactly 1/60 s: each
 // callback is told how many frames are due. A little slack absorbs jitter, so
 // a 60 Hz display gets one frame per repaint; after a stall only a few frames
-// are caught up and the rest of the lost time is dropped.
+// are caught up and the rest of the lost time is dropped. While the coming
+// frames have nothing to do, the page may sleep through them: those frames
+// all run when it wakes, or before the input that woke it is delivered.
 // Plain C++ (no browser needed), so the native tests check it too.
 #include <cmath>
 
@@ -26,19 +28,44 @@ public:
         owed_ += elapsed;
         int n = static_cast<int>(std::floor((owed_ + kSlack * kFrameMs) / kFrameMs));
         if (n < 0) n = 0;
-        if (n > kMaxFramesPerCall) {
+        const int most = kMaxFramesPerCall + allowance_;
+        allowance_ = 0;
+        if (n > most) {
             owed_ = 0;
-            return kMaxFramesPerCall;
+            return most;
         }
         owed_ -= n * kFrameMs;
         return n;
     }
 
+    // The next `frames` frames have nothing to do and the page sleeps through
+    // them: the next call may run them all, beyond the usual catch-up.
+    void sleepThrough(int frames) { allowance_ = frames > 0 ? frames : 0; }
+
+    // Input woke the page early: the frames slept through up to now, to run
+    // before the input is delivered (at most those that were let sleep).
+    int catchUp(double nowMs) {
+        if (!started_ || allowance_ == 0) return 0;
+        const double elapsed = nowMs > last_ ? nowMs - last_ : 0;
+        last_ = nowMs;
+        owed_ += elapsed;
+        int n = static_cast<int>(std::floor(owed_ / kFrameMs));
+        if (n > allowance_) n = allowance_;
+        if (n < 0) n = 0;
+        owed_ -= n * kFrameMs;
+        allowance_ = 0;
+        return n;
+    }
+
     // Forgets the time so far (the page was hidden): the next call runs one frame.
-    void restart() { started_ = false; }
+    void restart() {
+        started_ = false;
+        allowance_ = 0;
+    }
 
 private:
     bool started_ = false;
     double last_ = 0;
     double owed_ = 0;
+    int allowance_ = 0;
 };

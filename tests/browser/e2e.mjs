@@ -24,6 +24,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { launchPhone } from './phone.mjs';
 
 const usage = 'usage: node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]';
 const options = { chromium: '/usr/bin/chromium' };
@@ -208,13 +209,7 @@ async function measureLayout() {
 async function firstVisit(name, device) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mergefall-chromium-${name}-`));
   profiles.push(profile);
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    ...device,
-  });
+  context = await launchPhone(chromium, profile, options.chromium, device);
   page = context.pages()[0] || await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(`${name}: ${e.message}`));
   page.on('console', (m) => consoleLines.push(`${name} ${m.type()}: ${m.text()}`));

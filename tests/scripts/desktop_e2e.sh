@@ -71,27 +71,38 @@ export SDL_AUDIODRIVER=dummy
 # A button that opens an address must not start a real browser here.
 export BROWSER=true
 
-STORE="$WORK/store.sqlite"
+# Starts the game on $STORE (with `env` arguments first, if any) and waits for
+# its window: WID, WIDTH and HEIGHT.
 # In a sanitizer build the window's process skips the leak report at exit:
 # SDL's D-Bus, X11 and ALSA helpers, loaded and unloaded at run time, keep a
 # fixed 1.2 KB that no program can free (SDL_Init and one window alone do).
 # The headless runs of the same code keep their leak checks.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$BIN" --store "$STORE" --ads admob >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
+start_game() {
+    env "$@" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$BIN" --store "$STORE" --ads admob >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    WID=""
+    for _ in $(seq 100); do
+        # The game's titled window, once it is there to stay (SDL may map a
+        # passing helper window first).
+        WID=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '.' 2>/dev/null | tail -1)
+        if [ -n "$WID" ]; then
+            sleep 0.3
+            xdotool getwindowgeometry "$WID" >/dev/null 2>&1 && break
+            WID=""
+        fi
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            grep -q "no window" "$WORK/game.log" && skip "this build has no windowed game"
+            fail "the game ended before its window appeared"
+        fi
+        sleep 0.1
+    done
+    [ -n "$WID" ] || fail "no window appeared"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
 
-WID=""
-for _ in $(seq 100); do
-    WID=$(xdotool search --onlyvisible --name '.' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-        grep -q "no window" "$WORK/game.log" && skip "this build has no windowed game"
-        fail "the game ended before its window appeared"
-    fi
-    sleep 0.1
-done
-[ -n "$WID" ] || fail "no window appeared"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+STORE="$WORK/store.sqlite"
+start_game
 echo "window $WID: ${WIDTH}x${HEIGHT} on $DISPLAY"
 
 # Design units (768 x 1024, y up) to window pixels.
@@ -184,22 +195,11 @@ WM_PID=$!
 sleep 0.5
 kill -0 "$WM_PID" 2>/dev/null || fail "the window manager did not start: $(head -2 "$WORK/wm.log")"
 # No sound driver chosen: where there is no sound card the game says so once.
-env -u SDL_AUDIODRIVER ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$BIN" --store "$STORE" --ads admob >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
-WID=""
-for _ in $(seq 100); do
-    WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the keyboard game ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$WID" ] || fail "no window appeared for the keyboard game"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+start_game -u SDL_AUDIODRIVER
 WINDOWED="${WIDTH}x${HEIGHT}"
 
 # The window's icon is set.
-xprop -id "$WID" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+xprop -id "$WID" _NET_WM_ICON 2>&1 | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
 
 # The record as the running game has written it (every write is committed at
 # once), read beside it; waits up to 15 s for KEY to meet the test.

@@ -14,6 +14,11 @@ std::function<void(bool)>& visibilityObserver() {
     return observer;
 }
 
+std::function<void()>& inputHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::function<void(const eng::InputEvent&)>& inputHandler() {
     static std::function<void(const eng::InputEvent&)> handler;
     return handler;
@@ -25,6 +30,7 @@ eng::BrowserBackend*& screen() {
 }
 
 void deliver(const eng::InputEvent& in) {
+    if (inputHook()) inputHook()();
     if (inputHandler())
         inputHandler()(in);
     else
@@ -48,6 +54,8 @@ void install(BrowserBackend* backend, std::function<void(const InputEvent&)> onI
     mf_input_install();
 }
 
+void beforeInput(std::function<void()> hook) { inputHook() = std::move(hook); }
+
 }  // namespace eng::browser_input
 
 // Called by browser_backend.js with the point in pixels of the page's
@@ -65,6 +73,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_visibility(int hidden) {
     // The page can report the same state twice (pagehide after visibilitychange).
     if (now == pageHidden()) return;
     pageHidden() = now;
+    aboutToDeliver();
     if (auto* app = eng::Application::getInstance()) {
         if (now)
             app->applicationDidEnterBackground();

@@ -18,5 +18,8 @@ namespace eng::browser_input {
 // hidden and false when it came back.
 void install(BrowserBackend* backend, std::function<void(const InputEvent&)> onInput,
              std::function<void(bool hidden)> onVisibility);
+// Runs before each piece of input is delivered (the host catches up on the
+// frames it slept through).
+void beforeInput(std::function<void()> hook);
 
 }  // namespace eng::browser_input

@@ -200,8 +200,8 @@ void SdlBackend::prefetchImages(const std::vector<std::string>& files) {
 
 void SdlBackend::setFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
-    // The desktop's own resolution: the picture is laid out in it as in any
-    // window, so the game keeps its shape.
+    // The desktop's own resolution, with no mode change: the frame is laid
+    // out in it as in a window of that size.
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
