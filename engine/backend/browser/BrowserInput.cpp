@@ -29,8 +29,12 @@ eng::BrowserBackend*& screen() {
     return backend;
 }
 
-void deliver(const eng::InputEvent& in) {
+void aboutToDeliver() {
     if (inputHook()) inputHook()();
+}
+
+void deliver(const eng::InputEvent& in) {
+    aboutToDeliver();
     if (inputHandler())
         inputHandler()(in);
     else
