@@ -25,6 +25,7 @@ struct PlaySnapshot {
     bool shown[kColumns][kMaxRows]{};
     bool busy[kColumns][kMaxRows]{};
     eng::Vec2 slotAt[kColumns][kMaxRows]{};
+    eng::Rect slotBox[kColumns][kMaxRows]{};  // the slot sprite's box on the screen
     // A column's cascade holds it, or a cascade step is pending.
     bool columnBusy[kColumns]{};
     bool cascadePending[kColumns]{};

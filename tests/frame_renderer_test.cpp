@@ -97,6 +97,19 @@ protected:
         return c;
     }
 
+    // A text block of the game's font, w x h design units at `at`.
+    static DrawCommand label(std::string_view text, float size, float w, float h, eng::Affine at) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        c.text = text;
+        c.font = "GOTHICB.TTF";
+        c.fontSize = size;
+        c.width = w;
+        c.height = h;
+        c.transform = at;
+        return c;
+    }
+
     fs::path dir_;
     SDL_Surface* shot_ = nullptr;
 };
@@ -259,15 +272,8 @@ TEST_F(FrameRendererTest, RadialSweepsClockwiseFromTwelve) {
 TEST_F(FrameRendererTest, TextIsDrawnInsideItsBlockInItsColour) {
     if (!fs::exists(dir_ / "GOTHICB.TTF")) GTEST_SKIP() << "no TeX Gyre Adventor font installed";
     FrameList f;
-    DrawCommand t;
-    t.kind = DrawCommand::Kind::Text;
-    t.text = "MMMM\nMMMM";
-    t.font = "GOTHICB.TTF";
-    t.fontSize = 160;
-    t.width = 768;
-    t.height = 512;
+    DrawCommand t = label("MMMM\nMMMM", 160, 768, 512, eng::Affine::translate(0, 512));
     t.color = {255, 255, 0};
-    t.transform = eng::Affine::translate(0, 512);
     f.commands.push_back(t);
     ASSERT_TRUE(render(f));
     int lit = 0, litOutside = 0;
@@ -292,16 +298,8 @@ TEST_F(FrameRendererTest, SqueezedTextKeepsItsStraightEdgesStraight) {
     // window's filtering does not. Row by row, where the left edge of an "I" crosses half
     // brightness (between pixels, by interpolation) may not wander.
     FrameList text;
-    DrawCommand t;
-    t.kind = DrawCommand::Kind::Text;
-    t.text = "I";
-    t.font = "GOTHICB.TTF";
-    t.fontSize = 100;
-    const eng::Size block{60, 120};
-    t.width = block.width;
-    t.height = block.height * 0.76f;
-    t.transform = eng::Affine{1, 0.08f, 0, 1, 354, 600};  // a slight slant, as a tilted label
-    text.commands.push_back(t);
+    // A slight slant, as a tilted label.
+    text.commands.push_back(label("I", 100, 60, 120 * 0.76f, eng::Affine{1, 0.08f, 0, 1, 354, 600}));
     ASSERT_TRUE(eng::FrameRenderer::renderToPng(text, dir_.string(), out, 768, 1024));
     SDL_Surface* loaded = IMG_Load(out.c_str());
     ASSERT_NE(loaded, nullptr);

@@ -27,8 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec python3 - "$BIN" "$WORK" <<'EOF'
-import glob, hashlib, json, os, pwd, shutil, subprocess, sys, time
+# Not exec: the trap must still run to clean up.
+python3 - "$BIN" "$WORK" <<'EOF'
+import atexit, glob, hashlib, json, os, pwd, shutil, subprocess, sys, time
 
 binary, work = sys.argv[1], sys.argv[2]
 failures, ran = [], []
@@ -109,6 +110,7 @@ def mount(name, options):
     r = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", point], capture_output=True, text=True)
     if r.returncode != 0:
         return None, r.stderr.strip()
+    atexit.register(subprocess.run, ["umount", point], capture_output=True)
     return point, ""
 
 
@@ -227,3 +229,4 @@ if not ran:
     sys.exit(77)
 print("record trouble: passed (" + ", ".join(ran) + ")")
 EOF
+exit $?
