@@ -181,7 +181,7 @@ TEST_F(MonkeySoakTest, FrameToFrameChecksCatchPlantedFaults) {
         {"score from nothing",
          [&](PlayArea* p, soak::ScriptedInput&) {
              SCORE = 64;
-             p->scoreLabel->setString("64");
+             PlayAreaAccess(*p).scoreLabel->setString("64");
              store()->setFloatForKey("globleScore", 64);
              store()->setFloatForKey("globleHighScore", 64);
              store()->flush();
@@ -200,9 +200,9 @@ TEST_F(MonkeySoakTest, FrameToFrameChecksCatchPlantedFaults) {
          [&](PlayArea*, soak::ScriptedInput&) { store()->setIntegerForKey("flgInfo", 1); }, 1,
          "record key flgInfo is 1 in memory but 0 in the file"},
         {"a hammer label that disagrees with the record",
-         [](PlayArea* p, soak::ScriptedInput&) { p->hammerCountLabel->setString("9"); }, 200,
+         [](PlayArea* p, soak::ScriptedInput&) { PlayAreaAccess(*p).hammerCountLabel->setString("9"); }, 200,
          "the hammer label reads '9' for 2 hammers in the record"},
-        {"a column stuck busy", [](PlayArea* p, soak::ScriptedInput&) { p->boardBusy[1] = true; }, 800,
+        {"a column stuck busy", [](PlayArea* p, soak::ScriptedInput&) { PlayAreaAccess(*p).boardBusy[1] = true; }, 800,
          "column 1 has been busy for 12.0 s"},
     };
     for (const Case& c : cases) {

@@ -68,6 +68,13 @@ if [ -x "$SRC/build/mergefall" ]; then
     [ "$(wc -l <"$WORK/p.log")" = 5 ] || fail "play.sh printed $(wc -l <"$WORK/p.log") lines, not 5: $(head -8 "$WORK/p.log")"
     head -1 "$WORK/p.log" | grep -q '^No display found: playing the demo headless' ||
         fail "play.sh began with: $(head -1 "$WORK/p.log")"
+    # A display that is named but cannot be opened (and no runtime folder, so
+    # the display libraries complain): still one line first, nothing of theirs.
+    env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY="$WORK/no-such-x-socket:0" bash "$SRC/play.sh" --seed 11 \
+        --demo-seconds 1 >"$WORK/p2.log" 2>&1 || fail "play.sh with a display it cannot open failed: $(tail -3 "$WORK/p2.log")"
+    [ "$(wc -l <"$WORK/p2.log")" = 2 ] || fail "play.sh printed $(wc -l <"$WORK/p2.log") lines, not 2: $(head -5 "$WORK/p2.log")"
+    head -1 "$WORK/p2.log" | grep -q '^No display can be opened (.*): playing the demo headless' ||
+        fail "play.sh began with: $(head -1 "$WORK/p2.log")"
 fi
 
 # --- bad input: a message and exit 2, no crash --------------------------------------------------
