@@ -59,6 +59,7 @@ PlaySnapshot PlayArea::snapshot() const {
     s.progress = progressBar->getPercentage();
     s.discardFill = discardFill->getPercentage();
     s.popup = shownPopup();
+    s.queuedLevelUps = static_cast<int>(queuedLevelUps.size());
     s.giftKind = giftKind;
     s.discardButtonAt = convertToWorldSpace(discardButton->getPosition());
     s.hammerButtonAt = convertToWorldSpace(hammerButton->getPosition());

@@ -50,6 +50,8 @@ struct PlaySnapshot {
     float progress = 0;     // the level bar's percentage
     float discardFill = 0;  // the discard fill's percentage
     PlayPopup popup = PlayPopup::None;
+    // Level-ups waiting for the open level-up popup to close.
+    int queuedLevelUps = 0;
     int giftKind = 0;
 
     // Centres on the screen of the buttons a player aims at.

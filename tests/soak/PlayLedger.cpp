@@ -12,7 +12,6 @@
 #include "play/PlayArea.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
-#include "tests/PlayAreaAccess.h"
 #include "tests/soak/ScriptedInput.h"
 
 namespace soak {
@@ -162,8 +161,8 @@ std::string PlayLedger::checkLiveness(PlayArea* area) {
     } else if (inputNow && input_.lastInput().rfind("up ", 0) == 0 && downOnPopup_ && !popupTapped_) {
         popupTapped_ = true;
         popupTappedAt_ = input_.frameCount();
-        queueAtTap_ = PlayAreaAccess(*area).queuedLevelUps.size();
-    } else if (popupTapped_ && PlayAreaAccess(*area).queuedLevelUps.size() < queueAtTap_) {
+        queueAtTap_ = static_cast<size_t>(play.queuedLevelUps);
+    } else if (popupTapped_ && static_cast<size_t>(play.queuedLevelUps) < queueAtTap_) {
         downOnPopup_ = popupTapped_ = false;
     } else if (popupTapped_ && input_.frameCount() - popupTappedAt_ > limits_.popupAfterTapFrames) {
         return eng::format("a level-up popup is still open %.1f s after a tap",
