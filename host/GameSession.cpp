@@ -7,9 +7,12 @@
 #include <filesystem>
 
 #include "engine/Application.h"
+#include "engine/AssetCheck.h"
 #include "engine/Director.h"
 #include "engine/SettingsStore.h"
 #include "plugins/SimulatedNetworks.h"
+#include "screens/MainScreen.h"
+#include "screens/SplaceScreen.h"
 #include "shell/GameRandom.h"
 #include "app/NativeEntry.h"
 
@@ -20,6 +23,19 @@ bool GameSession::prepare(const HostOptions& options, StoreChoice withoutStore, 
     std::error_code ec;
     if (!fs::is_directory(options.assets, ec)) {
         *error = "--assets: '" + options.assets + "' is not a folder";
+        return false;
+    }
+    // The first two screens must be there to show, or the game would open on a
+    // black window: refused at once, naming what is wrong.
+    std::string unusable;
+    std::vector<std::string> first = SplaceScreen::pictures();
+    for (std::string& picture : MainScreen::pictures()) first.push_back(std::move(picture));
+    for (const std::string& picture : first) {
+        const std::string problem = eng::asset_check::pictureProblem((fs::path(options.assets) / picture).string());
+        if (!problem.empty()) unusable += (unusable.empty() ? "" : "; ") + picture + " " + problem;
+    }
+    if (!unusable.empty()) {
+        *error = "--assets: '" + options.assets + "' lacks the splash and menu pictures the game starts with: " + unusable;
         return false;
     }
     if (options.store) {
