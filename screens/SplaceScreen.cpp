@@ -6,6 +6,10 @@
 
 std::unique_ptr<eng::Scene> SplaceScreen::createScene() { return eng::sceneWith<SplaceScreen>("SplaceScreen"); }
 
+std::vector<std::string> SplaceScreen::pictures() {
+    return {"portrait-splash-screen.png", "portrait_splash_screen.png"};
+}
+
 bool SplaceScreen::init() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const eng::Vec2 centre{win.width * 0.5f, win.height * 0.5f};

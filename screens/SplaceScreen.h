@@ -2,6 +2,8 @@
 // The first screen: a full-screen splash picture for 1.5 s, then the main
 // menu. No buttons, no touches, and the back key does nothing here.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -10,6 +12,8 @@
 class SplaceScreen : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
+    // The pictures it shows: without them the game cannot start.
+    static std::vector<std::string> pictures();
     bool init();
     // Replaces the running scene with a new main menu, without a transition.
     void newGame();

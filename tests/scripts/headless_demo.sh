@@ -36,7 +36,7 @@ awk '/^drop /{ n++; sub(":", "", $2); if ($2 != n) { print "drop " $2 " reported
 for shot in menu board gameover; do
     f="$WORK/a/$shot.png"
     if [ ! -s "$f" ]; then fail "no $shot.png"; continue; fi
-    [ "$(png_size "$f")" = 768x1024 ] || fail "$shot.png is $(png_size "$f"), not 768x1024"
+    [ "$(png_size "$f")" = 768x1347 ] || fail "$shot.png is $(png_size "$f"), not the game area's 768x1347"
     [ "$(stat -c %s "$f")" -gt 20000 ] || fail "$shot.png is nearly empty"
     grep -q "^screenshot $WORK/a/$shot.png$" "$WORK/a.log" || fail "$shot.png was not announced"
 done
