@@ -27,7 +27,7 @@ void BM_PlayUpdateDragOverFullBoard(benchmark::State& state) {
     const bool overColumn = state.range(0) != 0;
     FullBoardDrag drag(overColumn ? eng::Vec2{654, 677} : eng::Vec2{384, 790});
     PlayArea* play = drag.play();
-    if (!play->dragging) {
+    if (!play->snapshot().dragging) {
         state.SkipWithError("the drag did not start");
         return;
     }
@@ -56,7 +56,7 @@ void BM_HeadlessPlayFrames(benchmark::State& state) {
         d->mainLoop();
         if (drawList) benchmark::DoNotOptimize(d->buildFrame());
     }
-    if (!drag.play()->dragging || !drag.play()->isRunning()) state.SkipWithError("the drag ended");
+    if (!drag.play()->snapshot().dragging || !drag.play()->isRunning()) state.SkipWithError("the drag ended");
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(drawList ? "with draw list" : "rules and actions");
 }

@@ -143,16 +143,6 @@ int loadRows(sqlite3* db, const std::string& path, std::map<std::string, StoreVa
     return rc;
 }
 
-// Byte 18 of an SQLite file's header (0 when it cannot be read).
-int writeVersion(const std::string& path) {
-    unsigned char header[19] = {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const ssize_t got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    return got == static_cast<ssize_t>(sizeof header) ? header[18] : 0;
-}
-
 int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -422,10 +412,13 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
 
     if (sqlite3_db_readonly(db, "main") == 1) {
         // A file SQLite will not write although it may: its header asks for
-        // a newer format than any record is written in (the write version,
-        // byte 18, above 2), which only damage does. Left as it is, every
-        // write of the game would be lost.
-        if (writeVersion(path) > 2) return failWith(Status::Damaged, "its header asks for an unknown format version");
+        // a newer format than any record is written in, which only damage
+        // does. Left as it is, every write of the game would be lost. (Asked
+        // of SQLite's own file layer, which is what opened the file.)
+        int writable = 0;
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs && vfs->xAccess(vfs, path.c_str(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK && writable)
+            return failWith(Status::Damaged, "its header asks for an unknown format version");
         if (present) loadRows(db, path, &result.values, &error);
         return failWith(Status::ReadOnly, "the file is read-only");
     }

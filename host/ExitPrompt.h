@@ -18,6 +18,12 @@ public:
     }
     bool isOpen() const { return open_; }
     bool quitChosen() const { return quit_; }
+    // The yes, once: a host that stays (a web page) asks again next time.
+    bool consumeQuit() {
+        const bool q = quit_;
+        quit_ = false;
+        return q;
+    }
     // True when the prompt took the input (always, while it is open).
     bool handleInput(const eng::InputEvent& in);
     void draw(overlay::Canvas& out) const;

@@ -7,44 +7,35 @@
 #include <filesystem>
 
 #include "engine/Application.h"
+#include "engine/AssetCheck.h"
 #include "engine/Director.h"
 #include "engine/SettingsStore.h"
 #include "plugins/SimulatedNetworks.h"
+#include "screens/MainScreen.h"
+#include "screens/SplaceScreen.h"
 #include "shell/GameRandom.h"
 #include "app/NativeEntry.h"
 
 namespace fs = std::filesystem;
-
-bool applyAdsServing(const std::string& list, std::string* error) {
-    bool admob = false, unity = false, fyber = false;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = list.find(',', start);
-        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (name == "admob") {
-            admob = true;
-        } else if (name == "unity") {
-            unity = true;
-        } else if (name == "fyber") {
-            fyber = true;
-        } else if (!name.empty() && name != "none") {
-            *error = "--ads: '" + name + "' is not a network (admob, unity, fyber or none)";
-            return false;
-        }
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    plugin::Simulation::setServing(plugin::Network::AdMob, admob);
-    plugin::Simulation::setServing(plugin::Network::UnityAds, unity);
-    plugin::Simulation::setServing(plugin::Network::Fyber, fyber);
-    return true;
-}
 
 bool GameSession::prepare(const HostOptions& options, StoreChoice withoutStore, eng::Backend* backend,
                           eng::HostPlatform* host, std::string* error) {
     std::error_code ec;
     if (!fs::is_directory(options.assets, ec)) {
         *error = "--assets: '" + options.assets + "' is not a folder";
+        return false;
+    }
+    // The first two screens must be there to show, or the game would open on a
+    // black window: refused at once, naming what is wrong.
+    std::string unusable;
+    std::vector<std::string> first = SplaceScreen::pictures();
+    for (std::string& picture : MainScreen::pictures()) first.push_back(std::move(picture));
+    for (const std::string& picture : first) {
+        const std::string problem = eng::asset_check::pictureProblem((fs::path(options.assets) / picture).string());
+        if (!problem.empty()) unusable += (unusable.empty() ? "" : "; ") + picture + " " + problem;
+    }
+    if (!unusable.empty()) {
+        *error = "--assets: '" + options.assets + "' lacks the splash and menu pictures the game starts with: " + unusable;
         return false;
     }
     if (options.store) {

@@ -8,6 +8,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Platform.h"
+#include "host/AdsServing.h"
 #include "host/HostOptions.h"
 
 class GameSession {
@@ -32,6 +33,3 @@ private:
     std::string storePath_;
 };
 
-// The networks named in an --ads list ("admob,unity,fyber" or "none") can
-// serve; the others cannot. False for a name that is no network.
-bool applyAdsServing(const std::string& list, std::string* error);

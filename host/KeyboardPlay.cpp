@@ -238,7 +238,7 @@ std::optional<eng::Rect> KeyboardPlay::ring() const {
             if (!play.hammerMode || hammerColumn_ < 0) return std::nullopt;
             const int top = play.bricksIn(hammerColumn_);
             if (top == 0) return std::nullopt;
-            return worldBox(area->slot[hammerColumn_][top - 1]);
+            return play.slotBox[hammerColumn_][top - 1];
         }
     }
     const eng::Node* b = focusedButton(scene);

@@ -49,7 +49,7 @@ void ReviewCard::draw(overlay::Canvas& out) const {
     if (!overlay::picture(out, m, "demo_ad_card.png", {r.midX(), r.midY()}, r.size.width + 30, r.size.height + 30, 1,
                           {236, 150, 40}))
         overlay::fill(out, r, {236, 150, 40});
-    overlay::text(out, m, "Enjoying the game?", 36, {r.midX(), r.maxY() - 70}, white);
+    overlay::text(out, m, "Enjoying the game?", 30, {r.midX() - 20, r.maxY() - 70}, white);
     // Five stars in the rate button's gold, drawn as the game's own star button.
     const eng::Size star = m.imageSize("rateus_button.png");
     for (int i = 0; i < 5; ++i) {

@@ -126,6 +126,8 @@ public:
     void endOfDrop();
     // Shared effects and bookkeeping of the rule files (board/SharedEffects.cpp).
     static void playSound(const char* effect);
+    // A full column's top brick one step up, with its sound, jump and dust; the new tag.
+    int raiseTopBrick(eng::Sprite* top);
     void parkHandHint();
     void landingJump(eng::Sprite* slot);
     void dustPuff(eng::Sprite* slot);
@@ -214,6 +216,25 @@ public:
     Popup shownPopup() const;
     const char* popupName() const;
 
+    // ---- power-ups, reward popups and end of game -------------------------------
+    // `location` lies inside the node's bounding box (both in play-screen coordinates).
+    bool touchInside(const eng::Node* node) const;
+    bool anyColumnBusy() const;
+    // The discard counter label and the discard fill for `used` discards.
+    void showDiscardsUsed(int used);
+    // Ends whatever the discard button is doing and starts its video invitation anew.
+    void restartDiscardPulse();
+    // A rewarded video can be shown now: Fyber has offers, or AdMob or Unity Ads has one loaded.
+    static bool rewardedVideoAvailable();
+
+    eng::Sprite* currentBrick() const { return brick[0]; }
+    eng::Sprite* nextBrick() const { return brick[1]; }
+
+private:
+    // Tests reach the nodes and the bookkeeping through tests/PlayAreaAccess.h;
+    // everything else looks at the screen through snapshot().
+    friend struct PlayAreaAccess;
+
     // ---- HUD (built by play/PlayScreenBuild.cpp) ------------------------------
     eng::Sprite* background = nullptr;
     eng::Sprite* topBackground = nullptr;
@@ -258,8 +279,6 @@ public:
     eng::ParticleSystem* dustEmitter = nullptr;
     // brick[0] is the current brick, brick[1] the next one.
     eng::Sprite* brick[2]{};
-    eng::Sprite* currentBrick() const { return brick[0]; }
-    eng::Sprite* nextBrick() const { return brick[1]; }
     int restoreBuffer[kColumns][kSlotRows]{};
 
     // ---- board bookkeeping ----------------------------------------------------
@@ -301,15 +320,4 @@ public:
     eng::Menu* offerBgMenu = nullptr;
     eng::Sprite* offerPopupImage = nullptr;
     eng::Menu* offerButtonsMenu = nullptr;
-
-    // --- power-ups, reward popups and end of game (added by powerups) ---
-    // `location` lies inside the node's bounding box (both in play-screen coordinates).
-    bool touchInside(const eng::Node* node) const;
-    bool anyColumnBusy() const;
-    // The discard counter label and the discard fill for `used` discards.
-    void showDiscardsUsed(int used);
-    // Ends whatever the discard button is doing and starts its video invitation anew.
-    void restartDiscardPulse();
-    // A rewarded video can be shown now: Fyber has offers, or AdMob or Unity Ads has one loaded.
-    static bool rewardedVideoAvailable();
 };

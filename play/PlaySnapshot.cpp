@@ -35,6 +35,8 @@ PlaySnapshot PlayArea::snapshot() const {
             s.shown[c][r] = isShown(at);
             s.busy[c][r] = !isIdle(at);
             s.slotAt[c][r] = convertToWorldSpace(slotPos[c][r]);
+            const eng::Size size = at->getContentSize();
+            s.slotBox[c][r] = eng::transformRect(eng::Rect(0, 0, size.width, size.height), at->nodeToWorldTransform());
         }
         s.columnBusy[c] = boardBusy[c];
         s.cascadePending[c] = isScheduled(cascadeKey(c));
@@ -57,6 +59,7 @@ PlaySnapshot PlayArea::snapshot() const {
     s.progress = progressBar->getPercentage();
     s.discardFill = discardFill->getPercentage();
     s.popup = shownPopup();
+    s.queuedLevelUps = static_cast<int>(queuedLevelUps.size());
     s.giftKind = giftKind;
     s.discardButtonAt = convertToWorldSpace(discardButton->getPosition());
     s.hammerButtonAt = convertToWorldSpace(hammerButton->getPosition());

@@ -25,6 +25,7 @@ struct PlaySnapshot {
     bool shown[kColumns][kMaxRows]{};
     bool busy[kColumns][kMaxRows]{};
     eng::Vec2 slotAt[kColumns][kMaxRows]{};
+    eng::Rect slotBox[kColumns][kMaxRows]{};  // the slot sprite's box on the screen
     // A column's cascade holds it, or a cascade step is pending.
     bool columnBusy[kColumns]{};
     bool cascadePending[kColumns]{};
@@ -49,6 +50,8 @@ struct PlaySnapshot {
     float progress = 0;     // the level bar's percentage
     float discardFill = 0;  // the discard fill's percentage
     PlayPopup popup = PlayPopup::None;
+    // Level-ups waiting for the open level-up popup to close.
+    int queuedLevelUps = 0;
     int giftKind = 0;
 
     // Centres on the screen of the buttons a player aims at.

@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "screens/MenuConventions.h"
 
 class GameOver : public eng::Layer {
 public:
@@ -22,13 +23,6 @@ public:
 private:
     void onTouch();
 
-    eng::Sprite* background_ = nullptr;
-    eng::Sprite* homeButton_ = nullptr;
-    eng::Sprite* soundButton_ = nullptr;
-    eng::Label* levelLabel_ = nullptr;
-    eng::Label* titleLabel_ = nullptr;
-    eng::Label* scoreLabel_ = nullptr;
-    eng::Sprite* cup_ = nullptr;
-    eng::Label* bestLabel_ = nullptr;
+    menu::ScoreCard card_;
     eng::Sprite* replayButton_ = nullptr;
 };

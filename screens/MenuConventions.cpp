@@ -4,6 +4,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
+#include "board/BoardRules.h"
+#include "shell/GameRecord.h"
 #include "shell/Globals.h"
 
 namespace menu {
@@ -68,6 +70,11 @@ eng::ActionPtr popIn(float delay) {
                                  eng::ScaleTo::create(kPopInSeconds, x, y));
 }
 
+void stopForBackKey(eng::Node* screen) {
+    screen->unscheduleAllCallbacks();
+    eng::Audio::get()->stopAllEffects();
+}
+
 void clickedSound() { eng::Audio::get()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f); }
 
 void setInputEnabled(bool on) { eng::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
@@ -96,6 +103,29 @@ void toggleSound(eng::Sprite* button, const SoundButtonLook& look) {
     audio->setEffectsVolume(1.0f);
     if (look.withMusic) audio->setBackgroundMusicVolume(kMusicVolume);
     if (!look.tapBeforeRaise) clickedSound();
+}
+
+ScoreCard placeScoreCard(eng::Layer* screen, const SoundButtonLook& sound, const ScoreCardLayout& layout) {
+    if (SCORE > GameRecord::bestScore()) GameRecord::setBestScore(SCORE);
+    ScoreCard card;
+    card.background = screen->addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));
+    card.background->setPosition(design::pos(384, 512));
+    setFullScreenScale(card.background);
+
+    card.homeButton = placeSprite(screen, "g_home_button.png", 50, 980, layout.homeZ);
+    card.soundButton = placeSprite(screen, soundImage(sound), 718, 980);
+    applySound(sound);
+
+    card.level = placeLabel(screen, eng::format("LEVEL %d", GameRecord::level()), layout.levelSize, 384, layout.levelY,
+                            kWhite);
+    card.title = placeLabel(screen, layout.title, layout.titleSize, 384, layout.titleY, layout.titleColour);
+    card.score = placeLabel(screen, rules::scoreText(GameRecord::score(), SCORE), layout.scoreSize, 384,
+                            layout.scoreY, kWhite);
+    card.cup = placeSprite(screen, "cup_pause.png", 280, layout.bestY + 4);
+    const float best = GameRecord::bestScore();
+    card.best = placeLabel(screen, rules::scoreText(best, best), 55, 360, layout.bestY, kGold);
+    card.best->setAnchorPoint({0, 0.5f});
+    return card;
 }
 
 }  // namespace menu

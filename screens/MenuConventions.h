@@ -24,13 +24,7 @@ inline constexpr const char* kTapSound = "tap button.mp3";
 inline constexpr const char* kFont = "GOTHICB.TTF";
 
 // The scene holding one screen; the scene carries the screen's class name.
-template <class Screen>
-std::unique_ptr<eng::Scene> sceneWith(const char* name) {
-    auto scene = eng::Scene::create(name);
-    auto screen = std::make_unique<Screen>();
-    if (screen->init()) scene->addChild(std::move(screen));
-    return scene;
-}
+using eng::sceneWith;
 
 // Standard scale: full width, Scale_XY of the height.
 float standardScaleX();
@@ -68,6 +62,8 @@ eng::ActionPtr pressFeedbackBusy(float d);
 eng::ActionPtr popIn(float delay);
 
 void clickedSound();
+// What every screen's back key does first: its timers stop and so do the sound effects.
+void stopForBackKey(eng::Node* screen);
 // The engine's event dispatcher serves every screen at once.
 void setInputEnabled(bool on);
 
@@ -85,5 +81,33 @@ const char* soundImage(const SoundButtonLook& look);
 void applySound(const SoundButtonLook& look);
 // The press on the sound button: busy marking with d = 0.5 s, then the switch.
 void toggleSound(eng::Sprite* button, const SoundButtonLook& look);
+
+inline constexpr eng::Color3B kWhite{255, 255, 255};
+inline constexpr eng::Color3B kGold{244, 207, 4};
+
+// What the pause and game over screens both show, in this creation order: the
+// themed background, home and sound buttons, the level, the title, the score
+// and the best score beside the cup. Sizes and heights are each screen's own.
+struct ScoreCard {
+    eng::Sprite* background = nullptr;
+    eng::Sprite* homeButton = nullptr;
+    eng::Sprite* soundButton = nullptr;
+    eng::Label* level = nullptr;
+    eng::Label* title = nullptr;
+    eng::Label* score = nullptr;
+    eng::Sprite* cup = nullptr;
+    eng::Label* best = nullptr;
+};
+struct ScoreCardLayout {
+    int homeZ;
+    float levelSize, levelY;
+    const char* title;
+    float titleSize, titleY;
+    eng::Color3B titleColour;
+    float scoreSize, scoreY;
+    float bestY;  // the cup stands 4 units higher
+};
+// Raises the record's best score to SCORE first, so the card shows it.
+ScoreCard placeScoreCard(eng::Layer* screen, const SoundButtonLook& sound, const ScoreCardLayout& layout);
 
 }  // namespace menu

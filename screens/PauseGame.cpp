@@ -1,6 +1,5 @@
 #include "screens/PauseGame.h"
 
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
@@ -13,8 +12,6 @@
 
 namespace {
 const menu::SoundButtonLook kSoundLook{"g_sound_on_button.png", "g_sound_off_button.png", true, true};
-const eng::Color3B kWhite{255, 255, 255};
-const eng::Color3B kGold{244, 207, 4};
 }  // namespace
 
 std::unique_ptr<eng::Scene> PauseGame::createScene() { return menu::sceneWith<PauseGame>("PauseGame"); }
@@ -31,30 +28,8 @@ bool PauseGame::init() {
     setKeypadEnabled(true);
     menu::setInputEnabled(true);
 
-    if (SCORE > GameRecord::bestScore()) {
-        GameRecord::setBestScore(SCORE);
-    }
-
+    card_ = menu::placeScoreCard(this, kSoundLook, {0, 40, 906, "PAUSE GAME", 90, 790, menu::kWhite, 70, 660, 540});
     auto place = [this](const std::string& file, float x, float y) { return menu::placeSprite(this, file, x, y); };
-    auto text = [this](const std::string& s, float size, float x, float y, eng::Color3B colour) {
-        return menu::placeLabel(this, s, size, x, y, colour);
-    };
-
-    background_ = addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));
-    background_->setPosition(design::pos(384, 512));
-    menu::setFullScreenScale(background_);
-
-    homeButton_ = place("g_home_button.png", 50, 980);
-    soundButton_ = place(menu::soundImage(kSoundLook), 718, 980);
-    menu::applySound(kSoundLook);
-
-    levelLabel_ = text(eng::format("LEVEL %d", GameRecord::level()), 40, 384, 906, kWhite);
-    titleLabel_ = text("PAUSE GAME", 90, 384, 790, kWhite);
-    scoreLabel_ = text(rules::scoreText(GameRecord::score(), SCORE), 70, 384, 660, kWhite);
-    cup_ = place("cup_pause.png", 280, 544);
-    const float best = GameRecord::bestScore();
-    bestLabel_ = text(rules::scoreText(best, best), 55, 360, 540, kGold);
-    bestLabel_->setAnchorPoint({0, 0.5f});
 
     resumeButton_ = place("btn_4.png", 384, 400);
     resumeButton_->setScale(0, 0);
@@ -72,10 +47,10 @@ bool PauseGame::init() {
 
 void PauseGame::onTouch() {
 
-    if (menu::isHit(homeButton_) && menu::isIdle(homeButton_)) {
+    if (menu::isHit(card_.homeButton) && menu::isIdle(card_.homeButton)) {
         isPauseGameOver = false;
         clickedSound();
-        homeButton_->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
+        card_.homeButton->runAction(menu::pressFeedback(1.0f, eng::CallFunc::create([this] {
                                                        leaving();
                                                        flow::mainMenu();
                                                    }),
@@ -101,8 +76,8 @@ void PauseGame::onTouch() {
         GameRecord::resetFromPause();
         leaving();
         flow::newGame();
-    } else if (menu::isHit(soundButton_) && menu::isReady(soundButton_)) {
-        menu::toggleSound(soundButton_, kSoundLook);
+    } else if (menu::isHit(card_.soundButton) && menu::isReady(card_.soundButton)) {
+        menu::toggleSound(card_.soundButton, kSoundLook);
     } else if (menu::isHit(colourButton_) && menu::isReady(colourButton_)) {
         flgBgOld = flgBg;
         clickedSound();
@@ -123,7 +98,7 @@ void PauseGame::onTouch() {
 
 void PauseGame::update(float) {
     if (flgBg == flgBgOld) return;
-    background_->setTexture(eng::format("g_bg_%d.png", flgBg));
+    card_.background->setTexture(eng::format("g_bg_%d.png", flgBg));
     unscheduleUpdate();
 }
 
@@ -180,8 +155,7 @@ void PauseGame::clickedSound() { menu::clickedSound(); }
 void PauseGame::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack) return;
     isPauseGameOver = false;
-    unscheduleAllCallbacks();
-    eng::Audio::get()->stopAllEffects();
+    menu::stopForBackKey(this);
     menu::setInputEnabled(true);
     leaving();
     flow::back();

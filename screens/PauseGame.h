@@ -10,6 +10,7 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "screens/MenuConventions.h"
 
 class PauseGame : public eng::Layer {
 public:
@@ -32,14 +33,7 @@ private:
     void leaving();
     bool howToPlayOpen() const { return blankMenu_ != nullptr; }
 
-    eng::Sprite* background_ = nullptr;
-    eng::Sprite* homeButton_ = nullptr;
-    eng::Sprite* soundButton_ = nullptr;
-    eng::Label* levelLabel_ = nullptr;
-    eng::Label* titleLabel_ = nullptr;
-    eng::Label* scoreLabel_ = nullptr;
-    eng::Sprite* cup_ = nullptr;
-    eng::Label* bestLabel_ = nullptr;
+    menu::ScoreCard card_;
     eng::Sprite* resumeButton_ = nullptr;
     eng::Sprite* restartButton_ = nullptr;
     eng::Sprite* colourButton_ = nullptr;

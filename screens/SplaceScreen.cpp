@@ -4,12 +4,7 @@
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
 
-std::unique_ptr<eng::Scene> SplaceScreen::createScene() {
-    auto scene = eng::Scene::create("SplaceScreen");
-    auto layer = std::make_unique<SplaceScreen>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
-}
+std::unique_ptr<eng::Scene> SplaceScreen::createScene() { return eng::sceneWith<SplaceScreen>("SplaceScreen"); }
 
 std::vector<std::string> SplaceScreen::pictures() {
     return {"portrait-splash-screen.png", "portrait_splash_screen.png"};

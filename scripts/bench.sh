@@ -13,7 +13,9 @@
 # process CPU on still, menu and play screens, SDL's software renderer, pacing
 # without vsync, the longest frame of the first minute, launch to first frame;
 # and the browser build in headless chromium beside a plain DOM page
-# (bench/browser_bench.mjs), when emscripten, chromium and node are there.
+# (bench/browser_bench.mjs), when emscripten, chromium and node are there;
+# and plays the browser game (tests/scripts/browser_e2e.sh on the same tree)
+# for its first-visit bytes, time to the splash and screen fill.
 # The record files of the benchmarks go to a folder inside the build tree (or
 # $MERGEFALL_BENCH_DIR): it should be on the disk the game's data lives on,
 # since fsync on a RAM file system costs nothing.
@@ -81,12 +83,23 @@ else
   echo "bench: no emscripten, chromium or node; the browser rows stay empty" >&2
 fi
 
+echo "bench: the browser game (first visits on a phone and a desktop)..."
+# Its figures land in $build/web/browser-figures.json; without a browser the
+# rows say so and the rest of the table stands.
+rm -f "$build/web/browser-figures.json"
+if ! bash "$root/tests/scripts/browser_e2e.sh" "$build/mergefall" "$root" >"$work/browser.txt" 2>&1; then
+  echo "bench: the browser game could not be measured: $(tail -n 3 "$work/browser.txt" | tr '\n' ' ')" >&2
+fi
+
 echo "bench: the real program (launch, demo game)..."
-python3 - "$root/README.md" "$build/mergefall" "$work" "$write_readme" "$MERGEFALL_BENCH_DIR" <<'PY'
+python3 - "$root/README.md" "$build/mergefall" "$work" "$write_readme" "$MERGEFALL_BENCH_DIR" \
+  "$build/web/browser-figures.json" <<'PY'
 import datetime, json, os, platform, re, subprocess, sys, time
 
 readme, program, work, write_readme, record_dir = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4] == "1", sys.argv[5]
+browser_figures = sys.argv[6]
 FRAME_MS, LAUNCH_MS, MEMORY_MIB = 2.0, 200.0, 100.0
+PHONE_BYTES, DESKTOP_BYTES, SPLASH_MS = 3e6, 2e6, 500
 
 with open(os.path.join(work, "bench.json")) as f:
     results = json.load(f)
@@ -345,6 +358,37 @@ rows.append((
         us(flushed["median_us"]), us(flushed["max_us"]), us(rewrite_flushed["median_us"]), us(rewrite_flushed["max_us"])),
     "—", "—"))
 
+# The browser game, from the browser test's figures.
+web = None
+if os.path.exists(browser_figures):
+    with open(browser_figures) as f:
+        web = json.load(f)
+if web:
+    ph, dk = web["phone"], web["desktop"]
+    def mb(b):
+        return "%.2f MB" % (b / 1e6)
+    rows.append((
+        "Browser, first visit on a phone (%s, touch) · on a desktop (%s): bytes over the wire, requests; "
+        "files fetched twice" % (ph["viewport"].replace("@", " at DPR "), dk["viewport"].replace("@", " at DPR ")),
+        "**%s**, %d · **%s**, %d; none" % (mb(ph["bytes"]), ph["requests"], mb(dk["bytes"]), dk["requests"]),
+        "≤ 3 MB · ≤ 2 MB, each file once", met(ph["bytes"] <= PHONE_BYTES and dk["bytes"] <= DESKTOP_BYTES)))
+    rows.append((
+        "Browser, navigation to the splash's first frame on localhost: phone first visit · desktop first visit · "
+        "phone reload (from the offline copy)",
+        "**%d ms** · **%d ms** · %d ms" % (ph["splashMs"], dk["splashMs"], ph.get("splashReloadMs", -1)),
+        "≤ 500 ms", met(max(ph["splashMs"], dk["splashMs"]) <= SPLASH_MS)))
+    rows.append((
+        "Browser, the game area on the 9:19.5 phone: share of the width · of the height; the play button drawn "
+        "(pixels across × down) on the phone · on the desktop",
+        "%.0f %% · **%.0f %%**; %d × %d · %d × %d" % (ph["widthShare"] * 100, ph["heightShare"] * 100, ph["button"][0],
+                                                  ph["button"][1], dk["button"][0], dk["button"][1]),
+        "full width, ≥ 80 %; round (within 2 %)",
+        met(ph["widthShare"] >= 0.995 and ph["heightShare"] >= 0.8 and
+            all(abs(b[0] - b[1]) <= 0.02 * b[1] for b in (ph["button"], dk["button"])))))
+else:
+    rows.append(("Browser game (first-visit bytes, time to the splash, screen fill)",
+                 "not measured: no emscripten or chromium here", "—", "—"))
+
 out = []
 out.append("<!-- bench:begin -->")
 out.append("Measured by `scripts/bench.sh` on %s: %s CPUs (nproc), %s; %s %s, record files on %s; %s, Release."
@@ -371,6 +415,12 @@ compare with the peer program (bench/peer_window.cpp, a plain SDL2 program drawi
 pictures and texts with `SDL_RenderCopyF`) measured in the same run. The machine may be busy with other
 work while they run: the peer's figures, taken alongside, are the yardstick.""" % (
     ms(first[0]["open_median_ms"]), ms(first[0]["open_worst_ms"])))
+if web:
+    out.append("")
+    out.append("""The browser rows come from the browser test (tests/browser/e2e.mjs) on this build: a fresh
+chromium profile per viewport, the site served by scripts/serve-web.sh on localhost, bytes as the
+server sent them (bodies, gzip where the browser takes it), the splash time from the page's own
+mark at its first drawn frame.""")
 slow = []
 with open(os.path.join(work, "bench.txt"), errors="replace") as f:
     for line in f:

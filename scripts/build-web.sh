@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Builds the browser game into a static folder any web server can serve:
-#   <out>/site/  index.html, mergefall.js, mergefall.wasm, assets/, asset-list.json,
-#                sw.js (offline copy), manifest.webmanifest, icon.png
+#   <out>/site/  index.html, mergefall.js, mergefall.wasm, asset-list.json,
+#                assets/ (sounds, font, particle files), assets/1x/ and
+#                assets/2x/ (the pictures as WebP at the design size and at
+#                twice it), sw.js (the offline copy), manifest.webmanifest,
+#                icon-192.png, icon-512.png, icon-maskable-512.png,
+#                and a .gz next to every file that compresses (serve-web.sh
+#                sends those to browsers that take gzip).
 # The program is compiled with emscripten in <out>/wasm (incremental); the
-# pictures, sounds and font are the ones the native build generates.
+# pictures, sounds and font are the ones the native build generates, and its
+# asset generator encodes the pictures (assetgen --webp).
 #
 # Usage: scripts/build-web.sh [--assets DIR] [--out DIR]
 #   --assets DIR  the generated asset folder (default build/assets; when that
-#                 is missing, scripts/build.sh makes it first)
+#                 is missing, scripts/build.sh makes it first); the asset
+#                 generator next to it (DIR/../assetgen) encodes the pictures
 #   --out DIR     where the build and the site go (default build/web)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 assets=""
 out="$root/build/web"
 
-usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; }
 fail() { echo "build-web: $*" >&2; exit 1; }
 
 while [ $# -gt 0 ]; do
@@ -46,6 +53,8 @@ fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 assets=$(cd "$assets" && pwd)
+encoder="$(dirname "$assets")/assetgen"
+[ -x "$encoder" ] || fail "no asset generator at $encoder to encode the pictures (build the 'assetgen' target)"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f "$out/wasm/CMakeCache.txt" ]; then
@@ -60,38 +69,92 @@ mkdir -p "$stage/assets"
 page="$root/host/browser/page"
 cp "$page/index.html" "$stage/"
 cp "$out/wasm/mergefall.js" "$out/wasm/mergefall.wasm" "$stage/"
-(cd "$assets" && find . -type f ! -name '.*' -print0 | sed -z 's|^\./||' | sort -z |
-  while IFS= read -r -d '' f; do mkdir -p "$stage/assets/$(dirname "$f")"; cp "$f" "$stage/assets/$f"; done)
-python3 "$root/scripts/make-web-icon.py" "$stage/icon.png" 192
+# Pictures: WebP under the game's own names (the page asks for NAME.png and
+# fetches NAME.webp), at the design size and, where painted, at twice it.
+"$encoder" --webp "$assets" "$stage/assets/1x"
+[ -d "$assets/2x" ] && "$encoder" --webp "$assets/2x" "$stage/assets/2x"
+# Everything else as it is.
+(cd "$assets" && find . -maxdepth 1 -type f ! -name '.*' ! -name '*.png' -print0 | sed -z 's|^\./||' | sort -z |
+  while IFS= read -r -d '' f; do cp "$f" "$stage/assets/$f"; done)
+for icon in icon-192.png icon-512.png icon-maskable-512.png; do
+  [ -f "$assets/icons/$icon" ] || fail "no $icon in $assets/icons (the asset generator draws it)"
+  cp "$assets/icons/$icon" "$stage/"
+done
 
-python3 - "$stage" "$page" <<'EOF'
-import hashlib, json, os, sys
-stage, page = sys.argv[1], sys.argv[2]
-assets = os.path.join(stage, "assets")
-names = sorted(os.path.relpath(os.path.join(d, f), assets).replace(os.sep, "/")
-               for d, _, files in os.walk(assets) for f in files)
-with open(os.path.join(stage, "asset-list.json"), "w") as out:
-    json.dump(names, out, indent=0)
-    out.write("\n")
+python3 - "$stage" "$page" "$assets" <<'PY'
+import gzip, hashlib, json, os, struct, sys
+stage, page, assets = sys.argv[1], sys.argv[2], sys.argv[3]
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return list(struct.unpack(">II", head[16:24]))
+
+# The list the page loads from: every file of the game with a picture's
+# design size, and which pictures have a dense version.
+files = {}
+for name in sorted(os.listdir(assets)):
+    path = os.path.join(assets, name)
+    if name.startswith(".") or not os.path.isfile(path):
+        continue
+    files[name] = png_size(path) if name.endswith(".png") else 0
+dense_dir = os.path.join(assets, "2x")
+dense = sorted(n for n in os.listdir(dense_dir) if n.endswith(".png")) if os.path.isdir(dense_dir) else []
+
 # The build's identifier: everything the offline copy keeps, so any change
 # gives the service worker a new cache.
 digest = hashlib.sha256()
-for d, _, files in sorted(os.walk(stage)):
-    for f in sorted(files):
+for d, _, names in sorted(os.walk(stage)):
+    for f in sorted(names):
         path = os.path.join(d, f)
         digest.update(os.path.relpath(path, stage).encode() + b"\0")
         with open(path, "rb") as data:
             digest.update(data.read())
-for name, values in (("sw.js", {"@MERGEFALL_BUILD_ID@": digest.hexdigest()[:16]}),
-                     ("manifest.webmanifest", {"@MERGEFALL_ICON_SIZE@": "192x192"})):
+build = digest.hexdigest()[:16]
+with open(os.path.join(stage, "asset-list.json"), "w") as out:
+    json.dump({"build": build, "files": files, "dense": dense}, out, separators=(",", ":"))
+    out.write("\n")
+
+# The page names the offline copy it fills; the service worker carries the
+# page itself, so the offline copy of it needs no second download.
+with open(os.path.join(stage, "index.html")) as f:
+    index_html = f.read()
+if "'@MERGEFALL_BUILD_ID@'" not in index_html:
+    sys.exit("build-web: index.html has no '@MERGEFALL_BUILD_ID@'")
+index_html = index_html.replace("'@MERGEFALL_BUILD_ID@'", json.dumps(build))
+with open(os.path.join(stage, "index.html"), "w") as f:
+    f.write(index_html)
+for name, values in (("sw.js", {"'@MERGEFALL_BUILD_ID@'": json.dumps(build),
+                                "'@MERGEFALL_PAGE@'": json.dumps(index_html)}),
+                     ("manifest.webmanifest", {})):
     with open(os.path.join(page, name)) as src:
         text = src.read()
     for key, value in values.items():
+        if key not in text:
+            sys.exit("build-web: %s has no %s" % (name, key))
         text = text.replace(key, value)
     with open(os.path.join(stage, name), "w") as dst:
         dst.write(text)
-print("build-web: %d assets, build %s" % (len(names), digest.hexdigest()[:16]))
-EOF
+
+# Precompressed copies of what compresses (pictures and sounds already are).
+packed = 0
+for d, _, names in os.walk(stage):
+    for f in names:
+        if not f.endswith((".html", ".js", ".wasm", ".json", ".webmanifest", ".TTF", ".ttf", ".plist")):
+            continue
+        path = os.path.join(d, f)
+        with open(path, "rb") as src:
+            data = src.read()
+        small = gzip.compress(data, 9, mtime=0)
+        if len(small) < len(data) * 0.9:
+            with open(path + ".gz", "wb") as dst:
+                dst.write(small)
+            packed += 1
+print("build-web: %d files, %d pictures with a dense version, %d compressed, build %s" %
+      (len(files), len(dense), packed, build))
+PY
 
 rm -rf "$out/site.old"
 [ -d "$out/site" ] && mv "$out/site" "$out/site.old"

@@ -37,6 +37,7 @@ public:
         vfs_.pAppData = this;
         vfs_.xOpen = &FaultyVfs::open;
         vfs_.xDelete = &FaultyVfs::remove;
+        vfs_.xAccess = &FaultyVfs::access;
         vfs_.pNext = nullptr;
         current() = this;
         sqlite3_vfs_register(&vfs_, 1);
@@ -155,6 +156,16 @@ private:
         static const sqlite3_io_methods methods = makeMethods();
         out->pMethods = &methods;
         return SQLITE_OK;
+    }
+    // A read-only record is one its owner may not write.
+    static int access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+        auto* self = static_cast<FaultyVfs*>(vfs->pAppData);
+        const int rc = self->real_->xAccess(self->real_, name, flags, out);
+        const std::string path = name ? name : "";
+        if (rc == SQLITE_OK && flags == SQLITE_ACCESS_READWRITE && self->fault() == Fault::ReadOnly &&
+            !endsWith(path, "-wal") && !endsWith(path, "-shm") && !endsWith(path, "-journal"))
+            *out = 0;
+        return rc;
     }
     static int remove(sqlite3_vfs* vfs, const char* name, int syncDir) {
         auto* self = static_cast<FaultyVfs*>(vfs->pAppData);

@@ -15,6 +15,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "play/PlayArea.h"
+#include "tests/PlayAreaAccess.h"
 #include "plugins/CallLog.h"
 #include "plugins/SimulatedNetworks.h"
 #include "app/AppDelegate.h"
@@ -114,6 +115,8 @@ protected:
     void giveCurrent(int tag) { give(play_->currentBrick(), tag); }
 
     PlaySnapshot snap() const { return play_->snapshot(); }
+    // The screen's nodes and bookkeeping.
+    PlayAreaAccess in() const { return PlayAreaAccess(*play_); }
     std::vector<int> tags(int column) const {
         const PlaySnapshot s = snap();
         return std::vector<int>(s.tags[column], s.tags[column] + s.rows);
@@ -150,7 +153,7 @@ protected:
         up(fingerFor(brickAt));
     }
     // Drops the current brick on the column's landing slot.
-    void dropOn(int column) { dragTo(play_->slotPos[column][landingRowOf(column)]); }
+    void dropOn(int column) { dragTo(in().slotPos[column][landingRowOf(column)]); }
 
     static std::vector<std::string> effects() { return eng::Audio::get()->takePlayedEffects(); }
     static int count(const std::vector<std::string>& v, const std::string& what) {

@@ -30,7 +30,7 @@ TEST_P(BoardRestore, ColumnComesBackAsSavedWithoutEqualNeighbours) {
     EXPECT_EQ(tags(2), pad(c.tags, 0));
     EXPECT_EQ(shown(2), padBool(c.visible));
     EXPECT_EQ(savedColumn(2), pad(c.record, 0));
-    EXPECT_EQ(play_->emptyOutline[2]->isVisible(), c.tags.empty() || c.tags[0] == 0);
+    EXPECT_EQ(in().emptyOutline[2]->isVisible(), c.tags.empty() || c.tags[0] == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,14 +52,14 @@ TEST_F(PlayScreenBuild, EmptyRecordGivesAnEmptyBoardWithFourOutlines) {
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(tags(c), std::vector<int>(8, 0));
         EXPECT_EQ(shown(c), std::vector<bool>(8, false));
-        EXPECT_TRUE(play_->emptyOutline[c]->isVisible());
+        EXPECT_TRUE(in().emptyOutline[c]->isVisible());
         for (int r = 0; r < 8; ++r) {
-            EXPECT_EQ(play_->comboBadge[c][r]->getScaleX(), 0);
-            EXPECT_EQ(play_->slot[c][r]->getPosition(), design::pos(114 + 180.0f * c, 215 + 66.0f * r));
-            EXPECT_EQ(play_->slot[c][r]->getLocalZOrder(), r);
+            EXPECT_EQ(in().comboBadge[c][r]->getScaleX(), 0);
+            EXPECT_EQ(in().slot[c][r]->getPosition(), design::pos(114 + 180.0f * c, 215 + 66.0f * r));
+            EXPECT_EQ(in().slot[c][r]->getLocalZOrder(), r);
         }
     }
-    EXPECT_EQ(play_->openColumns, 4);
+    EXPECT_EQ(in().openColumns, 4);
 }
 
 TEST_F(PlayScreenBuild, KeysOfRowsAboveTheBoardAreNeverRead) {
@@ -74,27 +74,27 @@ TEST_F(PlayScreenBuild, HiddenTagIsClearedOnceALandingScanReachesIt) {
     setColumn(0, {3, 101});
     start();
     giveCurrent(5);
-    EXPECT_EQ(play_->slot[0][1]->getTag(), 101);
-    hold(play_->slotPos[0][1]);
-    EXPECT_EQ(play_->slot[0][1]->getTag(), 0);
-    EXPECT_EQ(play_->landingRow[0], 1);
+    EXPECT_EQ(in().slot[0][1]->getTag(), 101);
+    hold(in().slotPos[0][1]);
+    EXPECT_EQ(in().slot[0][1]->getTag(), 0);
+    EXPECT_EQ(in().landingRow[0], 1);
 }
 
 TEST_F(PlayScreenBuild, NewGameHud) {
     GameRecord::resetForNewGame();
     start();
-    EXPECT_EQ(play_->scoreLabel->getString(), "0");
-    EXPECT_EQ(play_->counterBox->getScaleX(), 0);
-    EXPECT_EQ(play_->discardFill->getPercentage(), 0);
-    EXPECT_EQ(play_->discardCounterLabel->getString(), "0/2");
-    EXPECT_EQ(play_->hammerCountLabel->getString(), "1");
-    EXPECT_EQ(play_->hammerCountLabel->getScaleX(), 1);
-    EXPECT_EQ(play_->hammerVideoBadge->getScaleX(), 0);
-    EXPECT_EQ(play_->levelLabel->getString(), "LEVEL 1");
-    EXPECT_FALSE(play_->discardGlow->isVisible());
-    EXPECT_FALSE(play_->hammerGlow->isVisible());
-    EXPECT_FALSE(play_->hammerHintLabel->isVisible());
-    EXPECT_EQ(play_->discardButton->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(in().scoreLabel->getString(), "0");
+    EXPECT_EQ(in().counterBox->getScaleX(), 0);
+    EXPECT_EQ(in().discardFill->getPercentage(), 0);
+    EXPECT_EQ(in().discardCounterLabel->getString(), "0/2");
+    EXPECT_EQ(in().hammerCountLabel->getString(), "1");
+    EXPECT_EQ(in().hammerCountLabel->getScaleX(), 1);
+    EXPECT_EQ(in().hammerVideoBadge->getScaleX(), 0);
+    EXPECT_EQ(in().levelLabel->getString(), "LEVEL 1");
+    EXPECT_FALSE(in().discardGlow->isVisible());
+    EXPECT_FALSE(in().hammerGlow->isVisible());
+    EXPECT_FALSE(in().hammerHintLabel->isVisible());
+    EXPECT_EQ(in().discardButton->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(PlayScreenBuild, BricksSlideInFromAboveTheScreen) {
@@ -108,7 +108,7 @@ TEST_F(PlayScreenBuild, BricksSlideInFromAboveTheScreen) {
     EXPECT_EQ(play_->currentBrick()->getPosition(), design::pos(384, 860));
     EXPECT_EQ(play_->nextBrick()->getPosition(), design::pos(384, 960));
     EXPECT_EQ(play_->currentBrick()->getNumberOfRunningActions(), 0);
-    for (auto* b : play_->brick) {
+    for (auto* b : in().brick) {
         EXPECT_GE(b->getTag(), 1);
         EXPECT_LE(b->getTag(), 3);
     }
@@ -136,18 +136,18 @@ TEST_F(PlayScreenBuild, HudShowsTheRecord) {
         store()->setIntegerForKey("globle2048Count", c.made);
         store()->flush();
         build();
-        EXPECT_EQ(play_->scoreLabel->getString(), c.scoreText);
-        EXPECT_EQ(play_->bestScoreLabel->getString(), c.bestText);
+        EXPECT_EQ(in().scoreLabel->getString(), c.scoreText);
+        EXPECT_EQ(in().bestScoreLabel->getString(), c.bestText);
         EXPECT_EQ(SCORE, c.score);
         EXPECT_EQ(flgProgress, c.stage);
         EXPECT_NEAR(progressScore, c.progress, 1e-3);
-        EXPECT_NEAR(play_->progressBar->getPercentage(), std::clamp(c.progress, 0.0f, 100.0f), 1e-3);
-        EXPECT_EQ(play_->hammerCountLabel->getScaleX(), c.hammers >= 1 ? 1 : 0);
-        EXPECT_EQ(play_->hammerVideoBadge->getScaleX(), c.hammers >= 1 ? 0 : 1);
-        EXPECT_EQ(play_->discardFill->getPercentage(), 50.0f * c.discards);
-        EXPECT_EQ(play_->discardCounterLabel->getString(), std::to_string(c.discards) + "/2");
-        EXPECT_EQ(play_->counterBox->getScaleX(), c.made ? design::sx() : 0);
-        EXPECT_EQ(play_->counterLabel->getString(), "x" + std::to_string(c.made));
+        EXPECT_NEAR(in().progressBar->getPercentage(), std::clamp(c.progress, 0.0f, 100.0f), 1e-3);
+        EXPECT_EQ(in().hammerCountLabel->getScaleX(), c.hammers >= 1 ? 1 : 0);
+        EXPECT_EQ(in().hammerVideoBadge->getScaleX(), c.hammers >= 1 ? 0 : 1);
+        EXPECT_EQ(in().discardFill->getPercentage(), 50.0f * c.discards);
+        EXPECT_EQ(in().discardCounterLabel->getString(), std::to_string(c.discards) + "/2");
+        EXPECT_EQ(in().counterBox->getScaleX(), c.made ? design::sx() : 0);
+        EXPECT_EQ(in().counterLabel->getString(), "x" + std::to_string(c.made));
     }
 }
 
@@ -155,12 +155,12 @@ TEST_F(PlayScreenBuild, BothDiscardsUsedStartsTheButtonPulseAfterFiveSeconds) {
     store()->setIntegerForKey("globleflgAdsCnt", 2);
     store()->flush();
     start();
-    EXPECT_GT(play_->discardButton->getNumberOfRunningActions(), 0);
+    EXPECT_GT(in().discardButton->getNumberOfRunningActions(), 0);
     const float sx = design::sx();
     wait(4.9 - 0.8);
-    EXPECT_EQ(play_->discardButton->getScaleX(), sx);
+    EXPECT_EQ(in().discardButton->getScaleX(), sx);
     wait(0.2);
-    EXPECT_GT(play_->discardButton->getScaleX(), sx);
+    EXPECT_GT(in().discardButton->getScaleX(), sx);
 }
 
 TEST_F(PlayScreenBuild, ThemeColoursAndPictures) {
@@ -177,15 +177,15 @@ TEST_F(PlayScreenBuild, ThemeColoursAndPictures) {
         SCOPED_TRACE(c.theme);
         flgBg = flgBgOld = c.theme;
         build();
-        EXPECT_EQ(play_->background->getTexture(), named("bg_", c.theme));
-        EXPECT_EQ(play_->topBackground->getTexture(), named("bg_up_", c.theme));
-        EXPECT_EQ(play_->progressFrame->getTexture(), named("progressbar_", c.theme));
-        EXPECT_EQ(play_->pauseButton->getTexture(), named("pause_button_", c.picture));
-        EXPECT_EQ(play_->cupIcon->getTexture(), named("cup_", c.picture));
-        EXPECT_EQ(play_->hammerVideoBadge->getTexture(), named("hammer_video_button_", c.picture));
-        EXPECT_EQ(play_->levelLabel->getColor(), c.level);
-        EXPECT_EQ(play_->scoreLabel->getColor(), c.score);
-        EXPECT_EQ(play_->bestScoreLabel->getColor(), c.best);
+        EXPECT_EQ(in().background->getTexture(), named("bg_", c.theme));
+        EXPECT_EQ(in().topBackground->getTexture(), named("bg_up_", c.theme));
+        EXPECT_EQ(in().progressFrame->getTexture(), named("progressbar_", c.theme));
+        EXPECT_EQ(in().pauseButton->getTexture(), named("pause_button_", c.picture));
+        EXPECT_EQ(in().cupIcon->getTexture(), named("cup_", c.picture));
+        EXPECT_EQ(in().hammerVideoBadge->getTexture(), named("hammer_video_button_", c.picture));
+        EXPECT_EQ(in().levelLabel->getColor(), c.level);
+        EXPECT_EQ(in().scoreLabel->getColor(), c.score);
+        EXPECT_EQ(in().bestScoreLabel->getColor(), c.best);
     }
 }
 
@@ -198,9 +198,9 @@ TEST_F(PlayScreenBuild, BackKeyLeavesForTheMainMenuAtOnce) {
 
 TEST_F(PlayScreenBuild, ParticleResetBurstsTheSlotWithASound) {
     start();
-    EXPECT_FALSE(play_->slotEmitter[3][5]->isActive());
+    EXPECT_FALSE(in().slotEmitter[3][5]->isActive());
     play_->ParticleReset(3, 5);
-    EXPECT_TRUE(play_->slotEmitter[3][5]->isActive());
+    EXPECT_TRUE(in().slotEmitter[3][5]->isActive());
     EXPECT_EQ(effects(), std::vector<std::string>{"bomb.mp3"});
 }
 
@@ -213,7 +213,7 @@ TEST_F(FirstPlay, BothBricksAreFourAndOnlyColumnZeroTakesThem) {
     start();
     EXPECT_EQ(play_->currentBrick()->getTag(), 2);
     EXPECT_EQ(play_->nextBrick()->getTag(), 2);
-    EXPECT_EQ(play_->openColumns, 1);
+    EXPECT_EQ(in().openColumns, 1);
     dropOn(1);
     EXPECT_EQ(effects(), std::vector<std::string>{"wrong_item.mp3"});
     EXPECT_EQ(tags(1), std::vector<int>(8, 0));
@@ -226,30 +226,30 @@ TEST_F(FirstPlay, HandStartsAfterOneAndAHalfSeconds) {
     firstPlay();
     build();
     const eng::Vec2 parked = design::pos(10000, 10000);
-    EXPECT_EQ(play_->handHint->getPosition(), parked);
-    EXPECT_EQ(play_->handHint->getOpacity(), PlayArea::kHintFirst);
+    EXPECT_EQ(in().handHint->getPosition(), parked);
+    EXPECT_EQ(in().handHint->getOpacity(), PlayArea::kHintFirst);
     wait(1.45);
-    EXPECT_EQ(play_->handHint->getPosition(), parked);
+    EXPECT_EQ(in().handHint->getPosition(), parked);
     wait(0.1);
     // Moving from the current brick's rest position towards the bottom of column 0.
-    eng::Vec2 p = play_->handHint->getPosition();
-    EXPECT_LT(p.y, play_->homePos[0].y);
-    EXPECT_GT(p.y, play_->emptyOutline[0]->getPositionY());
+    eng::Vec2 p = in().handHint->getPosition();
+    EXPECT_LT(p.y, in().homePos[0].y);
+    EXPECT_GT(p.y, in().emptyOutline[0]->getPositionY());
 }
 
 TEST_F(FirstPlay, FilledBottomSlotStartsInTheSecondStage) {
     firstPlay();
     setColumn(0, {3});
     build();
-    EXPECT_EQ(play_->handHint->getOpacity(), PlayArea::kHintSecond);
-    EXPECT_EQ(play_->openColumns, 1);
+    EXPECT_EQ(in().handHint->getOpacity(), PlayArea::kHintSecond);
+    EXPECT_EQ(in().openColumns, 1);
 }
 
 TEST_F(FirstPlay, NoHandOnceTheHintIsOver) {
     start();
     wait(2);
-    EXPECT_EQ(play_->handHint->getPosition(), design::pos(10000, 10000));
-    EXPECT_EQ(play_->handHint->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(in().handHint->getPosition(), design::pos(10000, 10000));
+    EXPECT_EQ(in().handHint->getNumberOfRunningActions(), 0);
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ protected:
         store()->setBoolForKey("flgExtra3", s.bombBlocked);
         store()->setIntegerForKey("globleExtraCard", s.dealtInLevel);
         store()->flush();
-        play_->progressBar->setPercentage(s.progress);
+        in().progressBar->setPercentage(s.progress);
     }
     // One deal without letting its animation pile up.
     void deal() {
         play_->cardGenrate();
         play_->currentBrick()->stopAllActions();
         play_->nextBrick()->stopAllActions();
-        play_->nextIsBomb = play_->nextIsWild = play_->nextIsHammer = false;
+        in().nextIsBomb = in().nextIsWild = in().nextIsHammer = false;
     }
     // The next brick the rules give for these draws; `used` counts the draws taken.
     static int expectedNext(const DealState& s, const std::vector<uint32_t>& draws, size_t& used) {
@@ -144,25 +144,25 @@ TEST_F(Dealing, ChancesOfTheDrawsOverManyDeals) {
 TEST_F(Dealing, NextBrickMovesDownIntoTheCurrentOne) {
     start();
     struct Case {
-        bool PlayArea::*flag;
+        bool& (*flag)(const PlayAreaAccess&);
         int nextTag, currentTag;
         const char* picture;
     } cases[] = {
-        {&PlayArea::nextIsHammer, PlayArea::kTagHammer, PlayArea::kTagHammer, "big_hammer_bricks.png"},
-        {&PlayArea::nextIsWild, PlayArea::kTagWild, PlayArea::kTagWild, "big_wild_card.png"},
-        {&PlayArea::nextIsBomb, PlayArea::kTagBomb, PlayArea::kTagBomb, "big_bomb_bricks.png"},
+        {[](const PlayAreaAccess& a) -> bool& { return a.nextIsHammer; }, PlayArea::kTagHammer, PlayArea::kTagHammer, "big_hammer_bricks.png"},
+        {[](const PlayAreaAccess& a) -> bool& { return a.nextIsWild; }, PlayArea::kTagWild, PlayArea::kTagWild, "big_wild_card.png"},
+        {[](const PlayAreaAccess& a) -> bool& { return a.nextIsBomb; }, PlayArea::kTagBomb, PlayArea::kTagBomb, "big_bomb_bricks.png"},
         {nullptr, 5, 5, "big_bricks_5.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         setState({false, false, false, 2, 10});
         give(play_->nextBrick(), c.nextTag);
-        if (c.flag) play_->*c.flag = true;
+        if (c.flag) c.flag(in()) = true;
         const float score = SCORE;
         play_->cardGenrate();
         EXPECT_EQ(play_->currentBrick()->getTag(), c.currentTag);
         EXPECT_EQ(play_->currentBrick()->getTexture(), c.picture);
-        EXPECT_FALSE(play_->nextIsHammer || play_->nextIsWild || play_->nextIsBomb);
+        EXPECT_FALSE(in().nextIsHammer || in().nextIsWild || in().nextIsBomb);
         EXPECT_LE(play_->nextBrick()->getTag(), 6);
         EXPECT_EQ(SCORE, score);
         EXPECT_EQ(store()->getIntegerForKey("globleflgAdsCnt"), 0);
@@ -176,28 +176,28 @@ TEST_F(Dealing, DealtBricksSettleIntoTheirHomesAndCannotBeTakenMeanwhile) {
     dropOn(2);
     frames(1);
     auto* current = play_->currentBrick();
-    EXPECT_GT(current->getPositionY(), play_->homePos[0].y + 50);
-    EXPECT_GT(play_->nextBrick()->getPositionY(), play_->homePos[1].y + 50);
+    EXPECT_GT(current->getPositionY(), in().homePos[0].y + 50);
+    EXPECT_GT(play_->nextBrick()->getPositionY(), in().homePos[1].y + 50);
     EXPECT_GT(current->getNumberOfRunningActions(), 0);
     // A touch on the settling brick does not pick it up.
     down(current->getPosition());
     frames(1);
-    EXPECT_FALSE(play_->dragging);
+    EXPECT_FALSE(in().dragging);
     up(current->getPosition());
     wait(0.4);
-    EXPECT_EQ(current->getPosition(), play_->homePos[0]);
-    EXPECT_EQ(play_->nextBrick()->getPosition(), play_->homePos[1]);
+    EXPECT_EQ(current->getPosition(), in().homePos[0]);
+    EXPECT_EQ(play_->nextBrick()->getPosition(), in().homePos[1]);
     EXPECT_EQ(current->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(Dealing, FirstPlayHintEndsAfterTwoDeals) {
     firstPlay();
     start();
-    auto* hand = play_->handHint;
+    auto* hand = in().handHint;
     dropOn(0);
     EXPECT_EQ(hand->getOpacity(), PlayArea::kHintSecond);
     EXPECT_EQ(hand->getPosition(), design::pos(10000, 10000));
-    EXPECT_EQ(play_->openColumns, 1);
+    EXPECT_EQ(in().openColumns, 1);
     wait(0.35);
     EXPECT_NE(hand->getPosition(), design::pos(10000, 10000));
     // The second 4 of the hint lands on the first and they merge.
@@ -206,7 +206,7 @@ TEST_F(Dealing, FirstPlayHintEndsAfterTwoDeals) {
     dropOn(0);
     EXPECT_EQ(hand->getOpacity(), PlayArea::kHintEnded);
     EXPECT_EQ(hand->getPosition(), design::pos(10000, 10000));
-    EXPECT_EQ(play_->openColumns, 4);
+    EXPECT_EQ(in().openColumns, 4);
     EXPECT_TRUE(store()->getBoolForKey("FirstTimeLaunchHand"));
     wait(1);
     EXPECT_EQ(tags(0)[0], 3);

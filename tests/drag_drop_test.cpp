@@ -40,13 +40,13 @@ TEST_P(DropRules, RuleOutcome) {
     EXPECT_EQ(savedColumn(2), pad(c.saved));
     EXPECT_EQ(SCORE - score, c.scoreAdded);
     EXPECT_EQ(store()->getFloatForKey("globleScore"), SCORE);
-    EXPECT_EQ(play_->boardBusy[2], c.busy);
+    EXPECT_EQ(in().boardBusy[2], c.busy);
     EXPECT_EQ(play_->isScheduled("cardCalculation2"), c.cascade);
-    EXPECT_FALSE(play_->dragging);
-    EXPECT_FALSE(play_->dropOutline->isVisible());
+    EXPECT_FALSE(in().dragging);
+    EXPECT_FALSE(in().dropOutline->isVisible());
     EXPECT_EQ(play_->currentBrick()->getTag(), c.dealt ? next : c.current);
     if (!c.dealt) {
-        EXPECT_EQ(play_->currentBrick()->getPosition(), play_->homePos[0]);
+        EXPECT_EQ(play_->currentBrick()->getPosition(), in().homePos[0]);
     }
 }
 
@@ -76,7 +76,7 @@ constexpr eng::Vec2 kAway{384, 800};
 TEST_F(DragDrop, BrickFollowsTheFingerHeldAboveIt) {
     start();
     down(play_->currentBrick()->getPosition());
-    EXPECT_TRUE(play_->dragging);
+    EXPECT_TRUE(in().dragging);
     move({300, 400});
     EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(300, 400 + 100 * design::sy()));
     move({-50, 2000});
@@ -85,9 +85,9 @@ TEST_F(DragDrop, BrickFollowsTheFingerHeldAboveIt) {
 
 TEST_F(DragDrop, TouchBesideTheBrickStartsNoDrag) {
     start();
-    eng::Vec2 home = play_->homePos[0];
+    eng::Vec2 home = in().homePos[0];
     down({home.x + 200, home.y});
-    EXPECT_FALSE(play_->dragging);
+    EXPECT_FALSE(in().dragging);
     move({300, 400});
     EXPECT_EQ(play_->currentBrick()->getPosition(), home);
 }
@@ -98,7 +98,7 @@ TEST_F(DragDrop, DropOnARunningCascadeFails) {
     giveCurrent(3);
     dropOn(0);
     effects();
-    ASSERT_TRUE(play_->boardBusy[0]);
+    ASSERT_TRUE(in().boardBusy[0]);
     wait(0.45);  // the dealt brick has settled, the cascade step is still pending
     giveCurrent(5);
     dropOn(0);
@@ -106,7 +106,7 @@ TEST_F(DragDrop, DropOnARunningCascadeFails) {
     EXPECT_EQ(tags(0), pad({4, 3}));
     // Once the column is free again the same drop lands.
     wait(0.4);
-    ASSERT_FALSE(play_->boardBusy[0]);
+    ASSERT_FALSE(in().boardBusy[0]);
     dropOn(0);
     EXPECT_EQ(tags(0), pad({4, 3, 5}));
 }
@@ -114,17 +114,17 @@ TEST_F(DragDrop, DropOnARunningCascadeFails) {
 TEST_F(DragDrop, WildCardOntoAnEmptyColumnIgnoresItsBusyFlag) {
     start();
     giveCurrent(PlayArea::kTagWild);
-    hold(play_->slotPos[3][0]);
-    ASSERT_EQ(play_->targetColumn, 3);
-    play_->boardBusy[3] = true;  // as while a cascade runs in the column
-    up(fingerFor(play_->slotPos[3][0]));
+    hold(in().slotPos[3][0]);
+    ASSERT_EQ(in().targetColumn, 3);
+    in().boardBusy[3] = true;  // as while a cascade runs in the column
+    up(fingerFor(in().slotPos[3][0]));
     EXPECT_EQ(tags(3), pad({1}));
 
     giveCurrent(2);
     play_->currentBrick()->stopAllActions();
-    hold(play_->slotPos[2][0]);
-    play_->boardBusy[2] = true;
-    up(fingerFor(play_->slotPos[2][0]));
+    hold(in().slotPos[2][0]);
+    in().boardBusy[2] = true;
+    up(fingerFor(in().slotPos[2][0]));
     EXPECT_EQ(tags(2), pad({}));
     EXPECT_EQ(effects().back(), "wrong_item.mp3");
 }
@@ -135,11 +135,11 @@ TEST_F(DragDrop, LowerColumnWinsWhenTheBrickOverlapsTwo) {
     setColumn(1, full);
     start();
     giveCurrent(4);
-    const eng::Vec2 between = (play_->slotPos[0][7] + play_->slotPos[1][7]) * 0.5f;
+    const eng::Vec2 between = (in().slotPos[0][7] + in().slotPos[1][7]) * 0.5f;
     hold(between);
-    ASSERT_TRUE(play_->overlapsCurrent(play_->slot[0][7]));
-    ASSERT_TRUE(play_->overlapsCurrent(play_->slot[1][7]));
-    EXPECT_EQ(play_->targetColumn, 0);
+    ASSERT_TRUE(play_->overlapsCurrent(in().slot[0][7]));
+    ASSERT_TRUE(play_->overlapsCurrent(in().slot[1][7]));
+    EXPECT_EQ(in().targetColumn, 0);
     up(fingerFor(between));
     EXPECT_EQ(tags(0)[7], 5);
     EXPECT_EQ(tags(1)[7], 4);
@@ -147,7 +147,7 @@ TEST_F(DragDrop, LowerColumnWinsWhenTheBrickOverlapsTwo) {
 
 TEST_F(DragDrop, QuickReleaseUsesTheLastTargetColumn) {
     start();
-    const eng::Vec2 over = play_->slotPos[2][0];
+    const eng::Vec2 over = in().slotPos[2][0];
     down(play_->currentBrick()->getPosition());
     move(fingerFor(over));
     up(fingerFor(over));
@@ -160,15 +160,15 @@ TEST_F(DragDrop, AQuickReleaseOnAStaleMergeRowLeavesNoBrickFloatingOverAHole) {
     setColumn(0, {3, 5});
     start();
     // Held over column 0 for a frame (its merge row becomes row 2), let go off the board.
-    hold(play_->slotPos[0][2]);
-    ASSERT_EQ(play_->mergeRow[0], 2);
+    hold(in().slotPos[0][2]);
+    ASSERT_EQ(in().mergeRow[0], 2);
     const eng::Vec2 away = fingerFor(design::pos(384, 620));
     move(away);
     frames(1);
     up(away);
     // The hammer crushes the 5 below that row.
     store()->setIntegerForKey("globleHammer", 1);
-    for (eng::Vec2 p : {play_->hammerButton->getPosition(), play_->slotPos[0][1]}) {
+    for (eng::Vec2 p : {in().hammerButton->getPosition(), in().slotPos[0][1]}) {
         down(p);
         frames(1);
         up(p);
@@ -178,8 +178,8 @@ TEST_F(DragDrop, AQuickReleaseOnAStaleMergeRowLeavesNoBrickFloatingOverAHole) {
     effects();
     // Let go over row 2 before any frame saw the brick there: the drop still reads row 2.
     down(play_->currentBrick()->getPosition());
-    move(fingerFor(play_->slotPos[0][2]));
-    up(fingerFor(play_->slotPos[0][2]));
+    move(fingerFor(in().slotPos[0][2]));
+    up(fingerFor(in().slotPos[0][2]));
     EXPECT_EQ(effects(), std::vector<std::string>{"wrong_item.mp3"});
     EXPECT_EQ(savedColumn(0), pad({3}));
     EXPECT_EQ(shown(0), padShown({true}));
@@ -193,7 +193,7 @@ TEST_F(DragDrop, DropTargetOutline) {
     setColumn(1, {1, 2, 3, 4, 5, 6, 7, 3});
     setColumn(2, {5});
     start();
-    auto* outline = play_->dropOutline;
+    auto* outline = in().dropOutline;
     struct Case {
         const char* name;
         int current, column, row;
@@ -207,12 +207,12 @@ TEST_F(DragDrop, DropTargetOutline) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         giveCurrent(c.current);
-        hold(play_->slotPos[c.column][c.row]);
-        EXPECT_EQ(play_->targetColumn, c.column);
-        EXPECT_EQ(play_->targetRow, c.row);
+        hold(in().slotPos[c.column][c.row]);
+        EXPECT_EQ(in().targetColumn, c.column);
+        EXPECT_EQ(in().targetRow, c.row);
         EXPECT_EQ(outline->isVisible(), c.visible);
         if (c.visible) {
-            EXPECT_EQ(outline->getPosition(), play_->slotPos[c.column][c.row]);
+            EXPECT_EQ(outline->getPosition(), in().slotPos[c.column][c.row]);
         }
         // Leaving the column keeps the outline where it was.
         move(fingerFor(kAway));
@@ -237,11 +237,11 @@ TEST_F(DragDrop, DiscardGlowWhileTheBrickIsOverTheDiscardButton) {
         store()->setBoolForKey("FirstTimeLaunchHand", c.hintOver);
         store()->flush();
         start();
-        hold(play_->discardButton->getPosition());
-        EXPECT_EQ(play_->discardGlow->isVisible(), c.glow);
+        hold(in().discardButton->getPosition());
+        EXPECT_EQ(in().discardGlow->isVisible(), c.glow);
         move(fingerFor(kAway));
         frames(1);
-        EXPECT_FALSE(play_->discardGlow->isVisible());
+        EXPECT_FALSE(in().discardGlow->isVisible());
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(DragDrop, StuckBoardSchedulesTheEndOfGameCheck) {
         start();
         ASSERT_FALSE(play_->isScheduled("gameOver"));
         for (int col = 0; col < 4; ++col) {
-            auto* top = play_->slot[col][7];
+            auto* top = in().slot[col][7];
             // A negative top stands for the upper brick of a merge: its tag stays, its picture is gone.
             top->setTag(std::abs(c.tops[col]));
             top->setScaleX(c.tops[col] > 0 ? design::sx() : 0);
@@ -283,40 +283,40 @@ TEST_F(DragDrop, ThemeChangeReskinsTheScreenAtTheNextFrame) {
     // A frame that finds a target column skips the re-skin.
     down(play_->currentBrick()->getPosition());
     frames(1);
-    move(fingerFor(play_->slotPos[1][0]));
+    move(fingerFor(in().slotPos[1][0]));
     flgBg = 2;
     frames(1);
-    EXPECT_EQ(play_->background->getTexture(), "bg_1.png");
+    EXPECT_EQ(in().background->getTexture(), "bg_1.png");
     move(fingerFor(kAway));
     frames(1);
     EXPECT_EQ(flgBgOld, 2);
-    EXPECT_EQ(play_->background->getTexture(), "bg_2.png");
-    EXPECT_EQ(play_->topBackground->getTexture(), "bg_up_2.png");
-    EXPECT_EQ(play_->progressFrame->getTexture(), "progressbar_2.png");
-    EXPECT_EQ(play_->progressBar->getSprite()->getTexture(), "progress_2.png");
-    EXPECT_EQ(play_->pauseButton->getTexture(), "pause_button_2.png");
-    EXPECT_EQ(play_->cupIcon->getTexture(), "cup_2.png");
-    EXPECT_EQ(play_->levelLabel->getColor(), (eng::Color3B{151, 85, 80}));
-    EXPECT_EQ(play_->scoreLabel->getColor(), (eng::Color3B{94, 95, 95}));
-    EXPECT_EQ(play_->bestScoreLabel->getColor(), (eng::Color3B{94, 95, 95}));
+    EXPECT_EQ(in().background->getTexture(), "bg_2.png");
+    EXPECT_EQ(in().topBackground->getTexture(), "bg_up_2.png");
+    EXPECT_EQ(in().progressFrame->getTexture(), "progressbar_2.png");
+    EXPECT_EQ(in().progressBar->getSprite()->getTexture(), "progress_2.png");
+    EXPECT_EQ(in().pauseButton->getTexture(), "pause_button_2.png");
+    EXPECT_EQ(in().cupIcon->getTexture(), "cup_2.png");
+    EXPECT_EQ(in().levelLabel->getColor(), (eng::Color3B{151, 85, 80}));
+    EXPECT_EQ(in().scoreLabel->getColor(), (eng::Color3B{94, 95, 95}));
+    EXPECT_EQ(in().bestScoreLabel->getColor(), (eng::Color3B{94, 95, 95}));
     // The video badge keeps its build-time picture.
-    EXPECT_EQ(play_->hammerVideoBadge->getTexture(), "hammer_video_button_1.png");
+    EXPECT_EQ(in().hammerVideoBadge->getTexture(), "hammer_video_button_1.png");
     up(fingerFor(kAway));
 
     flgBg = 3;
     frames(1);
-    EXPECT_EQ(play_->background->getTexture(), "bg_3.png");
-    EXPECT_EQ(play_->pauseButton->getTexture(), "pause_button_1.png");
-    EXPECT_EQ(play_->bestScoreLabel->getColor(), (eng::Color3B{255, 186, 0}));
+    EXPECT_EQ(in().background->getTexture(), "bg_3.png");
+    EXPECT_EQ(in().pauseButton->getTexture(), "pause_button_1.png");
+    EXPECT_EQ(in().bestScoreLabel->getColor(), (eng::Color3B{255, 186, 0}));
 }
 
 TEST_F(DragDrop, EmptyColumnOutlineFollowsTheBottomSlot) {
     start();
-    EXPECT_TRUE(play_->emptyOutline[1]->isVisible());
+    EXPECT_TRUE(in().emptyOutline[1]->isVisible());
     dropOn(1);
     frames(1);
-    EXPECT_FALSE(play_->emptyOutline[1]->isVisible());
-    EXPECT_TRUE(play_->emptyOutline[0]->isVisible());
+    EXPECT_FALSE(in().emptyOutline[1]->isVisible());
+    EXPECT_TRUE(in().emptyOutline[0]->isVisible());
 }
 
 }  // namespace

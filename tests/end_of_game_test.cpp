@@ -63,7 +63,7 @@ TEST_P(SecondLook, EndsOnlyWhenTheCurrentBrickStillFitsNowhere) {
         // Play goes on: the per-frame update is back and keeps watching the board.
         EXPECT_TRUE(events()->isEnabled());
         EXPECT_TRUE(play_->isKeypadEnabled());
-        EXPECT_FALSE(play_->dragging);
+        EXPECT_FALSE(in().dragging);
         wait(3.0);
         EXPECT_EQ(director()->getRunningScene()->getName(), "PlayArea");
         EXPECT_EQ(count(effects(), "finish.mp3"), 0);
@@ -94,12 +94,12 @@ TEST_F(EndOfGame, AHammerThatFreesAColumnInTimeSavesTheGame) {
     buildStuck();
     // Hammer mode, then the top brick of column 1: its slot is empty after the
     // 0.76 s swing, before the second look.
-    tap(play_->hammerButton->getPosition());
-    ASSERT_TRUE(play_->hammerMode);
-    tap(play_->slotPos[1][7]);
+    tap(in().hammerButton->getPosition());
+    ASSERT_TRUE(in().hammerMode);
+    tap(in().slotPos[1][7]);
     EXPECT_EQ(store()->getIntegerForKey("globleHammer"), 1);
     EXPECT_FALSE(waitForEnding(1.0));
-    EXPECT_FLOAT_EQ(play_->slot[1][7]->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(in().slot[1][7]->getScaleX(), 0);
     // Stuck no more: the update runs and does not ask again.
     wait(2.0);
     EXPECT_FALSE(play_->isScheduled("gameOver"));
@@ -110,8 +110,8 @@ TEST_F(EndOfGame, AHammerThatFreesAColumnInTimeSavesTheGame) {
 TEST_F(EndOfGame, AHammerStillInTheAirAtTheSecondLookIsTooLate) {
     buildStuck();
     wait(0.5);
-    tap(play_->hammerButton->getPosition());
-    tap(play_->slotPos[2][7]);
+    tap(in().hammerButton->getPosition());
+    tap(in().slotPos[2][7]);
     // The brick is counted as crushed at once, but its slot still shows it.
     EXPECT_TRUE(waitForEnding(0.6));
 }
@@ -136,7 +136,7 @@ TEST_F(EndOfGame, EveryRowBurstsFromTheTopDown) {
 TEST_F(EndOfGame, TheBoardCollapsesAndTheGameOverScreenFollows) {
     buildStuck();
     ASSERT_TRUE(waitForEnding(1.1));
-    EXPECT_TRUE(play_->dragging);
+    EXPECT_TRUE(in().dragging);
     EXPECT_FALSE(events()->isEnabled());
     EXPECT_FALSE(play_->isKeypadEnabled());
     const float stdY = design::stdScaleY();
@@ -151,14 +151,14 @@ TEST_F(EndOfGame, TheBoardCollapsesAndTheGameOverScreenFollows) {
     wait(0.15);
     // 0.5 s: the top row (0.3 s + 0.15 s) is gone, the row below (0.4 s + 0.15 s) is going.
     for (int c = 0; c < PlayArea::kColumns; ++c) {
-        EXPECT_FLOAT_EQ(play_->slot[c][7]->getScaleX(), 0) << c;
-        EXPECT_GT(play_->slot[c][6]->getScaleX(), 0) << c;
-        EXPECT_FLOAT_EQ(play_->slot[c][0]->getScaleX(), design::sx()) << c;
+        EXPECT_FLOAT_EQ(in().slot[c][7]->getScaleX(), 0) << c;
+        EXPECT_GT(in().slot[c][6]->getScaleX(), 0) << c;
+        EXPECT_FLOAT_EQ(in().slot[c][0]->getScaleX(), design::sx()) << c;
     }
     wait(0.7);
     for (int c = 0; c < PlayArea::kColumns; ++c) {
         EXPECT_EQ(shown(c), std::vector<bool>(8, false)) << c;
-        EXPECT_FLOAT_EQ(play_->slot[c][0]->getScaleY(), stdY);
+        EXPECT_FLOAT_EQ(in().slot[c][0]->getScaleY(), stdY);
     }
     // The record keeps the board; the game-over screen clears it.
     EXPECT_EQ(savedColumn(3), (std::vector<int>{4, 5, 4, 5, 4, 5, 4, 10}));
@@ -179,14 +179,14 @@ TEST_F(EndOfGame, NothingAnswersDuringTheEnding) {
     buildStuck();
     ASSERT_TRUE(waitForEnding(1.1));
     effects();
-    for (eng::Vec2 p : {play_->hammerButton->getPosition(), play_->giftBox->getPosition(),
-                        play_->pauseButton->getPosition(), play_->homePos[0], play_->slotPos[0][7]})
+    for (eng::Vec2 p : {in().hammerButton->getPosition(), in().giftBox->getPosition(),
+                        in().pauseButton->getPosition(), in().homePos[0], in().slotPos[0][7]})
         tap(p);
     events()->keyReleased(eng::kKeyBack);
     wait(1.0);
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::None);
-    EXPECT_EQ(play_->giftBox->getOpacity(), 255);
-    EXPECT_FALSE(play_->hammerMode);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::None);
+    EXPECT_EQ(in().giftBox->getOpacity(), 255);
+    EXPECT_FALSE(in().hammerMode);
     EXPECT_EQ(director()->stack().size(), 1u);
     EXPECT_EQ(director()->getRunningScene()->getName(), "PlayArea");
     for (const std::string& sound : effects()) EXPECT_EQ(sound, "bomb.mp3");

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Presentation.h"
 #include "engine/backend/render/FrameRenderer.h"
 
 namespace fs = std::filesystem;
@@ -34,8 +35,9 @@ const char* findFont() {
 
 class FrameRendererTest : public ::testing::Test {
 protected:
-    // Output 96 x 128: one output pixel is 8 x 8 design units.
-    static constexpr int kW = 96, kH = 128;
+    // Output 96 x 168, the game area's shape: one output pixel is 8 design
+    // units across and about 6 upwards.
+    static constexpr int kW = 96, kH = 168;
 
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("mergefall_render_" + std::to_string(::getpid()) + "_" +
@@ -77,8 +79,9 @@ protected:
 
     // Pixel at design point (x, y), y up.
     Rgb at(float x, float y) const {
-        int px = std::clamp(static_cast<int>(x / 8), 0, kW - 1);
-        int py = std::clamp(static_cast<int>((1024 - y) / 8), 0, kH - 1);
+        const eng::Vec2 p = eng::presentation::fit(kW, kH).toOutput({x, y});
+        int px = std::clamp(static_cast<int>(p.x), 0, kW - 1);
+        int py = std::clamp(static_cast<int>(p.y), 0, kH - 1);
         uint32_t v = static_cast<const uint32_t*>(shot_->pixels)[py * (shot_->pitch / 4) + px];
         return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
     }
@@ -91,6 +94,19 @@ protected:
         c.width = w;
         c.height = h;
         c.transform = eng::Affine::translate(x, y);
+        return c;
+    }
+
+    // A text block of the game's font, w x h design units at `at`.
+    static DrawCommand label(std::string_view text, float size, float w, float h, eng::Affine at) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        c.text = text;
+        c.font = "GOTHICB.TTF";
+        c.fontSize = size;
+        c.width = w;
+        c.height = h;
+        c.transform = at;
         return c;
     }
 
@@ -179,6 +195,38 @@ TEST_F(FrameRendererTest, ClearColourFillsTheBackground) {
     expectColor(at(5, 5), {10, 200, 30}, 0, "corner");
 }
 
+// A wide window: the game area keeps its shape in the middle, the screen's
+// background (the first picture over the whole grid) continues, dimmed, in
+// the bars, and nothing else of the frame reaches them.
+TEST_F(FrameRendererTest, BarsContinueTheBackgroundAndNothingElse) {
+    writePicture("green.png", 4, 4, std::vector<uint32_t>(16, 0xFF00FF00u));
+    FrameList f;
+    f.commands.push_back(picture("green.png", 0, 0, 768, 1024));
+    f.commands.push_back(picture("white.png", -400, 0, 800, 100));  // reaches far left of the grid
+    const std::string out = (dir_ / "wide.png").string();
+    ASSERT_TRUE(eng::FrameRenderer::renderToPng(f, dir_.string(), out, 400, 200));
+    SDL_Surface* loaded = IMG_Load(out.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    auto pixel = [&](int x, int y) {
+        const uint32_t v = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+        return Rgb{static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+    };
+    const eng::presentation::Viewport v = eng::presentation::fit(400, 200);
+    EXPECT_NEAR(v.w, 200 / eng::presentation::kAspect, 1);
+    expectColor(pixel(200, 100), kGreen, 6, "the middle of the area");
+    // Left bar, at the height of the white strip: the dimmed green, not white.
+    const int stripY = static_cast<int>(v.toOutput({0, 50}).y);
+    const Rgb bar = pixel(static_cast<int>(v.x) / 2, stripY);
+    EXPECT_NEAR(bar.r, 0, 6);
+    EXPECT_NEAR(bar.g, 191, 12);
+    EXPECT_NEAR(bar.b, 0, 6);
+    expectColor(pixel(static_cast<int>(v.x) + 3, stripY), kWhite, 6, "the strip inside the area");
+    SDL_FreeSurface(s);
+}
+
 TEST_F(FrameRendererTest, SourcePartShowsOnlyThatPartInPlace) {
     // A progress bar grown to 25 % from the left: only the left quarter is drawn.
     FrameList f;
@@ -224,15 +272,8 @@ TEST_F(FrameRendererTest, RadialSweepsClockwiseFromTwelve) {
 TEST_F(FrameRendererTest, TextIsDrawnInsideItsBlockInItsColour) {
     if (!fs::exists(dir_ / "GOTHICB.TTF")) GTEST_SKIP() << "no TeX Gyre Adventor font installed";
     FrameList f;
-    DrawCommand t;
-    t.kind = DrawCommand::Kind::Text;
-    t.text = "MMMM\nMMMM";
-    t.font = "GOTHICB.TTF";
-    t.fontSize = 160;
-    t.width = 768;
-    t.height = 512;
+    DrawCommand t = label("MMMM\nMMMM", 160, 768, 512, eng::Affine::translate(0, 512));
     t.color = {255, 255, 0};
-    t.transform = eng::Affine::translate(0, 512);
     f.commands.push_back(t);
     ASSERT_TRUE(render(f));
     int lit = 0, litOutside = 0;
@@ -257,16 +298,8 @@ TEST_F(FrameRendererTest, SqueezedTextKeepsItsStraightEdgesStraight) {
     // window's filtering does not. Row by row, where the left edge of an "I" crosses half
     // brightness (between pixels, by interpolation) may not wander.
     FrameList text;
-    DrawCommand t;
-    t.kind = DrawCommand::Kind::Text;
-    t.text = "I";
-    t.font = "GOTHICB.TTF";
-    t.fontSize = 100;
-    const eng::Size block{60, 120};
-    t.width = block.width;
-    t.height = block.height * 0.76f;
-    t.transform = eng::Affine{1, 0.08f, 0, 1, 354, 600};  // a slight slant, as a tilted label
-    text.commands.push_back(t);
+    // A slight slant, as a tilted label.
+    text.commands.push_back(label("I", 100, 60, 120 * 0.76f, eng::Affine{1, 0.08f, 0, 1, 354, 600}));
     ASSERT_TRUE(eng::FrameRenderer::renderToPng(text, dir_.string(), out, 768, 1024));
     SDL_Surface* loaded = IMG_Load(out.c_str());
     ASSERT_NE(loaded, nullptr);
@@ -342,7 +375,7 @@ TEST_F(FrameRendererTest, TallPictureLargerThanTheScreenCoversItWithoutSeams) {
         DrawCommand d = picture("tall.png", 0, 0, kPicW, kPicH);
         d.transform = c.transform;
         f.commands.push_back(d);
-        ASSERT_TRUE(eng::FrameRenderer::renderToPng(f, dir_.string(), out, 768, 1024)) << c.name;
+        ASSERT_TRUE(eng::FrameRenderer::renderToPng(f, dir_.string(), out)) << c.name;
         SDL_Surface* loaded = IMG_Load(out.c_str());
         ASSERT_NE(loaded, nullptr) << c.name;
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -375,6 +408,11 @@ TEST_F(FrameRendererTest, RectanglesAreCopiedAndOnlyOtherShapesBecomeTriangles) 
         return d;
     };
     const float k = 0.8660254f, h = 0.5f;  // a turn of 30 degrees
+    // The grid is stretched upwards over the output (the game area's shape): a
+    // turn on the output is a turn in design units with its upward part
+    // shrunk by the ratio of the two scales.
+    const eng::presentation::Viewport area = eng::presentation::fit(kW, kH);
+    const float up = area.scaleX() / area.scaleY();
     DrawCommand quad = picture("quad.png", 100, 100, 4, 4);
     DrawCommand part = quad;
     part.source = eng::Rect(0, 0, 0.3f, 1);
@@ -393,13 +431,13 @@ TEST_F(FrameRendererTest, RectanglesAreCopiedAndOnlyOtherShapesBecomeTriangles) 
         {"mirrored sideways", with(quad, {-20, 0, 0, 20, 300, 10}), 0, 1, 0, 0},
         {"upside down", with(quad, {20, 0, 0, -20, 10, 300}), 0, 1, 0, 0},
         {"a quarter turn", with(quad, {0, -20, 20, 0, 10, 300}), 0, 1, 0, 0},
-        {"turned 30 degrees and scaled", with(quad, {40 * k, -40 * h, 40 * h, 40 * k, 200, 200}), 0, 1, 0, 0},
+        {"turned 30 degrees and scaled", with(quad, {40 * k, -40 * h * up, 40 * h, 40 * k * up, 200, 200}), 0, 1, 0, 0},
         {"sheared", with(quad, {20, 0, 10, 20, 10, 10}), 0, 0, 0, 1},
         {"radial sweep", sweep, 0, 0, 0, 1},
         {"plain rectangle (a fade)", fill, 0, 0, 1, 0},
         {"turned plain rectangle", with(fill, {k, -h, h, k, 0, 0}), 0, 0, 0, 1},
         {"text", with(text, eng::Affine::translate(100, 100)), 1, 0, 0, 0},
-        {"turned text", with(text, {k, -h, h, k, 100, 100}), 0, 1, 0, 0},
+        {"turned text", with(text, {k, -h * up, h, k * up, 100, 100}), 0, 1, 0, 0},
     };
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(target, nullptr);

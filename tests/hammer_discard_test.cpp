@@ -30,21 +30,21 @@ protected:
     }
     static int discardsUsed() { return store()->getIntegerForKey("globleflgAdsCnt"); }
 
-    void tapHammerButton() { tap(play_->hammerButton->getPosition()); }
-    void tapGiftBox() { tap(play_->giftBox->getPosition()); }
-    void tapSlot(int column, int row) { tap(play_->slotPos[column][row]); }
+    void tapHammerButton() { tap(in().hammerButton->getPosition()); }
+    void tapGiftBox() { tap(in().giftBox->getPosition()); }
+    void tapSlot(int column, int row) { tap(in().slotPos[column][row]); }
     // The current brick let go over the discard button.
-    void dropOnDiscard() { dragTo(play_->discardButton->getPosition()); }
+    void dropOnDiscard() { dragTo(in().discardButton->getPosition()); }
     // The markers bob by 5 units; one put down mid-jump bobs around where it was put.
     bool markerAt(int column, eng::Vec2 p) const {
-        const eng::Vec2 at = play_->columnMarker[column]->getPosition();
+        const eng::Vec2 at = in().columnMarker[column]->getPosition();
         return at.x == p.x && std::abs(at.y - p.y) <= 5 * design::sy() + 0.01f;
     }
     bool markerParked(int column) const { return markerAt(column, design::pos(10000, 10000)); }
     void expectHammerModeOff() const {
-        EXPECT_FALSE(play_->hammerMode);
-        EXPECT_FALSE(play_->hammerHintLabel->isVisible());
-        EXPECT_FALSE(play_->hammerGlow->isVisible());
+        EXPECT_FALSE(in().hammerMode);
+        EXPECT_FALSE(in().hammerHintLabel->isVisible());
+        EXPECT_FALSE(in().hammerGlow->isVisible());
         for (int c = 0; c < PlayArea::kColumns; ++c) EXPECT_TRUE(markerParked(c)) << "column " << c;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(HammerMode, WithoutHammersTheButtonOffersAVideoSilently) {
     setColumn(1, {3, 4});
     start();
     tapHammerButton();
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::HammerOffer);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
     EXPECT_TRUE(effects().empty());
     expectHammerModeOff();
 }
@@ -68,7 +68,7 @@ TEST_F(HammerMode, OnAnEmptyBoardTheTapSoundsButModeStaysOff) {
     tapHammerButton();
     EXPECT_EQ(effects(), std::vector<std::string>{"tap button.mp3"});
     expectHammerModeOff();
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::None);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::None);
 }
 
 TEST_F(HammerMode, MarksTheTopBrickOfEveryColumnThatHasOne) {
@@ -77,22 +77,22 @@ TEST_F(HammerMode, MarksTheTopBrickOfEveryColumnThatHasOne) {
     start();
     tapHammerButton();
     EXPECT_EQ(effects(), std::vector<std::string>{"tap button.mp3"});
-    EXPECT_TRUE(play_->hammerMode);
-    EXPECT_TRUE(play_->hammerHintLabel->isVisible());
-    EXPECT_TRUE(play_->hammerGlow->isVisible());
-    EXPECT_EQ(play_->filledCount[0], 3);
-    EXPECT_EQ(play_->filledCount[1], 0);
-    EXPECT_EQ(play_->filledCount[2], 1);
+    EXPECT_TRUE(in().hammerMode);
+    EXPECT_TRUE(in().hammerHintLabel->isVisible());
+    EXPECT_TRUE(in().hammerGlow->isVisible());
+    EXPECT_EQ(in().filledCount[0], 3);
+    EXPECT_EQ(in().filledCount[1], 0);
+    EXPECT_EQ(in().filledCount[2], 1);
     const float sy = design::sy();
-    EXPECT_TRUE(markerAt(0, play_->slotPos[0][2] + eng::Vec2(0, 55 * sy)));
-    EXPECT_TRUE(markerAt(2, play_->slotPos[2][0] + eng::Vec2(0, 55 * sy)));
+    EXPECT_TRUE(markerAt(0, in().slotPos[0][2] + eng::Vec2(0, 55 * sy)));
+    EXPECT_TRUE(markerAt(2, in().slotPos[2][0] + eng::Vec2(0, 55 * sy)));
     EXPECT_TRUE(markerParked(1));
     EXPECT_TRUE(markerParked(3));
     // The icon's press keeps it busy for 1.4 s.
-    EXPECT_GT(play_->hammerIcon->getNumberOfRunningActions(), 0);
+    EXPECT_GT(in().hammerIcon->getNumberOfRunningActions(), 0);
     wait(1.45);
-    EXPECT_EQ(play_->hammerIcon->getNumberOfRunningActions(), 0);
-    EXPECT_FLOAT_EQ(play_->hammerIcon->getScaleX(), 1.0f);
+    EXPECT_EQ(in().hammerIcon->getNumberOfRunningActions(), 0);
+    EXPECT_FLOAT_EQ(in().hammerIcon->getScaleX(), 1.0f);
 }
 
 TEST_F(HammerMode, ASecondTapOnTheButtonLeavesOnlyOnceTheIconIsIdle) {
@@ -101,7 +101,7 @@ TEST_F(HammerMode, ASecondTapOnTheButtonLeavesOnlyOnceTheIconIsIdle) {
     tapHammerButton();
     wait(0.5);
     tapHammerButton();  // the icon is still pressed: the tap is a miss in hammer mode
-    EXPECT_TRUE(play_->hammerMode);
+    EXPECT_TRUE(in().hammerMode);
     wait(1.0);
     tapHammerButton();
     expectHammerModeOff();
@@ -116,13 +116,13 @@ TEST_F(HammerMode, AMissTouchesNothingAndShieldsTheGiftBoxAndPause) {
     tapSlot(1, 0);  // below the top brick
     tapSlot(3, 0);  // empty column
     tapGiftBox();
-    tap(play_->pauseButton->getPosition());
+    tap(in().pauseButton->getPosition());
     frames(2);
-    EXPECT_TRUE(play_->hammerMode);
+    EXPECT_TRUE(in().hammerMode);
     EXPECT_EQ(tags(1), (std::vector<int>{3, 4, 5, 0, 0, 0, 0, 0}));
     EXPECT_EQ(hammers(), 2);
     EXPECT_TRUE(effects().empty());
-    EXPECT_EQ(play_->giftBox->getOpacity(), 255);
+    EXPECT_EQ(in().giftBox->getOpacity(), 255);
     EXPECT_EQ(director()->stack().size(), 1u);
 }
 
@@ -130,9 +130,9 @@ TEST_F(HammerMode, PickingUpTheCurrentBrickLeavesIt) {
     setColumn(0, {3});
     start();
     tapHammerButton();
-    ASSERT_TRUE(play_->hammerMode);
+    ASSERT_TRUE(in().hammerMode);
     down(play_->currentBrick()->getPosition());
-    EXPECT_TRUE(play_->dragging);
+    EXPECT_TRUE(in().dragging);
     expectHammerModeOff();
     up(play_->currentBrick()->getPosition());
 }
@@ -140,13 +140,13 @@ TEST_F(HammerMode, PickingUpTheCurrentBrickLeavesIt) {
 TEST_F(HammerMode, TheButtonWaitsWhileAColumnMerges) {
     setColumn(0, {3});
     start();
-    play_->boardBusy[2] = true;
+    in().boardBusy[2] = true;
     tapHammerButton();
-    EXPECT_FALSE(play_->hammerMode);
+    EXPECT_FALSE(in().hammerMode);
     EXPECT_TRUE(effects().empty());
-    play_->boardBusy[2] = false;
+    in().boardBusy[2] = false;
     tapHammerButton();
-    EXPECT_TRUE(play_->hammerMode);
+    EXPECT_TRUE(in().hammerMode);
 }
 
 // ---- the crush -------------------------------------------------------------------
@@ -163,17 +163,17 @@ TEST_P(Crush, TheHammerSwingsFromTheOuterSideAndLeavesTheBoardThatWay) {
     effects();
     tapSlot(c, 2);
 
-    const eng::Vec2 at = play_->slotPos[c][2];
+    const eng::Vec2 at = in().slotPos[c][2];
     // Counted at once: the brick is gone from the record, one hammer is used up.
-    EXPECT_EQ(play_->slot[c][2]->getTag(), 0);
+    EXPECT_EQ(in().slot[c][2]->getTag(), 0);
     EXPECT_EQ(card(c, 2), 0);
     EXPECT_EQ(hammers(), 1);
-    EXPECT_EQ(play_->hammerCountLabel->getString(), "1");
-    EXPECT_FLOAT_EQ(play_->hammerCountLabel->getScaleX(), 1);
+    EXPECT_EQ(in().hammerCountLabel->getString(), "1");
+    EXPECT_FLOAT_EQ(in().hammerCountLabel->getScaleX(), 1);
     expectHammerModeOff();
-    EXPECT_EQ(play_->flyingHammer->isFlippedX(), rightHalf);
-    EXPECT_EQ(play_->flyingHammer->getPosition(), at + eng::Vec2((rightHalf ? -100 : 100) * sx, 20 * sy));
-    EXPECT_EQ(play_->crushEffect->getPosition(), at + eng::Vec2(0, 20 * sy));
+    EXPECT_EQ(in().flyingHammer->isFlippedX(), rightHalf);
+    EXPECT_EQ(in().flyingHammer->getPosition(), at + eng::Vec2((rightHalf ? -100 : 100) * sx, 20 * sy));
+    EXPECT_EQ(in().crushEffect->getPosition(), at + eng::Vec2(0, 20 * sy));
 
     // The blow lands halfway through the 0.76 s swing.
     wait(0.3);
@@ -181,17 +181,17 @@ TEST_P(Crush, TheHammerSwingsFromTheOuterSideAndLeavesTheBoardThatWay) {
     EXPECT_TRUE(shown(c)[2]);
     wait(0.1);
     EXPECT_EQ(count(effects(), "hmr.mp3"), 1);
-    EXPECT_EQ(play_->crushEffect->getTexture().rfind("effect_5_", 0), 0u) << play_->crushEffect->getTexture();
-    EXPECT_FLOAT_EQ(play_->crushEffect->getScaleX(), sx);
+    EXPECT_EQ(in().crushEffect->getTexture().rfind("effect_5_", 0), 0u) << in().crushEffect->getTexture();
+    EXPECT_FLOAT_EQ(in().crushEffect->getScaleX(), sx);
     wait(0.4);
-    EXPECT_FLOAT_EQ(play_->crushEffect->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(in().crushEffect->getScaleX(), 0);
     EXPECT_EQ(shown(c), (std::vector<bool>{true, true, false, false, false, false, false, false}));
     EXPECT_EQ(tags(c), (std::vector<int>{3, 4, 0, 0, 0, 0, 0, 0}));
 
     wait(1.1);
-    EXPECT_EQ(play_->flyingHammer->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(in().flyingHammer->getNumberOfRunningActions(), 0);
     const float startX = at.x + (rightHalf ? -100 : 100) * sx;
-    EXPECT_NEAR(play_->flyingHammer->getPositionX(), startX + (rightHalf ? 1000 : -1000) * sx, 0.01f);
+    EXPECT_NEAR(in().flyingHammer->getPositionX(), startX + (rightHalf ? 1000 : -1000) * sx, 0.01f);
     EXPECT_EQ(count(effects(), "hmr.mp3"), 0);  // one blow only
 }
 
@@ -205,7 +205,7 @@ TEST_F(Crush, NoBrickLandsInTheCrushedSlotBeforeTheBlowHasEmptiedIt) {
     tapSlot(2, 1);
     effects();
     // Within the 0.76 s swing the current brick is dropped onto the crushed slot.
-    dragTo(play_->slotPos[2][1]);
+    dragTo(in().slotPos[2][1]);
     EXPECT_EQ(count(effects(), "push.mp3"), 0);
     EXPECT_EQ(card(2, 1), 0);
     wait(1.5);
@@ -223,15 +223,15 @@ TEST_F(Crush, TheLastHammerShowsTheVideoBadge) {
     tapHammerButton();
     tapSlot(2, 0);
     EXPECT_EQ(hammers(), 0);
-    EXPECT_EQ(play_->hammerCountLabel->getString(), "0");
-    EXPECT_FLOAT_EQ(play_->hammerCountLabel->getScaleX(), 0);
-    EXPECT_FLOAT_EQ(play_->hammerVideoBadge->getScaleX(), 1);
+    EXPECT_EQ(in().hammerCountLabel->getString(), "0");
+    EXPECT_FLOAT_EQ(in().hammerCountLabel->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(in().hammerVideoBadge->getScaleX(), 1);
     // The next tap on the button offers a video instead of hammer mode.
     wait(2.0);
     effects();
     tapHammerButton();
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::HammerOffer);
-    EXPECT_FALSE(play_->hammerMode);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
+    EXPECT_FALSE(in().hammerMode);
 }
 
 TEST_F(Crush, NoSecondHammerWhileTheFirstIsInTheAir) {
@@ -243,10 +243,10 @@ TEST_F(Crush, NoSecondHammerWhileTheFirstIsInTheAir) {
     wait(0.2);
     // The crush delay on the screen and the flying hammer both keep the button shut.
     tapHammerButton();
-    EXPECT_FALSE(play_->hammerMode);
+    EXPECT_FALSE(in().hammerMode);
     wait(2.0);
     tapHammerButton();
-    ASSERT_TRUE(play_->hammerMode);
+    ASSERT_TRUE(in().hammerMode);
     tapSlot(3, 1);
     EXPECT_EQ(tags(3), (std::vector<int>{5, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(hammers(), 0);
@@ -273,14 +273,14 @@ TEST_P(DiscardDrop, TakesTheBrickWhileADiscardIsLeftAfterTheHint) {
     const int current = play_->currentBrick()->getTag();
     dropOnDiscard();
     const auto sounds = effects();
-    EXPECT_FALSE(play_->dragging);
-    EXPECT_EQ(play_->currentBrick()->getPosition(), play_->homePos[0]);
-    EXPECT_FALSE(play_->discardGlow->isVisible());
-    EXPECT_FALSE(play_->dropOutline->isVisible());
+    EXPECT_FALSE(in().dragging);
+    EXPECT_EQ(play_->currentBrick()->getPosition(), in().homePos[0]);
+    EXPECT_FALSE(in().discardGlow->isVisible());
+    EXPECT_FALSE(in().dropOutline->isVisible());
     const int used = k.usedBefore + (k.discarded ? 1 : 0);
     EXPECT_EQ(discardsUsed(), used);
-    EXPECT_EQ(play_->discardCounterLabel->getString(), std::to_string(used) + "/2");
-    EXPECT_FLOAT_EQ(play_->discardFill->getPercentage(), 50.0f * used);
+    EXPECT_EQ(in().discardCounterLabel->getString(), std::to_string(used) + "/2");
+    EXPECT_FLOAT_EQ(in().discardFill->getPercentage(), 50.0f * used);
     if (k.discarded) {
         EXPECT_EQ(sounds, std::vector<std::string>{"unlock.mp3"});
         EXPECT_EQ(play_->currentBrick()->getTag(), next);  // the discarded value is lost
@@ -288,7 +288,7 @@ TEST_P(DiscardDrop, TakesTheBrickWhileADiscardIsLeftAfterTheHint) {
         EXPECT_EQ(sounds, std::vector<std::string>{"wrong_item.mp3"});
         EXPECT_EQ(play_->currentBrick()->getTag(), current);
     }
-    EXPECT_EQ(play_->discardButton->getNumberOfRunningActions() > 0, used == 2);
+    EXPECT_EQ(in().discardButton->getNumberOfRunningActions() > 0, used == 2);
     for (int c = 0; c < PlayArea::kColumns; ++c) EXPECT_EQ(tags(c), std::vector<int>(8, 0));
     EXPECT_FLOAT_EQ(SCORE, 0);
 }
@@ -306,11 +306,11 @@ TEST_F(DiscardDrop, TheFullButtonPulsesEveryFiveSeconds) {
     dropOnDiscard();
     const float sx = design::sx(), sy = design::stdScaleY();
     wait(5.1);
-    EXPECT_GT(play_->discardButton->getScaleX(), sx);
-    EXPECT_GT(play_->discardButton->getScaleY(), sy);
+    EXPECT_GT(in().discardButton->getScaleX(), sx);
+    EXPECT_GT(in().discardButton->getScaleY(), sy);
     wait(0.7);
-    EXPECT_FLOAT_EQ(play_->discardButton->getScaleX(), sx);
-    EXPECT_GT(play_->discardButton->getNumberOfRunningActions(), 0);
+    EXPECT_FLOAT_EQ(in().discardButton->getScaleX(), sx);
+    EXPECT_GT(in().discardButton->getNumberOfRunningActions(), 0);
 }
 
 using DiscardVideo = PowerUps;
@@ -327,8 +327,8 @@ TEST_F(DiscardVideo, TheThirdDiscardNeedsAVideo) {
     EXPECT_EQ(effects().back(), "wrong_item.mp3");
     plugin::CallLog::takeAds();
 
-    tap(play_->discardButton->getPosition());
-    EXPECT_GT(play_->discardFill->getNumberOfRunningActions(), 0);
+    tap(in().discardButton->getPosition());
+    EXPECT_GT(in().discardFill->getNumberOfRunningActions(), 0);
     ASSERT_NE(plugin::Simulation::presenting(), nullptr);
     EXPECT_EQ(plugin::Simulation::presenting()->placement, "rewarded");
     const auto asked = plugin::CallLog::takeAds();
@@ -340,8 +340,8 @@ TEST_F(DiscardVideo, TheThirdDiscardNeedsAVideo) {
     frames(2);
     EXPECT_EQ(count(effects(), "unlock.mp3"), 1);
     EXPECT_EQ(discardsUsed(), 1);
-    EXPECT_EQ(play_->discardCounterLabel->getString(), "1/2");
-    EXPECT_FLOAT_EQ(play_->discardFill->getPercentage(), 50);
+    EXPECT_EQ(in().discardCounterLabel->getString(), "1/2");
+    EXPECT_FLOAT_EQ(in().discardFill->getPercentage(), 50);
     EXPECT_FALSE(play_->isScheduled("funReward"));
 
     // The discard won back works like any other.
@@ -354,20 +354,20 @@ TEST_F(DiscardVideo, AnEmptyFillOrABusyFillIgnoresTheTap) {
     plugin::Simulation::setServing(plugin::Network::AdMob, true);
     start();
     plugin::CallLog::takeAds();
-    tap(play_->discardButton->getPosition());
+    tap(in().discardButton->getPosition());
     EXPECT_EQ(plugin::Simulation::presenting(), nullptr);
-    EXPECT_EQ(play_->discardFill->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(in().discardFill->getNumberOfRunningActions(), 0);
 
     dropOnDiscard();
     wait(0.5);
-    tap(play_->discardButton->getPosition());
+    tap(in().discardButton->getPosition());
     plugin::Simulation::end(plugin::AdEnd::Closed);
     frames(2);
     wait(0.5);
-    tap(play_->discardButton->getPosition());  // still pressed: 1.4 s
+    tap(in().discardButton->getPosition());  // still pressed: 1.4 s
     EXPECT_EQ(plugin::Simulation::presenting(), nullptr);
     wait(1.0);
-    tap(play_->discardButton->getPosition());
+    tap(in().discardButton->getPosition());
     EXPECT_NE(plugin::Simulation::presenting(), nullptr);
 }
 
@@ -376,8 +376,8 @@ TEST_F(DiscardVideo, StartingTheVideoLeavesHammerMode) {
     setColumn(0, {4});
     start();
     tapHammerButton();
-    ASSERT_TRUE(play_->hammerMode);
-    tap(play_->discardButton->getPosition());
+    ASSERT_TRUE(in().hammerMode);
+    tap(in().discardButton->getPosition());
     expectHammerModeOff();
     EXPECT_EQ(tags(0)[0], 4);
 }
@@ -399,15 +399,15 @@ TEST_P(GiftBox, OffersAlternateOnlyWhileDiscardsAreUsed) {
     start();
     for (size_t i = 0; i < k.kinds.size(); ++i) {
         tapGiftBox();
-        EXPECT_EQ(play_->giftKind, k.kinds[i]) << "tap " << i;
-        EXPECT_EQ(play_->offerPopup, PlayArea::Popup::None);
+        EXPECT_EQ(in().giftKind, k.kinds[i]) << "tap " << i;
+        EXPECT_EQ(in().offerPopup, PlayArea::Popup::None);
         wait(0.5);
-        ASSERT_EQ(play_->offerPopup, PlayArea::Popup::GiftOffer) << "tap " << i;
-        EXPECT_EQ(play_->offerPopupImage->getTexture(),
+        ASSERT_EQ(in().offerPopup, PlayArea::Popup::GiftOffer) << "tap " << i;
+        EXPECT_EQ(in().offerPopupImage->getTexture(),
                   k.kinds[i] == 1 ? "watch_video_pop_1.png" : "earn_discard_1.png");
         wait(0.7);
         tap(design::pos(504, 430));  // no
-        ASSERT_EQ(play_->offerPopup, PlayArea::Popup::None);
+        ASSERT_EQ(in().offerPopup, PlayArea::Popup::None);
         wait(0.3);
     }
 }
@@ -423,24 +423,24 @@ TEST_F(GiftBox, IsBusyFor1point4SecondsAfterATap) {
     start();
     tapGiftBox();
     EXPECT_EQ(effects(), std::vector<std::string>{"tap button.mp3"});
-    EXPECT_EQ(play_->giftBox->getOpacity(), 254);
+    EXPECT_EQ(in().giftBox->getOpacity(), 254);
     frames(10);
     tapGiftBox();
     EXPECT_TRUE(effects().empty());
-    EXPECT_EQ(play_->giftKind, 1);
+    EXPECT_EQ(in().giftKind, 1);
     wait(0.5);
-    ASSERT_EQ(play_->offerPopup, PlayArea::Popup::GiftOffer);
+    ASSERT_EQ(in().offerPopup, PlayArea::Popup::GiftOffer);
     wait(0.55);
     tap(design::pos(504, 430));  // no, 1.27 s after the first tap
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::None);
-    EXPECT_EQ(play_->giftBox->getOpacity(), 254);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::None);
+    EXPECT_EQ(in().giftBox->getOpacity(), 254);
     wait(0.2);
-    EXPECT_EQ(play_->giftBox->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(play_->giftBox->getScaleX(), design::sx());
+    EXPECT_EQ(in().giftBox->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(in().giftBox->getScaleX(), design::sx());
     effects();
     tapGiftBox();
     EXPECT_EQ(effects(), std::vector<std::string>{"tap button.mp3"});
-    EXPECT_EQ(play_->giftKind, 0);
+    EXPECT_EQ(in().giftKind, 0);
 }
 
 TEST_F(GiftBox, ItsOfferIsDroppedWhenTheHammerOfferOpenedMeanwhile) {
@@ -449,11 +449,11 @@ TEST_F(GiftBox, ItsOfferIsDroppedWhenTheHammerOfferOpenedMeanwhile) {
     tapGiftBox();
     frames(6);
     tapHammerButton();
-    ASSERT_EQ(play_->offerPopup, PlayArea::Popup::HammerOffer);
-    eng::Sprite* hammerOffer = play_->offerPopupImage;
+    ASSERT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
+    eng::Sprite* hammerOffer = in().offerPopupImage;
     wait(0.6);
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::HammerOffer);
-    EXPECT_EQ(play_->offerPopupImage, hammerOffer);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
+    EXPECT_EQ(in().offerPopupImage, hammerOffer);
     int popupImages = 0;
     for (eng::Node* n : play_->getChildren())
         if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getTexture().rfind("watch_video_pop_", 0) == 0) ++popupImages;
@@ -461,9 +461,9 @@ TEST_F(GiftBox, ItsOfferIsDroppedWhenTheHammerOfferOpenedMeanwhile) {
     // Closing it leaves nothing behind.
     wait(0.5);
     tap(design::pos(504, 430));
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::None);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::None);
     wait(0.6);
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::None);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::None);
 }
 
 // ---- pause and the game-over guard --------------------------------------------
@@ -473,7 +473,7 @@ using TouchDispatch = PowerUps;
 TEST_F(TouchDispatch, ThePauseButtonPushesThePauseScreen) {
     start();
     flgBg = 2;  // as if chosen elsewhere; the screen re-skins once it is uncovered
-    tap(play_->pauseButton->getPosition());
+    tap(in().pauseButton->getPosition());
     EXPECT_EQ(flgBgOld, 2);
     frames(1);
     ASSERT_EQ(director()->stack().size(), 2u);
@@ -487,17 +487,17 @@ TEST_F(TouchDispatch, IgnoresEveryTouchWhileTheGameIsPausedOrOver) {
     start();
     isPauseGameOver = true;
     down(play_->currentBrick()->getPosition());
-    EXPECT_FALSE(play_->dragging);
+    EXPECT_FALSE(in().dragging);
     up(play_->currentBrick()->getPosition());
-    for (eng::Node* button : {static_cast<eng::Node*>(play_->hammerButton), static_cast<eng::Node*>(play_->giftBox),
-                              static_cast<eng::Node*>(play_->discardButton), static_cast<eng::Node*>(play_->pauseButton)})
+    for (eng::Node* button : {static_cast<eng::Node*>(in().hammerButton), static_cast<eng::Node*>(in().giftBox),
+                              static_cast<eng::Node*>(in().discardButton), static_cast<eng::Node*>(in().pauseButton)})
         tap(button->getPosition());
     wait(0.6);
     EXPECT_TRUE(effects().empty());
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::None);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::None);
     EXPECT_EQ(plugin::Simulation::presenting(), nullptr);
     EXPECT_EQ(director()->stack().size(), 1u);
-    EXPECT_EQ(play_->giftBox->getOpacity(), 255);
+    EXPECT_EQ(in().giftBox->getOpacity(), 255);
 }
 
 TEST_F(TouchDispatch, StoresTheTouchInScreenCoordinates) {

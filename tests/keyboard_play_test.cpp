@@ -51,14 +51,14 @@ TEST_F(KeyboardPlayTest, ArrowsAndDigitsHoldTheBrickOverAColumnAndEnterLetsGo) {
         start();
         const int brick = play_->currentBrick()->getTag();
         keys(c.hover);
-        ASSERT_TRUE(play_->dragging);
+        ASSERT_TRUE(in().dragging);
         // Where a finger dragging it there holds it, and the outline marks the landing slot.
-        const eng::Vec2 slotAt = play_->slotPos[c.column][0];
+        const eng::Vec2 slotAt = in().slotPos[c.column][0];
         EXPECT_EQ(play_->currentBrick()->getPosition(), slotAt);
-        EXPECT_TRUE(play_->dropOutline->isVisible());
-        EXPECT_EQ(play_->dropOutline->getPosition(), slotAt);
+        EXPECT_TRUE(in().dropOutline->isVisible());
+        EXPECT_EQ(in().dropOutline->getPosition(), slotAt);
         keys({c.letGo});
-        EXPECT_FALSE(play_->dragging);
+        EXPECT_FALSE(in().dragging);
         EXPECT_EQ(card(c.column, 0), brick);
         EXPECT_EQ(count(effects(), "push.mp3"), 1);
     }
@@ -68,8 +68,8 @@ TEST_F(KeyboardPlayTest, HoverFollowsTheLandingRowOfAFilledColumn) {
     setColumn(1, {3, 4, 5});
     start();
     keys({PlayKey::Digit2});
-    EXPECT_EQ(play_->currentBrick()->getPosition(), play_->slotPos[1][3]);
-    EXPECT_EQ(play_->dropOutline->getPosition(), play_->slotPos[1][3]);
+    EXPECT_EQ(play_->currentBrick()->getPosition(), in().slotPos[1][3]);
+    EXPECT_EQ(in().dropOutline->getPosition(), in().slotPos[1][3]);
 }
 
 TEST_F(KeyboardPlayTest, HammerKeysChooseATopBrickAndEnterCrushesIt) {
@@ -78,34 +78,34 @@ TEST_F(KeyboardPlayTest, HammerKeysChooseATopBrickAndEnterCrushesIt) {
     start();
     const int hammers = store()->getIntegerForKey("globleHammer");
     keys({PlayKey::H});
-    ASSERT_TRUE(play_->hammerMode);
+    ASSERT_TRUE(in().hammerMode);
     // The ring starts on the leftmost top brick; Right goes to the next column with bricks.
     KeyboardPlay const& keyboard = router_.keyboard();
     ASSERT_TRUE(keyboard.ring().has_value());
-    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(play_->slot[1][1]));
+    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(in().slot[1][1]));
     keys({PlayKey::Right});
-    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(play_->slot[3][0]));
+    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(in().slot[3][0]));
     keys({PlayKey::Right});  // no column further right has bricks
-    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(play_->slot[3][0]));
+    EXPECT_EQ(centreOf(*keyboard.ring()), screen_lookup::worldCentre(in().slot[3][0]));
     keys({PlayKey::Enter});
     wait(3);
-    EXPECT_FALSE(play_->hammerMode);
+    EXPECT_FALSE(in().hammerMode);
     EXPECT_EQ(card(3, 0), 0);
     EXPECT_EQ(savedColumn(1)[1], 3);
     EXPECT_EQ(store()->getIntegerForKey("globleHammer"), hammers - 1);
 
     // H again is the way out, once the button has played its press (1.4 s).
     keys({PlayKey::H});
-    ASSERT_TRUE(play_->hammerMode);
+    ASSERT_TRUE(in().hammerMode);
     wait(1.5);
     keys({PlayKey::H});
-    EXPECT_FALSE(play_->hammerMode);
+    EXPECT_FALSE(in().hammerMode);
 }
 
 TEST_F(KeyboardPlayTest, DDiscardsAndPPauses) {
     start();
     keys({PlayKey::Right, PlayKey::D});  // from a hover too
-    EXPECT_FALSE(play_->dragging);
+    EXPECT_FALSE(in().dragging);
     EXPECT_EQ(store()->getIntegerForKey("globleflgAdsCnt"), 1);
     wait(1.5);
     keys({PlayKey::P});

@@ -31,20 +31,20 @@ TEST_F(MergeCascade, EqualPairsMergeOneStepAt0_6Seconds) {
     EXPECT_EQ(effects(), std::vector<std::string>{"push.mp3"});
     EXPECT_EQ(SCORE, 8);
     EXPECT_EQ(tags(1)[1], 3);
-    EXPECT_FALSE(play_->slot[1][2]->getScaleX() != 0);
+    EXPECT_FALSE(in().slot[1][2]->getScaleX() != 0);
     EXPECT_EQ(tags(1)[2], 2) << "the upper brick keeps its tag until a landing scan";
     EXPECT_EQ(savedColumn(1), pad({3, 3}));
-    EXPECT_EQ(play_->comboBadge[1][1]->getScaleX(), 0) << "no badge for the first merge";
-    EXPECT_EQ(play_->comboCount[1], 1);
-    EXPECT_EQ(play_->mergeRow[1], 1);
+    EXPECT_EQ(in().comboBadge[1][1]->getScaleX(), 0) << "no badge for the first merge";
+    EXPECT_EQ(in().comboCount[1], 1);
+    EXPECT_EQ(in().mergeRow[1], 1);
     // 8 on 8: a 16, worth 16, with the badge "x1" rising over it.
     wait(0.6);
     EXPECT_EQ(SCORE, 8 + 16);
     EXPECT_EQ(savedColumn(1), pad({4}));
-    EXPECT_EQ(play_->slot[1][0]->getTexture(), "big_bricks_4.png");
-    EXPECT_EQ(play_->comboLabel[1][0]->getString(), "x1");
-    auto* badge = play_->comboBadge[1][0];
-    const float badgeStart = play_->slotPos[1][0].y + 60 * design::sy();
+    EXPECT_EQ(in().slot[1][0]->getTexture(), "big_bricks_4.png");
+    EXPECT_EQ(in().comboLabel[1][0]->getString(), "x1");
+    auto* badge = in().comboBadge[1][0];
+    const float badgeStart = in().slotPos[1][0].y + 60 * design::sy();
     EXPECT_EQ(badge->getScaleX(), design::sx());
     EXPECT_GT(badge->getPositionY(), badgeStart);
     wait(1.2);
@@ -59,9 +59,9 @@ TEST_F(MergeCascade, ColumnStaysBusyUntil0_1SecondsAfterTheLastStep) {
     dropBrick(0, 2);
     // Two merges: busy for 0.6 x 3 + 0.1 s.
     wait(1.88);
-    EXPECT_TRUE(play_->boardBusy[0]);
+    EXPECT_TRUE(in().boardBusy[0]);
     wait(0.05);
-    EXPECT_FALSE(play_->boardBusy[0]);
+    EXPECT_FALSE(in().boardBusy[0]);
 }
 
 TEST_F(MergeCascade, StopsAtTheFirstUnequalPair) {
@@ -73,14 +73,14 @@ TEST_F(MergeCascade, StopsAtTheFirstUnequalPair) {
     wait(1.5);
     EXPECT_EQ(savedColumn(3), pad({3, 6, 5, 2, 5}));
     EXPECT_EQ(SCORE, 32);
-    EXPECT_FALSE(play_->boardBusy[3]);
+    EXPECT_FALSE(in().boardBusy[3]);
 }
 
 TEST_F(MergeCascade, EqualBricksBelowTheFirstUnequalPairStay) {
     setColumn(3, {4, 3, 7});
     start();
     // The sanitation pass would have kept them apart; an equal pair below is made by hand.
-    play_->slot[3][0]->setTag(3);
+    in().slot[3][0]->setTag(3);
     setCard(3, 0, 3);
     dropBrick(3, 7);
     wait(2);
@@ -92,7 +92,7 @@ TEST_F(MergeCascade, Merging1024sClearsThe2048AndFliesIt) {
     start();
     dropBrick(2, 10);
     effects();
-    auto* flyer = play_->flying2048;
+    auto* flyer = in().flying2048;
     wait(0.63);
     // The merge scores 2048 and so does the clearance.
     EXPECT_EQ(SCORE, 4096);
@@ -101,9 +101,9 @@ TEST_F(MergeCascade, Merging1024sClearsThe2048AndFliesIt) {
     EXPECT_EQ(shown(2)[1], false);
     EXPECT_EQ(savedColumn(2), pad({}));
     EXPECT_EQ(store()->getIntegerForKey("globle2048Count"), 1);
-    EXPECT_EQ(play_->counterLabel->getString(), "x1");
-    EXPECT_EQ(play_->counterBox->getScaleX(), 0) << "the box shows up when the flight lands";
-    EXPECT_EQ(flyer->getPosition(), play_->slotPos[2][0]);
+    EXPECT_EQ(in().counterLabel->getString(), "x1");
+    EXPECT_EQ(in().counterBox->getScaleX(), 0) << "the box shows up when the flight lands";
+    EXPECT_EQ(flyer->getPosition(), in().slotPos[2][0]);
     EXPECT_EQ(flyer->getScaleX(), design::sx());
     EXPECT_EQ(count(effects(), "finish.mp3"), 0);
     wait(0.5);
@@ -113,13 +113,13 @@ TEST_F(MergeCascade, Merging1024sClearsThe2048AndFliesIt) {
     wait(0.5);
     EXPECT_FLOAT_EQ(flyer->getScaleX(), 2 * design::sx());
     wait(1.5);
-    EXPECT_EQ(flyer->getPosition(), play_->counterBox->getPosition());
-    EXPECT_EQ(play_->counterBox->getScaleX(), 0);
+    EXPECT_EQ(flyer->getPosition(), in().counterBox->getPosition());
+    EXPECT_EQ(in().counterBox->getScaleX(), 0);
     wait(0.55);
     EXPECT_EQ(flyer->getScaleX(), 0);
-    EXPECT_EQ(play_->counterBox->getScaleX(), design::sx());
-    EXPECT_EQ(play_->counterLabel->getString(), "x1");
-    EXPECT_FALSE(play_->boardBusy[2]);
+    EXPECT_EQ(in().counterBox->getScaleX(), design::sx());
+    EXPECT_EQ(in().counterLabel->getString(), "x1");
+    EXPECT_FALSE(in().boardBusy[2]);
 }
 
 TEST_F(MergeCascade, A2048LaterInTheCascadeShowsItsBadgeAndEndsIt) {
@@ -131,11 +131,11 @@ TEST_F(MergeCascade, A2048LaterInTheCascadeShowsItsBadgeAndEndsIt) {
     wait(0.6);   // 1024 + 1024 -> cleared
     EXPECT_EQ(SCORE, 512 + 1024 + 2048 + 2048);
     EXPECT_EQ(savedColumn(0), pad({}));
-    EXPECT_EQ(play_->comboLabel[0][0]->getString(), "x2");
-    EXPECT_EQ(play_->comboBadge[0][0]->getScaleX(), design::sx());
-    EXPECT_EQ(play_->slot[0][0]->getNumberOfRunningActions(), 1) << "only the vanishing delay, no landing jump";
+    EXPECT_EQ(in().comboLabel[0][0]->getString(), "x2");
+    EXPECT_EQ(in().comboBadge[0][0]->getScaleX(), design::sx());
+    EXPECT_EQ(in().slot[0][0]->getNumberOfRunningActions(), 1) << "only the vanishing delay, no landing jump";
     wait(0.8);
-    EXPECT_FALSE(play_->boardBusy[0]);
+    EXPECT_FALSE(in().boardBusy[0]);
     EXPECT_EQ(SCORE, 512 + 1024 + 2048 + 2048);
 }
 
@@ -146,8 +146,8 @@ TEST_F(MergeCascade, TwoColumnsCascadeAtOnce) {
     dropBrick(0, 4);
     wait(0.45);
     dropBrick(3, 6);
-    EXPECT_TRUE(play_->boardBusy[0]);
-    EXPECT_TRUE(play_->boardBusy[3]);
+    EXPECT_TRUE(in().boardBusy[0]);
+    EXPECT_TRUE(in().boardBusy[3]);
     wait(0.2);  // column 0's first step
     EXPECT_EQ(savedColumn(0), pad({5, 5}));
     EXPECT_EQ(savedColumn(3), pad({6, 6}));
@@ -178,8 +178,8 @@ TEST_F(MergeCascade, Two2048sInOneFlightEachGetTheirOwnBrick) {
         if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getTexture() == "big_bricks_11.png") ++flying;
     EXPECT_EQ(flying, 1) << "the extra brick is gone after its flight";
     EXPECT_EQ(count(effects(), "finish.mp3"), 2);
-    EXPECT_EQ(play_->counterLabel->getString(), "x2");
-    EXPECT_EQ(play_->counterBox->getScaleX(), design::sx());
+    EXPECT_EQ(in().counterLabel->getString(), "x2");
+    EXPECT_EQ(in().counterBox->getScaleX(), design::sx());
 }
 
 TEST_F(MergeCascade, RestoredPendingPairWasDroppedSoNoCascadeRuns) {

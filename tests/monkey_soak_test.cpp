@@ -20,6 +20,7 @@
 #include "screens/Theme.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "tests/PlayAreaAccess.h"
 #include "tests/soak/Invariants.h"
 #include "tests/soak/ScriptedInput.h"
 #include "tests/soak/SoakGame.h"
@@ -92,15 +93,15 @@ TEST_F(MonkeySoakTest, ChecksCatchPlantedFaults) {
         {"stage 0", [&](PlayArea*) { store()->setIntegerForKey("globleProgrssScore", 0); }, "globleProgrssScore is 0"},
         {"a shown brick the record does not hold",
          [](PlayArea* p) {
-             p->slot[1][0]->setScaleX(1);
-             p->slot[1][0]->setTag(3);
+             PlayAreaAccess(*p).slot[1][0]->setScaleX(1);
+             PlayAreaAccess(*p).slot[1][0]->setTag(3);
          },
          "slot (1,0) shows tag 3 at rest but its record holds 0"},
         {"an unmerged pair at rest",
          [&](PlayArea* p) {
              for (int r = 0; r < 2; ++r) {
-                 p->slot[2][r]->setScaleX(1);
-                 p->slot[2][r]->setTag(4);
+                 PlayAreaAccess(*p).slot[2][r]->setScaleX(1);
+                 PlayAreaAccess(*p).slot[2][r]->setTag(4);
                  store()->setIntegerForKey(GameRecord::cardKey(2, r), 4);
              }
          },
@@ -156,6 +157,76 @@ TEST_F(MonkeySoakTest, ScoreMayOnlyDropWithARecordReset) {
     store->setFloatForKey("globleScore", 200);
     input.frames(1);
     EXPECT_NE(broke.find("the score went down from 300 to 200"), std::string::npos) << broke;
+}
+
+// The checks that follow the game from frame to frame, and the file check,
+// catch what they exist for: each plant on a fresh game on the play screen,
+// then a few frames without input.
+TEST_F(MonkeySoakTest, FrameToFrameChecksCatchPlantedFaults) {
+    auto store = [] { return eng::SettingsStore::get(); };
+    struct Case {
+        const char* name;
+        std::function<void(PlayArea*, soak::ScriptedInput&)> plant;
+        int frames;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a brick appears with no drop (a merge that keeps its upper brick)",
+         [&](PlayArea* p, soak::ScriptedInput&) {
+             (void)p;
+             store()->setIntegerForKey(GameRecord::cardKey(3, 0), 5);
+             store()->flush();
+         },
+         3, "brick conservation: column 3 went from [0 0 0 0 0 0 0 0] to [5 0 0 0 0 0 0 0]"},
+        {"score from nothing",
+         [&](PlayArea* p, soak::ScriptedInput&) {
+             SCORE = 64;
+             PlayAreaAccess(*p).scoreLabel->setString("64");
+             store()->setFloatForKey("globleScore", 64);
+             store()->setFloatForKey("globleHighScore", 64);
+             store()->flush();
+         },
+         3, "the score rose from 0 to 64, but what was merged and cleared is worth 0"},
+        {"the best score goes down",
+         [&](PlayArea*, soak::ScriptedInput& input) {
+             store()->setFloatForKey("globleHighScore", 100);
+             store()->flush();
+             input.frames(1);
+             store()->setFloatForKey("globleHighScore", 50);
+             store()->flush();
+         },
+         1, "the best score went down from 100 to 50"},
+        {"a write that never reaches the file",
+         [&](PlayArea*, soak::ScriptedInput&) { store()->setIntegerForKey("flgInfo", 1); }, 1,
+         "record key flgInfo is 1 in memory but 0 in the file"},
+        {"a hammer label that disagrees with the record",
+         [](PlayArea* p, soak::ScriptedInput&) { PlayAreaAccess(*p).hammerCountLabel->setString("9"); }, 200,
+         "the hammer label reads '9' for 2 hammers in the record"},
+        {"a column stuck busy", [](PlayArea* p, soak::ScriptedInput&) { PlayAreaAccess(*p).boardBusy[1] = true; }, 800,
+         "column 1 has been busy for 12.0 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(std::string("ledger-") + std::to_string(&c - cases) + ".sqlite");
+        soak::SoakGame game(7, path, MERGEFALL_DEFAULT_ASSETS);
+        soak::Invariants invariants(game.backend());
+        std::string broke;
+        soak::ScriptedInput input([&] {
+            broke = invariants.check();
+            return broke.empty();
+        });
+        invariants.watch(input, path, 1);
+        input.launch();
+        input.frames(100);
+        input.tap({384, 420});
+        input.frames(150);
+        ASSERT_EQ(broke, "");
+        eng::Scene* top = eng::Director::getInstance()->getRunningScene();
+        ASSERT_EQ(top->getName(), "PlayArea");
+        c.plant(dynamic_cast<PlayArea*>(top->getChildren().front()), input);
+        input.frames(static_cast<uint64_t>(c.frames));
+        EXPECT_NE(broke.find(c.expected), std::string::npos) << broke;
+    }
 }
 
 // The script a run leaves behind, fed to the headless runner with the same

@@ -49,14 +49,14 @@ protected:
 
     // Opens the popup and waits until its buttons have grown in.
     void openHammerOffer() {
-        tap(play_->hammerButton->getPosition());
-        ASSERT_EQ(play_->offerPopup, PlayArea::Popup::HammerOffer);
+        tap(in().hammerButton->getPosition());
+        ASSERT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
         wait(0.7);
     }
     void openGiftOffer() {
-        tap(play_->giftBox->getPosition());
+        tap(in().giftBox->getPosition());
         wait(0.5);
-        ASSERT_EQ(play_->offerPopup, PlayArea::Popup::GiftOffer);
+        ASSERT_EQ(in().offerPopup, PlayArea::Popup::GiftOffer);
         wait(0.7);
     }
     // The gift box's second offer while discards are used is a discard.
@@ -65,7 +65,7 @@ protected:
         tap(kNo);
         wait(0.3);
         openGiftOffer();
-        ASSERT_EQ(play_->giftKind, 0);
+        ASSERT_EQ(in().giftKind, 0);
     }
     // Prepares the record for the source, builds the screen and asks for the video.
     void askForVideo(Source s) {
@@ -79,7 +79,7 @@ protected:
             case Source::GiftHammer:
                 start();
                 openGiftOffer();
-                ASSERT_EQ(play_->giftKind, 1);
+                ASSERT_EQ(in().giftKind, 1);
                 tap(kYes);
                 break;
             case Source::GiftDiscard:
@@ -91,7 +91,7 @@ protected:
             case Source::DiscardButton:
                 setInt("globleflgAdsCnt", 2);
                 start();
-                tap(play_->discardButton->getPosition());
+                tap(in().discardButton->getPosition());
                 break;
         }
     }
@@ -104,8 +104,8 @@ protected:
         return false;
     }
     bool popupGone() const {
-        return play_->offerPopup == PlayArea::Popup::None && !play_->offerBgMenu && !play_->offerButtonsMenu &&
-               !play_->offerPopupImage;
+        return in().offerPopup == PlayArea::Popup::None && !in().offerBgMenu && !in().offerButtonsMenu &&
+               !in().offerPopupImage;
     }
 };
 
@@ -151,12 +151,12 @@ TEST_P(VideoOutcomes, PayOnlyForAVideoThatEarnedIt) {
     // Only the discard button's reward is heard.
     const bool unlock = k.rewarded && k.source == Source::DiscardButton;
     EXPECT_EQ(count(effects(), "unlock.mp3"), unlock ? 1 : 0);
-    EXPECT_EQ(play_->hammerCountLabel->getString(), std::to_string(hammers()));
-    EXPECT_EQ(play_->discardCounterLabel->getString(), std::to_string(discardsUsed()) + "/2");
-    EXPECT_FLOAT_EQ(play_->discardFill->getPercentage(), 50.0f * discardsUsed());
+    EXPECT_EQ(in().hammerCountLabel->getString(), std::to_string(hammers()));
+    EXPECT_EQ(in().discardCounterLabel->getString(), std::to_string(discardsUsed()) + "/2");
+    EXPECT_FLOAT_EQ(in().discardFill->getPercentage(), 50.0f * discardsUsed());
     const bool hammersLeft = hammers() > 0;
-    EXPECT_FLOAT_EQ(play_->hammerCountLabel->getScaleX(), hammersLeft ? 1 : 0);
-    EXPECT_FLOAT_EQ(play_->hammerVideoBadge->getScaleX(), hammersLeft ? 0 : 1);
+    EXPECT_FLOAT_EQ(in().hammerCountLabel->getScaleX(), hammersLeft ? 1 : 0);
+    EXPECT_FLOAT_EQ(in().hammerVideoBadge->getScaleX(), hammersLeft ? 0 : 1);
 
     // A later outcome of some other ad no longer pays.
     flgAds = 1;
@@ -264,38 +264,38 @@ TEST_F(OfferPopup, SwallowsEveryTouchButItsButtons) {
     EXPECT_TRUE(hasSprite("watch_video_pop_1.png"));
     effects();
     // The background, the current brick, the pause button, the gift box: nothing reacts.
-    for (eng::Vec2 p : {eng::Vec2{384, 100}, play_->currentBrick()->getPosition(), play_->pauseButton->getPosition(),
-                        play_->giftBox->getPosition(), play_->hammerButton->getPosition()})
+    for (eng::Vec2 p : {eng::Vec2{384, 100}, play_->currentBrick()->getPosition(), in().pauseButton->getPosition(),
+                        in().giftBox->getPosition(), in().hammerButton->getPosition()})
         tap(p);
     wait(0.6);
-    EXPECT_FALSE(play_->dragging);
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::HammerOffer);
+    EXPECT_FALSE(in().dragging);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
     EXPECT_EQ(director()->stack().size(), 1u);
-    EXPECT_EQ(play_->giftBox->getOpacity(), 255);
+    EXPECT_EQ(in().giftBox->getOpacity(), 255);
     EXPECT_TRUE(effects().empty());
 }
 
 TEST_F(OfferPopup, GrowsInWithAnOvershoot) {
     setInt("globleHammer", 0);
     start();
-    tap(play_->hammerButton->getPosition());
+    tap(in().hammerButton->getPosition());
     const float sx = design::sx(), stdY = design::stdScaleY();
-    EXPECT_FLOAT_EQ(play_->offerPopupImage->getScaleX(), 0);
-    EXPECT_EQ(play_->offerPopupImage->getPosition(), design::pos(384, 580));
+    EXPECT_FLOAT_EQ(in().offerPopupImage->getScaleX(), 0);
+    EXPECT_EQ(in().offerPopupImage->getPosition(), design::pos(384, 580));
     // Until the buttons start to grow, a tap where they will be hits only the background.
     tap(kNo);
-    EXPECT_EQ(play_->offerPopup, PlayArea::Popup::HammerOffer);
-    EXPECT_FLOAT_EQ(play_->offerButtonsMenu->getChildren().front()->getScaleX(), 0);
+    EXPECT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
+    EXPECT_FLOAT_EQ(in().offerButtonsMenu->getChildren().front()->getScaleX(), 0);
     frames(10);  // 0.2 s: 0.1 s delay, then 0.1 s up to 1.1
-    EXPECT_FLOAT_EQ(play_->offerPopupImage->getScaleX(), 1.1f * sx);
-    EXPECT_FLOAT_EQ(play_->offerPopupImage->getScaleY(), 1.1f * stdY);
+    EXPECT_FLOAT_EQ(in().offerPopupImage->getScaleX(), 1.1f * sx);
+    EXPECT_FLOAT_EQ(in().offerPopupImage->getScaleY(), 1.1f * stdY);
     wait(0.1);
-    EXPECT_FLOAT_EQ(play_->offerPopupImage->getScaleX(), sx);
-    EXPECT_FLOAT_EQ(play_->offerPopupImage->getScaleY(), stdY);
+    EXPECT_FLOAT_EQ(in().offerPopupImage->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(in().offerPopupImage->getScaleY(), stdY);
     wait(0.1);  // the buttons: 0.2 s delay, 0.2 s up to 1.1, 0.2 s back
-    for (eng::Node* button : play_->offerButtonsMenu->getChildren()) EXPECT_FLOAT_EQ(button->getScaleX(), 1.1f * sx);
+    for (eng::Node* button : in().offerButtonsMenu->getChildren()) EXPECT_FLOAT_EQ(button->getScaleX(), 1.1f * sx);
     wait(0.2);
-    for (eng::Node* button : play_->offerButtonsMenu->getChildren()) {
+    for (eng::Node* button : in().offerButtonsMenu->getChildren()) {
         EXPECT_FLOAT_EQ(button->getScaleX(), sx);
         EXPECT_FLOAT_EQ(button->getScaleY(), stdY);
     }
@@ -355,7 +355,7 @@ TEST_F(OfferPopup, YesWithNoVideoReadyClosesWithoutReward) {
     EXPECT_FALSE(play_->isScheduled("getReward"));
     wait(1.0);
     EXPECT_EQ(hammers(), 0);
-    EXPECT_FLOAT_EQ(play_->hammerVideoBadge->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(in().hammerVideoBadge->getScaleX(), 1);
 }
 
 TEST_F(OfferPopup, TheHammerOfferPaysAHammerWhateverTheGiftKind) {
@@ -363,15 +363,15 @@ TEST_F(OfferPopup, TheHammerOfferPaysAHammerWhateverTheGiftKind) {
     setInt("globleHammer", 0);
     setInt("globleflgAdsCnt", 2);
     start();
-    play_->giftKind = 0;
+    in().giftKind = 0;
     openHammerOffer();
     tap(kYes);
     Simulation::end(AdEnd::Watched);
     frames(2);
     EXPECT_EQ(hammers(), 1);
     EXPECT_EQ(discardsUsed(), 2);
-    EXPECT_FLOAT_EQ(play_->hammerCountLabel->getScaleX(), 1);
-    EXPECT_FLOAT_EQ(play_->hammerVideoBadge->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(in().hammerCountLabel->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(in().hammerVideoBadge->getScaleX(), 0);
 }
 
 struct PictureCase {
@@ -396,7 +396,7 @@ TEST_P(PopupPicture, FollowsTheThemeAndTheOffer) {
     else
         openGiftDiscardOffer();
     if (HasFatalFailure()) return;
-    EXPECT_EQ(play_->offerPopupImage->getTexture(), k.picture);
+    EXPECT_EQ(in().offerPopupImage->getTexture(), k.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -418,14 +418,14 @@ using DiscardButtonAfterVideo = RewardTest;
 TEST_F(DiscardButtonAfterVideo, AWatchedGiftDiscardEndsThePulse) {
     Simulation::setServing(Network::AdMob, true);
     askForVideo(Source::GiftDiscard);
-    ASSERT_GT(play_->discardButton->getNumberOfRunningActions(), 0);
+    ASSERT_GT(in().discardButton->getNumberOfRunningActions(), 0);
     Simulation::end(AdEnd::Watched);
     frames(2);
-    EXPECT_EQ(play_->discardCounterLabel->getString(), "1/2");
-    EXPECT_FLOAT_EQ(play_->discardFill->getPercentage(), 50);
-    EXPECT_EQ(play_->discardButton->getNumberOfRunningActions(), 0);
-    EXPECT_FLOAT_EQ(play_->discardButton->getScaleX(), design::sx());
-    EXPECT_FLOAT_EQ(play_->discardButton->getScaleY(), design::stdScaleY());
+    EXPECT_EQ(in().discardCounterLabel->getString(), "1/2");
+    EXPECT_FLOAT_EQ(in().discardFill->getPercentage(), 50);
+    EXPECT_EQ(in().discardButton->getNumberOfRunningActions(), 0);
+    EXPECT_FLOAT_EQ(in().discardButton->getScaleX(), design::sx());
+    EXPECT_FLOAT_EQ(in().discardButton->getScaleY(), design::stdScaleY());
 }
 
 struct ClosedGiftCase {
@@ -448,13 +448,13 @@ TEST_P(ClosedGiftVideo, PutsTheButtonsBackTheWayTheCountsSay) {
     tap(kYes);
     Simulation::end(AdEnd::Closed);
     frames(2);
-    EXPECT_EQ(play_->discardButton->getNumberOfRunningActions() > 0, k.pulses);
+    EXPECT_EQ(in().discardButton->getNumberOfRunningActions() > 0, k.pulses);
     if (!k.pulses) {
-        EXPECT_FLOAT_EQ(play_->discardButton->getScaleX(), design::sx());
-        EXPECT_FLOAT_EQ(play_->discardButton->getScaleY(), design::stdScaleY());
+        EXPECT_FLOAT_EQ(in().discardButton->getScaleX(), design::sx());
+        EXPECT_FLOAT_EQ(in().discardButton->getScaleY(), design::stdScaleY());
     }
-    EXPECT_FLOAT_EQ(play_->hammerCountLabel->getScaleX(), k.hammers > 0 ? 1 : 0);
-    EXPECT_FLOAT_EQ(play_->hammerVideoBadge->getScaleX(), k.hammers > 0 ? 0 : 1);
+    EXPECT_FLOAT_EQ(in().hammerCountLabel->getScaleX(), k.hammers > 0 ? 1 : 0);
+    EXPECT_FLOAT_EQ(in().hammerVideoBadge->getScaleX(), k.hammers > 0 ? 0 : 1);
     EXPECT_EQ(hammers(), k.hammers);
     EXPECT_EQ(discardsUsed(), k.discardsUsed);
 }
@@ -472,12 +472,12 @@ TEST_F(DiscardButtonAfterVideo, AClosedDiscardVideoRestartsThePulse) {
     Simulation::end(AdEnd::Closed);
     frames(2);
     EXPECT_EQ(discardsUsed(), 2);
-    ASSERT_GT(play_->discardButton->getNumberOfRunningActions(), 0);
-    const float caught = play_->discardButton->getScaleX();
+    ASSERT_GT(in().discardButton->getNumberOfRunningActions(), 0);
+    const float caught = in().discardButton->getScaleX();
     EXPECT_GT(caught, design::sx());
     // A fresh pulse begins with its 5 s rest; the old one would have shrunk back by now.
     wait(1.0);
-    EXPECT_FLOAT_EQ(play_->discardButton->getScaleX(), caught);
+    EXPECT_FLOAT_EQ(in().discardButton->getScaleX(), caught);
 }
 
 TEST_F(DiscardButtonAfterVideo, ARewardThenADismissStillCounts) {

@@ -29,7 +29,7 @@ protected:
     int level() const { return store()->getIntegerForKey("globleLvl"); }
     std::vector<std::string> popupTexts() const {
         std::vector<std::string> out;
-        for (eng::Label* l : {play_->levelTitle, play_->levelPraise, play_->levelReward})
+        for (eng::Label* l : {in().levelTitle, in().levelPraise, in().levelReward})
             if (l) out.push_back(l->getString());
         return out;
     }
@@ -55,10 +55,10 @@ TEST_F(ScoreLevel, ProgressOfTheCurrentStage) {
         SCORE = c.score;
         play_->scoreCommon();
         EXPECT_NEAR(progressScore, c.progress, 1e-3);
-        EXPECT_NEAR(play_->progressBar->getPercentage(), c.progress, 1e-3);
+        EXPECT_NEAR(in().progressBar->getPercentage(), c.progress, 1e-3);
         EXPECT_EQ(level(), 1);
         EXPECT_EQ(store()->getFloatForKey("globleScore"), c.score);
-        EXPECT_EQ(play_->scoreLabel->getString(), rules::scoreText(c.score));
+        EXPECT_EQ(in().scoreLabel->getString(), rules::scoreText(c.score));
     }
 }
 
@@ -73,9 +73,9 @@ TEST_F(ScoreLevel, StageEndsRaiseTheLevel) {
         EXPECT_EQ(flgProgress, i + 2);
         EXPECT_EQ(store()->getIntegerForKey("globleProgrssScore"), i + 2);
         EXPECT_EQ(level(), i + 2);
-        EXPECT_EQ(play_->levelLabel->getString(), "LEVEL " + std::to_string(i + 2));
-        EXPECT_EQ(play_->progressBar->getPercentage(), 0);
-        EXPECT_EQ(play_->progressBar->getSprite()->getTexture(), "progress_1.png");
+        EXPECT_EQ(in().levelLabel->getString(), "LEVEL " + std::to_string(i + 2));
+        EXPECT_EQ(in().progressBar->getPercentage(), 0);
+        EXPECT_EQ(in().progressBar->getSprite()->getTexture(), "progress_1.png");
         tapBackground();
     }
 }
@@ -88,7 +88,7 @@ TEST_F(ScoreLevel, OneLevelUpPerCall) {
     addScore(0);
     EXPECT_EQ(level(), 3);
     EXPECT_EQ(flgProgress, 3);
-    EXPECT_EQ(play_->progressBar->getPercentage(), 0);
+    EXPECT_EQ(in().progressBar->getPercentage(), 0);
     addScore(0);
     EXPECT_EQ(level(), 3);
     // (12000 - 11000) / 70
@@ -102,9 +102,9 @@ TEST_F(ScoreLevel, EvenLevelsRewardOddLevelsDoNot) {
     ASSERT_EQ(popupTexts().size(), 3u);
     EXPECT_EQ(popupTexts()[0], "LEVEL UP!");
     EXPECT_EQ(popupTexts()[2], "You Earend \n1 hammer.");
-    EXPECT_EQ(play_->levelTitle->getPosition(), design::pos(384, 720));
-    EXPECT_EQ(play_->levelPraise->getPosition(), design::pos(384, 620));
-    EXPECT_EQ(play_->levelPopupImage->getTexture(), "level_up_pop_1.png");
+    EXPECT_EQ(in().levelTitle->getPosition(), design::pos(384, 720));
+    EXPECT_EQ(in().levelPraise->getPosition(), design::pos(384, 620));
+    EXPECT_EQ(in().levelPopupImage->getTexture(), "level_up_pop_1.png");
     EXPECT_EQ(count(effects(), "level_complete.mp3"), 1);
     tapBackground();
     EXPECT_EQ(play_->popupName(), nullptr);
@@ -112,8 +112,8 @@ TEST_F(ScoreLevel, EvenLevelsRewardOddLevelsDoNot) {
     addScore(6000);
     EXPECT_STREQ(play_->popupName(), "levelUpNoReward");
     EXPECT_EQ(popupTexts().size(), 2u);
-    EXPECT_EQ(play_->levelTitle->getPosition(), design::pos(384, 700));
-    EXPECT_EQ(play_->levelPraise->getPosition(), design::pos(384, 550));
+    EXPECT_EQ(in().levelTitle->getPosition(), design::pos(384, 700));
+    EXPECT_EQ(in().levelPraise->getPosition(), design::pos(384, 550));
     const int hammers = store()->getIntegerForKey("globleHammer");
     tapBackground();
     wait(2);
@@ -125,7 +125,7 @@ TEST_F(ScoreLevel, PraiseIsOneOfThree) {
     std::set<std::string> seen;
     for (int i = 0; i < 40; ++i) {
         addScore(rules::stageStartScore(flgProgress + 1) - SCORE);
-        seen.insert(play_->levelPraise->getString());
+        seen.insert(in().levelPraise->getString());
         tapBackground();
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Keep Going... ", "Well done..", "You are great"}));
@@ -138,7 +138,7 @@ TEST_F(ScoreLevel, PopupBlocksTheBoardAndTheBackKeyUntilClosed) {
     // A touch on the current brick lands on the popup.
     down(play_->currentBrick()->getPosition());
     frames(1);
-    EXPECT_FALSE(play_->dragging);
+    EXPECT_FALSE(in().dragging);
     up(play_->currentBrick()->getPosition());
     frames(1);
     EXPECT_EQ(play_->popupName(), nullptr) << "a tap anywhere closes it";
@@ -182,31 +182,31 @@ TEST_F(ScoreLevel, RewardIsDecidedWhenThePopupCloses) {
         store()->flush();
         start();
         addScore(5000);
-        EXPECT_EQ(play_->levelReward->getString(), c.line);
+        EXPECT_EQ(in().levelReward->getString(), c.line);
         store()->setIntegerForKey("globleflgAdsCnt", c.usedAtClose);
         store()->flush();
         tapBackground();
         EXPECT_EQ(store()->getIntegerForKey("globleflgAdsCnt"), c.usedAfter);
         if (!c.hammersAdded) {
-            EXPECT_EQ(play_->discardCounterLabel->getString(), std::to_string(c.usedAfter) + "/2");
-            EXPECT_EQ(play_->discardFill->getPercentage(), 50.0f * c.usedAfter);
+            EXPECT_EQ(in().discardCounterLabel->getString(), std::to_string(c.usedAfter) + "/2");
+            EXPECT_EQ(in().discardFill->getPercentage(), 50.0f * c.usedAfter);
         }
         EXPECT_EQ(store()->getIntegerForKey("globleHammer"), c.hammersAdded);
         if (c.hammersAdded) {
             // The reward hammer flies from the middle of the screen to the button; the count changes on arrival.
-            EXPECT_EQ(play_->hammerCountLabel->getScaleX(), 0);
+            EXPECT_EQ(in().hammerCountLabel->getScaleX(), 0);
             wait(0.6);
-            const eng::Vec2 p = play_->rewardHammer->getPosition(), to = play_->hammerButton->getPosition();
+            const eng::Vec2 p = in().rewardHammer->getPosition(), to = in().hammerButton->getPosition();
             EXPECT_GT(p.x, to.x);
             EXPECT_LT(p.x, 384 * design::sx());
             EXPECT_GT(p.y, 512 * design::sy());
             EXPECT_LT(p.y, to.y);
-            EXPECT_EQ(play_->hammerCountLabel->getScaleX(), 0);
+            EXPECT_EQ(in().hammerCountLabel->getScaleX(), 0);
             wait(0.75);
-            EXPECT_EQ(play_->rewardHammer->getPosition(), design::pos(10000, 10000));
-            EXPECT_EQ(play_->hammerCountLabel->getScaleX(), 1);
-            EXPECT_EQ(play_->hammerVideoBadge->getScaleX(), 0);
-            EXPECT_EQ(play_->hammerCountLabel->getString(), "1");
+            EXPECT_EQ(in().rewardHammer->getPosition(), design::pos(10000, 10000));
+            EXPECT_EQ(in().hammerCountLabel->getScaleX(), 1);
+            EXPECT_EQ(in().hammerVideoBadge->getScaleX(), 0);
+            EXPECT_EQ(in().hammerCountLabel->getString(), "1");
         }
     }
 }
@@ -242,16 +242,16 @@ TEST_F(ScoreLevel, BestScoreOnlyWhenBeaten) {
     const uint64_t flushes = store()->flushCount();
     SCORE = 12000;
     play_->scoreCommon();
-    EXPECT_EQ(play_->bestScoreLabel->getString(), "12.00K");
+    EXPECT_EQ(in().bestScoreLabel->getString(), "12.00K");
     // Only the score itself was written.
     EXPECT_EQ(store()->flushCount(), flushes + 1);
     SCORE = 12001;
     play_->scoreCommon();
     EXPECT_EQ(store()->getFloatForKey("globleHighScore"), 12001);
-    EXPECT_EQ(play_->bestScoreLabel->getString(), "12.00K");
+    EXPECT_EQ(in().bestScoreLabel->getString(), "12.00K");
     SCORE = 12010;
     play_->scoreCommon();
-    EXPECT_EQ(play_->bestScoreLabel->getString(), "12.01K");
+    EXPECT_EQ(in().bestScoreLabel->getString(), "12.01K");
 }
 
 TEST_F(ScoreLevel, SecondLevelUpWaitsForTheFirstPopup) {
@@ -263,7 +263,7 @@ TEST_F(ScoreLevel, SecondLevelUpWaitsForTheFirstPopup) {
     addScore(6000);   // level 3 at once
     addScore(7000);   // level 4 at once
     EXPECT_EQ(level(), 4);
-    EXPECT_EQ(play_->levelLabel->getString(), "LEVEL 4");
+    EXPECT_EQ(in().levelLabel->getString(), "LEVEL 4");
     EXPECT_STREQ(play_->popupName(), "levelUp");
     auto menus = [&] {
         int n = 0;

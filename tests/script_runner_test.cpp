@@ -190,6 +190,25 @@ TEST_F(ScriptRunnerTest, ALevelUpAtTheLargestLevelDoesNotOverflow) {
     EXPECT_TRUE(contains(r.out, "\"globleProgrssScore\":2,")) << r.out;
 }
 
+// A picture cut short and a sound gone: one line each, naming the file, and
+// none of the decoder's own complaints that name no file.
+TEST_F(ScriptRunnerTest, EachBrokenOrMissingAssetIsNamedOnceOnALineOfItsOwn) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(MERGEFALL_DEFAULT_ASSETS, assets, fs::copy_options::recursive);
+    const fs::path arrow = assets / "arrow.png";
+    const std::string whole = readFile(arrow);
+    std::ofstream(arrow, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    fs::remove(assets / "tap button.mp3");
+    const RunResult r = runScript("launch\nwait 2\ntap 384 420\nwait 3\ntap 384 420\nscreenshot shot.png\ndump\n",
+                                  "--seed 7 --assets '" + assets.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.errLines();
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_TRUE(contains(r.err, "mergefall: asset " + arrow.string() + ": cut short")) << r.err;
+    EXPECT_TRUE(contains(r.err, "mergefall: asset " + (assets / "tap button.mp3").string() + ": missing")) << r.err;
+    EXPECT_FALSE(contains(r.err, "libpng")) << r.err;
+}
+
 TEST_F(ScriptRunnerTest, TheBackKeyOnThePlayScreenLeavesForTheMenuAtOnce) {
     const RunResult r = runScript("launch\nwait 2\ntap 384 420\nwait 2\ndump\nkey back\nframes 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -307,6 +326,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MissingScript", "--headless --script nowhere.txt", "", "cannot read script 'nowhere.txt'", 0},
         BadInput{"ScriptIsAFolder", "--headless --script tmp", "", "cannot read script 'tmp': it is a folder", 0},
         BadInput{"MissingAssets", kScript + " --assets no-such-folder", "dump\n", "--assets", 0},
+        // An empty folder would give a black window and exit 0.
+        BadInput{"AssetsWithoutTheFirstScreensPictures", kScript + " --assets tmp", "dump\n",
+                 "--assets: 'tmp' lacks the splash and menu pictures the game starts with: portrait-splash-screen.png "
+                 "missing",
+                 0},
         BadInput{"UnknownCommand", kScript, "launch\ndump\n\n# jumping\njump 3\ndump\n",
                  "script line 5: unknown command 'jump'", 1},
         BadInput{"NegativeFrames", kScript, "launch\nframes -1\n", "script line 2: frames:", 0},

@@ -27,14 +27,14 @@ TEST_P(WildCard, RaisesTheTopBrick) {
     giveCurrent(PlayArea::kTagWild);
     dropOn(1);
     EXPECT_EQ(count(effects(), "push.mp3"), 1);
-    EXPECT_FALSE(play_->dragging);
+    EXPECT_FALSE(in().dragging);
     wait(2.5);
     EXPECT_EQ(savedColumn(1), pad(c.settled));
     EXPECT_EQ(SCORE, c.score);
     EXPECT_EQ(store()->getIntegerForKey("globle2048Count"), c.made2048);
-    EXPECT_FALSE(play_->boardBusy[1]);
+    EXPECT_FALSE(in().boardBusy[1]);
     const std::vector<int> settled = pad(c.settled);
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(play_->slot[1][r]->getScaleX() != 0, settled[r] != 0) << r;
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(in().slot[1][r]->getScaleX() != 0, settled[r] != 0) << r;
 }
 
 const std::vector<int> kSevenBelow1024 = {1, 2, 3, 4, 5, 6, 7, 10};
@@ -56,14 +56,14 @@ TEST_F(SpecialBricks, WildCardIsTakenByAFullColumnThoughTheOutlineHides) {
     setColumn(2, {1, 2, 3, 4, 5, 6, 7, 3});
     start();
     giveCurrent(PlayArea::kTagWild);
-    hold(play_->slotPos[2][7]);
-    EXPECT_EQ(play_->targetColumn, 2);
-    EXPECT_FALSE(play_->dropOutline->isVisible());
-    up(fingerFor(play_->slotPos[2][7]));
+    hold(in().slotPos[2][7]);
+    EXPECT_EQ(in().targetColumn, 2);
+    EXPECT_FALSE(in().dropOutline->isVisible());
+    up(fingerFor(in().slotPos[2][7]));
     EXPECT_EQ(tags(2)[7], 4);
     EXPECT_EQ(card(2, 7), 4);
     // The full column stays open while its cascade runs.
-    EXPECT_FALSE(play_->boardBusy[2]);
+    EXPECT_FALSE(in().boardBusy[2]);
     EXPECT_TRUE(play_->isScheduled("cardCalculation2"));
 }
 
@@ -73,18 +73,18 @@ TEST_F(SpecialBricks, ABrickHeldOverAFullColumnDoesNotCutItsCascade) {
     setColumn(0, {4, 8, 5, 7, 6, 5, 4, 3});
     start();
     giveCurrent(PlayArea::kTagWild);
-    dragTo(play_->slotPos[0][7]);
+    dragTo(in().slotPos[0][7]);
     ASSERT_EQ(card(0, 7), 4);
     wait(0.9);
     // Held over the top slot from before the second merge until after the third.
-    const eng::Vec2 over = play_->slotPos[0][7];
+    const eng::Vec2 over = in().slotPos[0][7];
     down(play_->currentBrick()->getPosition());
     frames(1);
     move(fingerFor(over));
     bool targeted = false;
     for (int i = 0; i < 66; ++i) {
         frames(1);
-        targeted = targeted || (play_->targetColumn == 0 && play_->dropOutline->isVisible());
+        targeted = targeted || (in().targetColumn == 0 && in().dropOutline->isVisible());
     }
     EXPECT_TRUE(targeted) << "the held brick never found the column";
     up(fingerFor(over));
@@ -100,11 +100,11 @@ TEST_F(SpecialBricks, WildCard2048ShowsTheCounterOnlyWhenTheFlightLands) {
     giveCurrent(PlayArea::kTagWild);
     dropOn(0);
     EXPECT_EQ(store()->getIntegerForKey("globle2048Count"), 1);
-    EXPECT_EQ(play_->counterLabel->getString(), "x0");
-    EXPECT_EQ(play_->counterBox->getScaleX(), 0);
+    EXPECT_EQ(in().counterLabel->getString(), "x0");
+    EXPECT_EQ(in().counterBox->getScaleX(), 0);
     wait(4.1);
-    EXPECT_EQ(play_->counterLabel->getString(), "x1");
-    EXPECT_EQ(play_->counterBox->getScaleX(), design::sx());
+    EXPECT_EQ(in().counterLabel->getString(), "x1");
+    EXPECT_EQ(in().counterBox->getScaleX(), design::sx());
 }
 
 TEST_F(SpecialBricks, BombClearsItsColumnFromTheTopDown) {
@@ -124,21 +124,21 @@ TEST_F(SpecialBricks, BombClearsItsColumnFromTheTopDown) {
         for (int v : c.below) sum += static_cast<float>(1 << v);
         EXPECT_EQ(SCORE, sum);
         EXPECT_EQ(savedColumn(3), pad({}));
-        EXPECT_FALSE(play_->boardBusy[3]);
+        EXPECT_FALSE(in().boardBusy[3]);
         EXPECT_FALSE(play_->isScheduled("cardCalculation3"));
-        EXPECT_EQ(play_->slot[3][k]->getTexture(), "big_bomb_bricks.png");
+        EXPECT_EQ(in().slot[3][k]->getTexture(), "big_bomb_bricks.png");
         // Rows 5 and up go at once, each row below 0.1 s after the one above it.
         frames(7);
         for (int r = 0; r <= k; ++r)
-            EXPECT_EQ(play_->slot[3][r]->getScaleX() == 0, r >= 5) << "row " << r << " after 0.12 s";
+            EXPECT_EQ(in().slot[3][r]->getScaleX() == 0, r >= 5) << "row " << r << " after 0.12 s";
         // Rows 4 and up have burst, each with its sound.
         const int burst = std::max(0, k - 3);
         EXPECT_EQ(count(effects(), "bomb.mp3"), burst);
         wait(0.6);
-        for (int r = 0; r <= k; ++r) EXPECT_EQ(play_->slot[3][r]->getScaleX(), 0) << r;
+        for (int r = 0; r <= k; ++r) EXPECT_EQ(in().slot[3][r]->getScaleX(), 0) << r;
         EXPECT_EQ(count(effects(), "bomb.mp3"), k + 1 - burst);
         // Tags below stay until landing scans clear them; the slots stay busy a little longer.
-        for (int r = 0; r < k; ++r) EXPECT_EQ(play_->slot[3][r]->getTag(), c.below[r]);
+        for (int r = 0; r < k; ++r) EXPECT_EQ(in().slot[3][r]->getTag(), c.below[r]);
         wait(0.6);
         giveCurrent(2);
         dropOn(3);
@@ -152,15 +152,15 @@ TEST_F(SpecialBricks, HammerBrickBecomesOneMoreHammer) {
     store()->flush();
     setColumn(1, {4, 6});
     start();
-    ASSERT_EQ(play_->hammerVideoBadge->getScaleX(), 1);
+    ASSERT_EQ(in().hammerVideoBadge->getScaleX(), 1);
     giveCurrent(PlayArea::kTagHammer);
     dropOn(1);
     EXPECT_EQ(effects(), std::vector<std::string>{"push.mp3"});
     EXPECT_EQ(store()->getIntegerForKey("globleHammer"), 1);
     EXPECT_EQ(card(1, 2), 0);
     EXPECT_EQ(SCORE, 0);
-    EXPECT_FALSE(play_->boardBusy[1]);
-    auto* landed = play_->slot[1][2];
+    EXPECT_FALSE(in().boardBusy[1]);
+    auto* landed = in().slot[1][2];
     EXPECT_EQ(landed->getTexture(), "big_hammer_bricks.png");
     EXPECT_EQ(landed->getScaleX(), design::sx());
     EXPECT_EQ(landed->getTag(), 0);
@@ -169,13 +169,13 @@ TEST_F(SpecialBricks, HammerBrickBecomesOneMoreHammer) {
     wait(0.1);
     EXPECT_EQ(landed->getScaleX(), 0);
     // The reward hammer is on its way to the button; the count changes on arrival.
-    EXPECT_NE(play_->rewardHammer->getPosition(), design::pos(10000, 10000));
-    EXPECT_EQ(play_->hammerVideoBadge->getScaleX(), 1);
+    EXPECT_NE(in().rewardHammer->getPosition(), design::pos(10000, 10000));
+    EXPECT_EQ(in().hammerVideoBadge->getScaleX(), 1);
     wait(0.5);
-    EXPECT_EQ(play_->rewardHammer->getPosition(), design::pos(10000, 10000));
-    EXPECT_EQ(play_->hammerCountLabel->getString(), "1");
-    EXPECT_EQ(play_->hammerCountLabel->getScaleX(), 1);
-    EXPECT_EQ(play_->hammerVideoBadge->getScaleX(), 0);
+    EXPECT_EQ(in().rewardHammer->getPosition(), design::pos(10000, 10000));
+    EXPECT_EQ(in().hammerCountLabel->getString(), "1");
+    EXPECT_EQ(in().hammerCountLabel->getScaleX(), 1);
+    EXPECT_EQ(in().hammerVideoBadge->getScaleX(), 0);
     EXPECT_EQ(tags(1), pad({4, 6}));
     EXPECT_EQ(savedColumn(1), pad({4, 6}));
 }

@@ -18,6 +18,9 @@ struct Output {
 struct Job {
     std::string what;  // file name or group, for error messages
     std::function<void(const Output&)> run;
+    // Painted once more at twice the design size. Frames of quick animations
+    // (shards, a swing) are soft by nature and keep the design size only.
+    bool dense = true;
 };
 
 using Jobs = std::vector<Job>;
@@ -31,5 +34,12 @@ void addButtonJobs(Jobs& jobs);
 void addPopupJobs(Jobs& jobs);
 void addMenuJobs(Jobs& jobs);
 void addParticleJobs(Jobs& jobs);
+// The web page's icons (any and maskable), drawn from the game's art.
+void addAppIconJobs(Jobs& jobs);
+
+// Folders inside the asset folder: the same pictures at twice the design
+// size, and the page's icons (no part of the game's assets).
+inline constexpr const char* kDenseFolder = "2x";
+inline constexpr const char* kIconFolder = "icons";
 
 }  // namespace art

@@ -14,18 +14,25 @@ namespace art {
 
 namespace {
 
-// Brick pictures are 172 x 82 pixels: 172 x 62 on screen, in a 180 x 66 slot.
+// Brick pictures are 172 x 82 design pixels: 172 x 62 design units in a
+// 180 x 66 slot, which the game area shows 172 x 82 in 180 x 87. They fill
+// their slot the way they fill it on the grid: the body is as tall as 57 of
+// the 62 units.
 constexpr int kBrickW = 172, kBrickH = 82;
-constexpr double kBodyX = 2, kBodyY = 1, kBodyW = 168, kBodyH = 57;
+constexpr double kBodyX = 2, kBodyY = 1, kBodyW = 168, kBodyH = 57 * kAreaStretch;
+// Decorations were placed in the 62 units of the grid; their heights convert.
+constexpr double kV = kAreaStretch;
+
+Canvas brickCanvas() { return Canvas::stretched(kBrickW, kBrickH, Canvas::Fill::Full); }
 
 void brickPicture(const Output& out, int n) {
-    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    Canvas c = brickCanvas();
     paintBrick(c.cr(), kBodyX, kBodyY, kBodyW, kBodyH, n);
     c.save(out.file("big_bricks_" + std::to_string(n) + ".png"));
 }
 
 void wildCard(const Output& out) {
-    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    Canvas c = brickCanvas();
     cairo_t* cr = c.cr();
     brickBody(cr, kBodyX, kBodyY, kBodyW, kBodyH, hex(0x8B5CF6));
     const double fh = kBodyH * 0.90;
@@ -59,7 +66,7 @@ void wildCard(const Output& out) {
 }
 
 void bombBrick(const Output& out) {
-    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    Canvas c = brickCanvas();
     cairo_t* cr = c.cr();
     brickBody(cr, kBodyX, kBodyY, kBodyW, kBodyH, hex(0xC9D2DE));
     const double fh = kBodyH * 0.90;
@@ -98,7 +105,7 @@ void bombBrick(const Output& out) {
 }
 
 void hammerBrick(const Output& out) {
-    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    Canvas c = brickCanvas();
     cairo_t* cr = c.cr();
     brickBody(cr, kBodyX, kBodyY, kBodyW, kBodyH, hex(0x4F6A8C));
     const double fh = kBodyH * 0.90;
@@ -108,7 +115,7 @@ void hammerBrick(const Output& out) {
         roundedRect(cr, kBodyX, kBodyY, kBodyW, fh, kBodyH * 0.24);
         cairo_clip(cr);
         // Faint rivets in the corners make it read as a metal tool block.
-        for (auto [x, y] : {std::pair{14.0, 12.0}, {158.0, 12.0}, {14.0, 40.0}, {158.0, 40.0}}) {
+        for (auto [x, y] : {std::pair{14.0, 12.0 * kV}, {158.0, 12.0 * kV}, {14.0, 40.0 * kV}, {158.0, 40.0 * kV}}) {
             cairo_new_path(cr);
             circle(cr, x, y, 3.2);
             setRadial(cr, x - 1, y - 1, 0, 3.5, hex(0xE6EEF7), hex(0x7A8CA6));
@@ -116,8 +123,8 @@ void hammerBrick(const Output& out) {
         }
     }
     shadowOf(
-        cr, [&](cairo_t* k) { paintHammer(k, 108, 52, 62, -1.05); }, 3, 0, 3, kBlack, 0.45);
-    paintHammer(cr, 108, 52, 62, -1.05);
+        cr, [&](cairo_t* k) { paintHammer(k, 108, 52 * kV, 62, -1.05); }, 3, 0, 3, kBlack, 0.45);
+    paintHammer(cr, 108, 52 * kV, 62, -1.05);
     c.save(out.file("big_hammer_bricks.png"));
 }
 
@@ -125,7 +132,7 @@ void hammerBrick(const Output& out) {
 // picture serves every theme: the white line stands out on the dark boards,
 // the dark rim on the light one, and the veil marks the slot on both.
 void outline(const Output& out) {
-    Canvas c = Canvas::stretched(kBrickW, kBrickH);
+    Canvas c = brickCanvas();
     cairo_t* cr = c.cr();
     const double r = kBodyH * 0.24;
     cairo_new_path(cr);
@@ -243,7 +250,7 @@ void addBrickJobs(Jobs& jobs) {
     for (int n = 1; n <= 11; ++n) {
         jobs.push_back({"big_bricks_" + std::to_string(n) + ".png", [n](const Output& o) { brickPicture(o, n); }});
         jobs.push_back({"small_box_" + std::to_string(n) + ".png", [n](const Output& o) { smallBox(o, n); }});
-        jobs.push_back({"effect_" + std::to_string(n) + "_*.png", [n](const Output& o) { crushEffect(o, n); }});
+        jobs.push_back({"effect_" + std::to_string(n) + "_*.png", [n](const Output& o) { crushEffect(o, n); }, false});
     }
     jobs.push_back({"big_wild_card.png", wildCard});
     jobs.push_back({"big_bomb_bricks.png", bombBrick});

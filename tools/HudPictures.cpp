@@ -95,7 +95,7 @@ void progressFrame(const Output& out, int t) {
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     // A star at the left of the label band.
-    const double by = (66 - 25) * kSqueeze;
+    const double by = c.row(66 - 25);
     cairo_new_path(cr);
     roundStar(cr, 22, by + 0.5, 8.5, 3.9);
     setVertical(cr, by - 9, by + 9, hex(0xFFE680), hex(0xF2A516));
@@ -133,13 +133,13 @@ void progressFill(const Output& out, int t) {
 // Hammer button: 80 x 120 pixels; the game puts the hammer icon at (35, 63)
 // and the count at (36, 15) (pixels from the bottom-left), so the round face
 // is centred on x 40 with the count badge under it.
-constexpr double kHammerFaceY = (120 - 66) * kSqueeze, kHammerFaceR = 36;
+constexpr double kHammerFaceRow = 120 - 66, kHammerFaceR = 36;
 
 void hammerButton(const Output& out) {
     Canvas c = Canvas::stretched(80, 120);
     cairo_t* cr = c.cr();
-    roundButtonBody(cr, 40, kHammerFaceY, kHammerFaceR, hex(0x3D8BFF));
-    const double by = (120 - 15) * kSqueeze;
+    roundButtonBody(cr, 40, c.row(kHammerFaceRow), kHammerFaceR, hex(0x3D8BFF));
+    const double by = c.row(120 - 15);
     softShadow(
         cr, [&](cairo_t* k) { pill(k, 18, by - 9.5, 36, 19); }, 1.5, 0, 1, kBlack, 0.4);
     cairo_new_path(cr);
@@ -175,7 +175,7 @@ void hammerGlow(const Output& out) {
     Canvas c = Canvas::stretched(120, 160);
     cairo_t* cr = c.cr();
     // Same centre as the button's face (both pictures share the position).
-    const double cy = c.h() / 2 - (120 * kSqueeze / 2 - kHammerFaceY);
+    const double cy = c.row(160 / 2 - (120 / 2 - kHammerFaceRow));
     ringGlow(
         cr, [&](cairo_t* k) { circle(k, 60, cy, kHammerFaceR + 5); }, hex(0xFFC93A));
     c.save(out.file("hammer_button_glow.png"));
@@ -212,13 +212,19 @@ void giftBox(const Output& out) {
 // (fill_0) is drawn on top of the other two, so its window stays see-through
 // and the fill colour (fill_1) shows rising inside it; fill_2 lies between
 // them, carries the "n/2" label at (115, 70) pixels and a dark pill behind it.
-constexpr double kDiscX = 5, kDiscY = 4, kDiscW = 100, kDiscH = 88, kDiscR = 24, kDiscRim = 7;
+// They fill their height (the label needs the room), so their heights were
+// given for the grid and convert by the stretch.
+constexpr double kDiscX = 5, kDiscY = 4 * kAreaStretch, kDiscW = 100, kDiscH = 88 * kAreaStretch, kDiscR = 24,
+                 kDiscRim = 7;
+
+Canvas discardCanvas(int w, int h) { return Canvas::stretched(w, h, Canvas::Fill::Full); }
 // The counter's pill, in the button picture's units: the label lies under the
 // button picture, so the glass leaves this spot open or the count reads grey.
-constexpr double kCountW = 66, kCountH = 26, kCountX = 55 - kCountW / 2, kCountY = 130 * kSqueeze / 2 + 22.8 - kCountH / 2;
+// The label sits 30 pixels below the pictures' shared centre.
+constexpr double kCountW = 66, kCountH = 26, kCountX = 55 - kCountW / 2, kCountRow = 130 / 2 + 30;
 
 void discardButton(const Output& out) {
-    Canvas c = Canvas::stretched(110, 130);
+    Canvas c = discardCanvas(110, 130);
     cairo_t* cr = c.cr();
     auto outer = [&](cairo_t* k) { roundedRect(k, kDiscX, kDiscY, kDiscW, kDiscH, kDiscR); };
     auto inner = [&](cairo_t* k) {
@@ -250,7 +256,7 @@ void discardButton(const Output& out) {
         Saved s(cr);
         cairo_new_path(cr);
         cairo_rectangle(cr, 0, 0, c.w(), c.h());
-        pill(cr, kCountX, kCountY, kCountW, kCountH);
+        pill(cr, kCountX, c.row(kCountRow) - kCountH / 2, kCountW, kCountH);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(cr);
         cairo_new_path(cr);
@@ -268,12 +274,12 @@ void discardButton(const Output& out) {
         setColour(cr, kWhite, 0.18);
         cairo_fill(cr);
     }
-    paintGlyph(cr, trashGlyph(55, 36, 36), kWhite, 0.6, 1.5, hex(0x101428));
+    paintGlyph(cr, trashGlyph(55, c.row(130 / 2 - 20), 36), kWhite, 0.6, 1.5, hex(0x101428));
     c.save(out.file("discard_video_button_fill_0.png"));
 }
 
 void discardFill(const Output& out) {
-    Canvas c = Canvas::stretched(110, 130);
+    Canvas c = discardCanvas(110, 130);
     cairo_t* cr = c.cr();
     const double x = kDiscX + kDiscRim - 1, y = kDiscY + kDiscRim - 1;
     const double w = kDiscW - 2 * kDiscRim + 2, h = kDiscH - 2 * kDiscRim - 1;
@@ -295,9 +301,9 @@ void discardFill(const Output& out) {
 }
 
 void discardOverlay(const Output& out) {
-    Canvas c = Canvas::stretched(230, 200);
+    Canvas c = discardCanvas(230, 200);
     cairo_t* cr = c.cr();
-    const double lx = 115, ly = (200 - 70) * kSqueeze;
+    const double lx = 115, ly = c.row(200 - 70);
     cairo_new_path(cr);
     pill(cr, lx - kCountW / 2, ly - kCountH / 2, kCountW, kCountH);
     setColour(cr, hex(0x10142C), 0.75);
@@ -306,9 +312,9 @@ void discardOverlay(const Output& out) {
 }
 
 void discardGlow(const Output& out) {
-    Canvas c = Canvas::stretched(150, 175);
+    Canvas c = discardCanvas(150, 175);
     cairo_t* cr = c.cr();
-    const double ox = (c.w() - 110) / 2, oy = (c.h() - 130 * kSqueeze) / 2;
+    const double ox = (c.w() - 110) / 2, oy = c.row((175 - 130) / 2.0);
     ringGlow(
         cr, [&](cairo_t* k) { roundedRect(k, ox + kDiscX - 4, oy + kDiscY - 4, kDiscW + 8, kDiscH + 8, kDiscR + 4); },
         hex(0xFFC93A));
@@ -398,7 +404,7 @@ void addHudJobs(Jobs& jobs) {
     jobs.push_back({"skip_bricks_glow.png", discardGlow});
     jobs.push_back({"arrow.png", arrow});
     jobs.push_back({"hand_indication.png", hand});
-    jobs.push_back({"hammer_use_*.png", hammerSwing});
+    jobs.push_back({"hammer_use_*.png", hammerSwing, false});
 }
 
 }  // namespace art

@@ -39,15 +39,16 @@ void titleFall(const Output& out) {
 }
 
 // The splash front is shown inside a layer squeezed to 0.76 and raised by
-// 113, so a picture row y (from the top) lands at screen y = 625 + (512 - y) * 0.76.
-// Painting with this transform uses plain screen units (y down from the top).
+// 113, so a picture row y (from the top) lands at design y = 625 + (512 - y) * 0.76,
+// which is screen row y + 13 of the game area. The positions below are
+// design rows from the top (as on the grid) and convert by the stretch.
 void splashFront(const Output& out) {
-    Canvas c = Canvas::plain(768, 1024);
+    Canvas c(768, 1024, kSqueeze, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
+    const double v = kAreaStretch;
     cairo_translate(cr, 0, -13);
-    cairo_scale(cr, 1, 1 / 0.76);
     // Visible screen rows 10..788 (screen y 1014 down to 236).
-    lightRays(cr, 384, 380, 420, 16, kWhite, 0.10, 0.2);
+    lightRays(cr, 384, 380 * v, 420, 16, kWhite, 0.10, 0.2);
     // Bricks falling onto the logo from above.
     const struct {
         double x, y, w, rot;
@@ -59,7 +60,7 @@ void splashFront(const Output& out) {
                    {560, 215, 100, -0.18, 2}};
     for (const auto& f : falling) {
         Saved s(cr);
-        cairo_translate(cr, f.x, f.y);
+        cairo_translate(cr, f.x, f.y * v);
         cairo_rotate(cr, f.rot);
         for (int k = 1; k <= 3; ++k) {
             cairo_new_path(cr);
@@ -69,13 +70,13 @@ void splashFront(const Output& out) {
         }
         paintBrick(cr, -f.w / 2, -f.w * 0.18, f.w, f.w * 0.36, f.n);
     }
-    paintTitleWord(cr, "MERGE", 384, 350, 128, 1);
-    paintTitleWord(cr, "FALL", 384, 470, 122, 6, 4);
+    paintTitleWord(cr, "MERGE", 384, 350 * v, 128, 1);
+    paintTitleWord(cr, "FALL", 384, 350 * v + 120, 122, 6, 4);
     // A neat stack underneath.
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 4; ++col) {
             const int n = 1 + (row * 4 + col * 3) % 10;
-            paintBrick(cr, 40 + col * 176, 700 - row * 62, 168, 58, n);
+            paintBrick(cr, 40 + col * 176, 700 * v - row * 80, 168, 74, n);
         }
     c.save(out.file("portrait_splash_screen.png"));
 }

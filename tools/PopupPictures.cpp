@@ -43,10 +43,10 @@ void inset(cairo_t* cr, double x, double y, double w, double h, double r, double
 // at (620, 820) on the top-right corner.
 void levelUpPopup(const Output& out, int t) {
     const Theme& th = theme(t);
-    Canvas c = Canvas::stretched(620, 580);
+    Canvas c = Canvas::stretched(620, 580, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
-    const double top = 590 + c.h() / 2;
-    auto Y = [&](double screenY) { return top - screenY; };
+    const double top = 590 + c.designH() / 2;
+    auto Y = [&](double designY) { return (top - designY) * c.stretch(); };
     const double px = 40, pw = 540, py = Y(798), ph = Y(384) - py;
     panelBody(cr, px, py, pw, ph, 36, th.popTop, th.popBottom, th.popEdge);
     lightRays(cr, c.w() / 2, Y(712), 300, 14, kWhite, 0.07);
@@ -75,7 +75,7 @@ void levelUpPopup(const Output& out, int t) {
 // lower band stays empty.
 void videoOffer(const Output& out, const std::string& name, int t, const std::string& text, bool hammer) {
     const Theme& th = theme(t);
-    Canvas c = Canvas::stretched(560, 520);
+    Canvas c = Canvas::stretched(560, 520, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
     const double px = 8, py = 6, pw = c.w() - 16, ph = c.h() - 14;
     panelBody(cr, px, py, pw, ph, 34, th.popTop, th.popBottom, th.popEdge);
@@ -156,7 +156,9 @@ void howToTile(cairo_t* cr, double x, double y, int kind) {
 
 void howToPlay(const Output& out) {
     const Theme& th = theme(1);
-    Canvas c = Canvas::stretched(640, 900);
+    // The panel fills its picture, as far as the game's close button on its
+    // corner; the rows share out the height.
+    Canvas c = Canvas::stretched(640, 900, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
     const double px = 8, py = 10, pw = c.w() - 16, ph = c.h() - 18;
     panelBody(cr, px, py, pw, ph, 40, th.popTop, th.popBottom, th.popEdge);
@@ -174,11 +176,11 @@ void howToPlay(const Output& out) {
         "Discard: drop the brick on the bin to throw it away.",
         "Specials: the star raises a top brick, the bomb clears a column.",
     };
-    const double y0 = 124, step = 91;
+    const double y0 = 124, step = (ph - y0 - 14) / 6;
     for (int i = 0; i < 6; ++i) {
         const double y = y0 + i * step;
         inset(cr, px + 22, y, pw - 44, step - 10, 20, 0.22);
-        howToTile(cr, px + 32, y + 2, i);
+        howToTile(cr, px + 32, y + (step - 10 - 78) / 2, i);
         TextStyle st = caption(23);
         const double tx = px + 164, tw = pw - 44 - 164 + 8;
         auto lines = wrapText(cr, rows[i], st.size, tw);
@@ -192,10 +194,10 @@ void howToPlay(const Output& out) {
 // (564, 640) and (374, 380).
 void themePanel(const Output& out) {
     const Theme& th = theme(1);
-    Canvas c = Canvas::stretched(700, 900);
+    Canvas c = Canvas::stretched(700, 900, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
-    const double top = 560 + c.h() / 2, left = 384 - c.w() / 2;
-    auto Y = [&](double screenY) { return top - screenY; };
+    const double top = 560 + c.designH() / 2, left = 384 - c.w() / 2;
+    auto Y = [&](double designY) { return (top - designY) * c.stretch(); };
     auto X = [&](double screenX) { return screenX - left; };
     const double px = 8, py = 8, pw = c.w() - 16, ph = c.h() - 16;
     panelBody(cr, px, py, pw, ph, 44, th.popTop, th.popBottom, th.popEdge);

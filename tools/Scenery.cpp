@@ -1,5 +1,7 @@
 #include "Scenery.h"
 
+#include "Canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -85,6 +87,13 @@ void bokeh(cairo_t* cr, unsigned seed, int count, double x, double y, double w, 
 }
 
 void blurredLayer(cairo_t* cr, int w, int h, int radius, double alpha, const std::function<void(cairo_t*)>& draw) {
+    // Sizes are the picture's own pixels, whatever its density.
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+        w = cairo_image_surface_get_width(target);
+        h = cairo_image_surface_get_height(target);
+    }
+    radius = std::max(1, static_cast<int>(std::lround(radius * density())));
     // Out of focus anyway, so the layer is painted and blurred at half size.
     const int hw = (w + 1) / 2, hh = (h + 1) / 2;
     cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, hw, hh);

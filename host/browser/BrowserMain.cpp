@@ -1,7 +1,9 @@
 // The game in a web page: the record in the browser's storage, the browser
-// backend and host, the launch, and a frame loop on the page's repaints.
-// main() runs once the page has loaded every asset (asset_preload.js) and
-// returns at once; the page keeps calling the loop.
+// backend and host, the simulated ad networks with the desktop's demo
+// advertisements, its exit prompt and its review card drawn over the game, the launch, and a
+// frame loop on the page's repaints. main() runs once the page has what the
+// splash screen needs (asset_preload.js) and returns at once; the page keeps
+// calling the loop.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -19,11 +21,16 @@
 #include "engine/backend/browser/BrowserBackend.h"
 #include "engine/backend/browser/BrowserInput.h"
 #include "engine/backend/browser/BrowserStoreBackend.h"
+#include "host/AdOverlay.h"
+#include "host/AdsServing.h"
+#include "host/ExitPrompt.h"
+#include "host/InputRouter.h"
+#include "host/OverlayDrawing.h"
+#include "host/ReviewCard.h"
 #include "host/browser/BrowserPageGlue.h"
 #include "host/browser/BrowserPlatform.h"
 #include "host/browser/FramePacer.h"
 #include "host/browser/PageSession.h"
-#include "plugins/Review.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRandom.h"
 #include "app/NativeEntry.h"
@@ -40,9 +47,38 @@ FramePacer& pacer() {
     return p;
 }
 
+// What the host shows over the game, as on the desktop.
+struct Overlays {
+    ExitPrompt prompt{&backend()};
+    AdOverlay ads{&backend()};
+    ReviewCard review{&backend()};
+    InputRouter router{&prompt, &ads, &review};
+    overlay::Canvas onTop;
+};
+
+Overlays& overlays() {
+    static Overlays o;
+    return o;
+}
+
+// The "ads" parameter of the address picks the networks that can serve,
+// as --ads does on the desktop.
+void adsFromPage() {
+    std::string list = "admob,unity";
+    if (char* raw = mf_page_param("ads")) {
+        list = raw;
+        std::free(raw);
+    }
+    std::string error;
+    if (!applyAdsServing(list, &error, "?ads")) {
+        std::fprintf(stderr, "mergefall: %s; playing with admob,unity\n", error.c_str());
+        applyAdsServing("admob,unity", &error);
+    }
+}
+
 // ?seed=N makes a visit repeatable, as --seed does for the runners.
 void seedFromPage() {
-    char* raw = mf_page_seed();
+    char* raw = mf_page_param("seed");
     if (!raw) return;
     const std::string text(raw);
     std::free(raw);
@@ -66,12 +102,24 @@ bool& sleeping() {
 void tick() {
     const int due = pacer().framesDue(emscripten_get_now());
     auto* director = eng::Director::getInstance();
+    Overlays& o = overlays();
     for (int i = 0; i < due; ++i) {
         // Only the last frame of a burst is drawn; the page shows one anyway.
-        backend().setDrawing(i == due - 1);
+        const bool last = i == due - 1;
+        o.ads.step(FramePacer::kFrameMs / 1000);
+        o.router.step();
+        if (last) {
+            o.onTop.clear();
+            o.ads.draw(o.onTop);
+            o.review.draw(o.onTop);
+            o.prompt.draw(o.onTop);
+        }
+        backend().setDrawing(last);
         director->mainLoop();
     }
-    const uint64_t idle = director->idleFrames();
+    if (o.prompt.consumeQuit()) mf_leave_page();
+    // What the host shows over the game (an ad's countdown) keeps the loop awake.
+    const uint64_t idle = o.router.overlayUp() ? 0 : director->idleFrames();
     if (idle >= 2) {
         const int frames = static_cast<int>(std::min<uint64_t>(idle, 60));
         pacer().sleepThrough(frames);
@@ -101,25 +149,50 @@ void wake() {
 
 }  // namespace
 
+// What the host shows over the game, for the page's scripts
+// (window.mergefall.overlay()). The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mf_overlay() {
+    static std::string text;
+    Overlays& o = overlays();
+    text = std::string("{\"exitPrompt\":") + (o.prompt.isOpen() ? "true" : "false") +
+           ",\"reviewCard\":" + (o.review.isOpen() ? "true" : "false") + ",\"ad\":";
+    const plugin::Presentation* ad = o.ads.active() ? plugin::Simulation::presenting() : nullptr;
+    if (!ad) {
+        text += "null";
+    } else {
+        text += std::string("{\"network\":\"") + plugin::networkName(ad->network) + "\",\"placement\":\"" +
+                ad->placement + "\",\"rewarded\":" + (ad->rewarded ? "true" : "false") +
+                ",\"closable\":" + (o.ads.closeButton() ? "true" : "false") + "}";
+    }
+    text += std::string(",\"banner\":") + (plugin::Simulation::bannerShown() ? "true" : "false") + "}";
+    return text.c_str();
+}
+
 int main() {
     seedFromPage();
     eng::SettingsStore::install(eng::BrowserStoreBackend::open());
 
     auto* director = eng::Director::getInstance();
     director->setBackend(&backend());
-    static BrowserPlatform host;
+    Overlays& o = overlays();
+    static BrowserPlatform host(&o.prompt);
     eng::Platform::setHost(&host);
     plugin::Simulation::reset();
-    plugin::Review::setShowObserver([] { mf_review_card(); });
+    adsFromPage();
+    o.ads.attach();
+    o.review.attach();
+    backend().setOverlay(&o.onTop.commands);
 
     // The page loads the game: the application object comes to be and launches.
     mergefall_app_init();
     eng::Application::getInstance()->applicationDidFinishLaunching();
     page_session::launched(director->frames());
 
-    eng::browser_input::install([](bool hidden) {
-        if (!hidden) pacer().restart();
-    });
+    eng::browser_input::install(
+        &backend(), [](const eng::InputEvent& in) { overlays().router.deliver(in); },
+        [](bool hidden) {
+            if (!hidden) pacer().restart();
+        });
     eng::browser_input::beforeInput(wake);
     emscripten_set_main_loop(tick, 0, 0);
     mf_page_ready();

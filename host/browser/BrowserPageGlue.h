@@ -1,12 +1,11 @@
 #pragma once
 // The functions of browser_host.js as C++ sees them: the page around the game.
 extern "C" {
-// The "seed" parameter of the page's address as a malloc'ed string, or null.
-char* mf_page_seed();
-// Shows the exit prompt over the game; yes leaves the page.
-void mf_exit_prompt();
-// Shows the review prompt's demo card over the game.
-void mf_review_card();
+// A parameter of the page's address ("seed", "ads") as a malloc'ed string, or null.
+char* mf_page_param(const char* name);
+// The exit prompt's yes: back past the game to the page before, or, on a
+// page opened on its own, a notice that the game rests until asked again.
+void mf_leave_page();
 // Opens an address in a new tab; 0 when the browser refused.
 int mf_open_url(const char* url);
 // The game is running: hides the loading text and offers window.mergefall.

@@ -1,5 +1,6 @@
 #include "host/browser/BrowserPlatform.h"
 
+#include "host/ExitPrompt.h"
 #include "host/browser/BrowserPageGlue.h"
 #include "plugins/CallLog.h"
 #include "shell/AppSettings.h"
@@ -8,7 +9,7 @@ bool BrowserPlatform::callStaticVoidMethod(const std::string& classPath, const s
                                            const std::string& signature) {
     if (classPath != AppActivityClassName || method != "popup1" || signature != "()V") return false;
     plugin::CallLog::record(plugin::Channel::Host, method);
-    mf_exit_prompt();
+    prompt_->open();
     return true;
 }
 

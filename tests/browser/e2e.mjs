@@ -1,16 +1,24 @@
 // Plays the web build in a real browser (Debian's chromium, driven by
-// playwright-core) the way a player on a phone would, and reads the game's
-// state through window.mergefall.dump(), the automation dump:
-//   the menu comes up; a tap on play opens the board; the current brick is
-//   dragged onto column 0 with touch and the next one with the mouse; Escape
-//   is the back key; the browser's back gesture on the menu opens the exit
-//   prompt; the rate button shows the review prompt's demo card, which Escape
-//   closes; a hidden page stops the game's clock; a reload finds the same
-//   board; a screenshot shows the board; the page starts again offline; a
-//   damaged saved record is moved aside and a fresh one started; the exit
-//   prompt's yes leaves the page.
+// playwright-core) the way players would, on a phone (390 x 844 CSS pixels,
+// DPR 3, touch) and on a desktop (1280 x 800, DPR 1, mouse), each a first
+// visit with a fresh profile, and reads the game's state through
+// window.mergefall.dump(), the automation dump. It checks:
+//   the game area fills the phone's width and at least 80 % of its height, and
+//   the play button is drawn as round as it is (width = height within 2 %);
+//   the first visit's bytes (from the server's log) and that no file is
+//   fetched twice; that the first frame comes once the splash's own files are
+//   in, before the rest, and the time from navigation to it (a figure for
+//   the benchmark table, which holds the target: the test does not time);
+//   play by touch and by mouse; Escape and Backspace as the back key; the back
+//   gesture and the in-game exit prompt; the rate button's review card, which
+//   Escape closes; the start-of-game interstitial, which
+//   can be closed after 3 s; a hammer earned through a simulated rewarded video
+//   watched to its end; a hidden page stops the game's clock; a reload and an
+//   offline reload find the same board; a damaged record is moved aside; the
+//   exit prompt's yes leaves the page.
+// The figures go to --results as JSON (scripts/bench.sh puts them in the README).
 //
-//   node e2e.mjs --url URL --screenshot FILE [--chromium PATH]
+//   node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]
 // Exit 0 = passed, 1 = failed (the reason on stderr).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -18,49 +26,55 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { launchPhone } from './phone.mjs';
 
-const usage = 'usage: node e2e.mjs --url URL --screenshot FILE [--chromium PATH]';
+const usage = 'usage: node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]';
 const options = { chromium: '/usr/bin/chromium' };
 for (let i = 2; i < process.argv.length; i += 2) {
   const flag = process.argv[i], value = process.argv[i + 1];
-  if (!['--url', '--screenshot', '--chromium'].includes(flag) || value === undefined) {
+  if (!['--url', '--screenshot', '--chromium', '--server-log', '--results'].includes(flag) || value === undefined) {
     console.error(`e2e: bad argument '${flag}'\n${usage}`);
     process.exit(2);
   }
-  options[flag.slice(2)] = value;
+  options[flag.slice(2).replace('-l', 'L')] = value;
 }
-if (!options.url || !options.screenshot) {
+if (!options.url || !options.screenshot || !options.serverLog) {
   console.error(usage);
   process.exit(2);
 }
+
+// What a first visit may cost.
+const kBudget = { phone: 3e6, desktop: 2e6 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 class Failure extends Error {}
 const check = (ok, message) => { if (!ok) throw new Failure(message); };
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mergefall-chromium-'));
-let context;
+const results = {};
+let context, page;
+const profiles = [];
 const pageErrors = [];
 const consoleLines = [];
 
 // What the dumps said since the start: a dump hands out sounds and host calls once.
-const seen = { host: [], sounds: [] };
-let page;
+const seen = { host: [], sounds: [], ads: [] };
 async function dump() {
   const d = JSON.parse(await page.evaluate(() => window.mergefall.dump()));
   seen.host.push(...d.host);
   seen.sounds.push(...d.sounds);
+  seen.ads.push(...d.ads);
   return d;
 }
+const overlay = async () => JSON.parse(await page.evaluate(() => window.mergefall.overlay()));
 async function until(what, test, timeoutMs = 15000) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
     last = await dump();
-    if (test(last)) return last;
+    if (await test(last)) return last;
     await sleep(100);
   }
   throw new Failure(`timed out waiting for ${what}; last state: scene ${last && last.scene}, ` +
-                    `play ${last && last.play && JSON.stringify({ tags: last.play.tags, hand: last.play.current })}`);
+                    `play ${last && last.play && JSON.stringify({ tags: last.play.tags, popup: last.play.popup })}, ` +
+                    `overlay ${await page.evaluate(() => window.mergefall.overlay()).catch(() => '?')}`);
 }
 async function at(x, y) { return page.evaluate(([x, y]) => window.mergefall.designToClient(x, y), [x, y]); }
 
@@ -111,43 +125,184 @@ async function mouseDrag(from, to) {
   await page.mouse.up();
 }
 
+let touch = true;
 async function tap(x, y) {
   const p = await at(x, y);
-  await page.touchscreen.tap(p.x, p.y);
+  if (touch) {
+    await page.touchscreen.tap(p.x, p.y);
+  } else {
+    await page.mouse.click(p.x, p.y);
+  }
 }
 
 // Where the finger goes to put the brick in hand on column 0's first free slot:
 // slots are 66 units apart from y 215 up, and the brick rides 100 units above the finger.
 const onColumn0 = (d) => ({ x: 114, y: 215 + 66 * d.play.tags[0].indexOf(0) - 100 });
+// A slot counts when its brick is shown; a merged-away slot keeps its old tag.
+const visible = (p) => p.tags.map((col, c) => col.map((t, r) => (p.shown[c][r] ? t : 0)));
 
-async function run() {
-  context = await launchPhone(chromium, profile, options.chromium);
-  page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', (e) => pageErrors.push(e.message));
-  page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
+// The server's log: one line per request, "GET path status bytes encoding".
+const logLines = () => fs.readFileSync(options.serverLog, 'utf8').split('\n').filter(Boolean);
+async function quietLog(fromLine) {
+  // Loading is over when no request has come for a second.
+  let count = -1;
+  for (let i = 0; i < 60; i++) {
+    const now = logLines().length;
+    if (now === count) break;
+    count = now;
+    await sleep(1000);
+  }
+  return logLines().slice(fromLine).map((l) => {
+    const [method, file, status, bytes, encoding] = l.split(' ');
+    return { method, file, status: Number(status), bytes: Number(bytes), encoding };
+  });
+}
 
-  // --- the page ----------------------------------------------------------------
-  await page.goto(options.url);
-  let d = await openGame();
-  check(d.missingAssets.length === 0, `assets the game asked for are missing: ${d.missingAssets.join(', ')}`);
-  check(d.record.FirstTimeLaunch === true, 'a fresh browser profile did not start a first-launch record');
-  const layout = await page.evaluate(() => {
-    const r = document.getElementById('game').getBoundingClientRect();
+// The game area on the page and the play button as the canvas shows it: the
+// outer edge of its white rim (a circle) along the row and the column through
+// its centre, in canvas pixels. From the centre outwards come the white play
+// sign, the green face, then the rim: the rim is the first white run after green.
+async function measureLayout() {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('game');
+    const a = window.mergefall.gameArea();
+    const r = canvas.getBoundingClientRect();
+    const k = canvas.width / r.width;
+    const centre = window.mergefall.designToClient(384, 420);
+    const cx = Math.round((centre.x - r.left) * k), cy = Math.round((centre.y - r.top) * k);
+    const reach = Math.round(200 * a.width / 768 * k);  // the rim is about 112 design units out
+    const x0 = Math.max(0, cx - reach), y0 = Math.max(0, cy - reach);
+    const w = Math.min(canvas.width - x0, 2 * reach), h = Math.min(canvas.height - y0, 2 * reach);
+    const copy = document.createElement('canvas');
+    copy.width = w; copy.height = h;
+    copy.getContext('2d').drawImage(canvas, x0, y0, w, h, 0, 0, w, h);
+    const px = copy.getContext('2d').getImageData(0, 0, w, h).data;
+    const kind = (x, y) => {
+      const i = (y * w + x) * 4, R = px[i], G = px[i + 1], B = px[i + 2];
+      if (Math.min(R, G, B) >= 195 && Math.max(R, G, B) - Math.min(R, G, B) < 45) return 'white';
+      return G - Math.max(R, B) > 40 ? 'green' : 'other';
+    };
+    const edge = (dx, dy) => {
+      let x = cx - x0, y = cy - y0, sawGreen = false, inRim = false, last = null;
+      while (x >= 0 && y >= 0 && x < w && y < h) {
+        const k = kind(x, y);
+        if (k === 'green') sawGreen = true;
+        if (sawGreen && k === 'white') { inRim = true; last = [x, y]; }
+        if (inRim && k !== 'white') break;
+        x += dx; y += dy;
+      }
+      return last;
+    };
+    const left = edge(-1, 0), right = edge(1, 0), top = edge(0, -1), bottom = edge(0, 1);
+    const buttonW = left && right ? right[0] - left[0] + 1 : 0;
+    const buttonH = top && bottom ? bottom[1] - top[1] + 1 : 0;
     const s = document.scrollingElement;
-    return { x: r.left, y: r.top, w: r.width, h: r.height, vw: innerWidth, vh: innerHeight,
+    return { area: a, vw: innerWidth, vh: innerHeight, buttonW, buttonH,
+             canvasW: canvas.width, canvasH: canvas.height, dpr: devicePixelRatio,
              scrolls: s.scrollHeight > innerHeight || s.scrollWidth > innerWidth,
              touchAction: getComputedStyle(document.body).touchAction };
   });
-  check(Math.abs(layout.w / layout.h - 768 / 1024) < 0.01, `the game is not 768:1024 (${layout.w}x${layout.h})`);
-  check(Math.abs(layout.w - layout.vw) <= 1 || Math.abs(layout.h - layout.vh) <= 1,
-        `the game does not fill the viewport's width or height (${layout.w}x${layout.h} in ${layout.vw}x${layout.vh})`);
-  check(layout.x >= 0 && layout.y >= 0 && layout.x + layout.w <= layout.vw + 1 && layout.y + layout.h <= layout.vh + 1,
-        'the game sticks out of the viewport');
-  check(!layout.scrolls, 'the page scrolls');
-  check(layout.touchAction === 'none', `the page lets the browser pan and zoom (touch-action ${layout.touchAction})`);
+}
+
+// A first visit: the page comes up, the splash is drawn in time, the menu
+// fills the screen with a round play button, and the files came once each.
+async function firstVisit(name, device) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mergefall-chromium-${name}-`));
+  profiles.push(profile);
+  context = await launchPhone(chromium, profile, options.chromium, device);
+  page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (e) => pageErrors.push(`${name}: ${e.message}`));
+  page.on('console', (m) => consoleLines.push(`${name} ${m.type()}: ${m.text()}`));
+  touch = !!device.hasTouch;
+
+  const fromLine = logLines().length;
+  await page.goto(options.url);
+  await page.waitForFunction(() => window.mergefall !== undefined, null, { timeout: 30000 });
+  const early = await dump();
+  // When the first frame came, and which pictures had finished loading by then.
+  const firstFrame = await page.evaluate(async () => {
+    const mark = performance.getEntriesByName('mergefall-first-frame')[0];
+    const at = mark ? mark.startTime : -1;
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const pictures = performance.getEntriesByType('resource').filter((e) => /\/assets\/[12]x\//.test(e.name));
+    return { at, pictures: pictures.length, before: pictures.filter((e) => e.responseEnd <= at).map((e) => e.name) };
+  });
+  const splashMs = firstFrame.at;
+  let d = await openGame();
+  check(splashMs > 0, `${name}: no first frame was marked`);
+  check(early.scene === 'SplaceScreen' || early.time < 1.5, `${name}: the first frames were not the splash`);
+  check(d.missingAssets.length === 0, `${name}: assets the game asked for are missing: ${d.missingAssets.join(', ')}`);
+  check(d.record.FirstTimeLaunch === true, `${name}: a fresh browser profile did not start a first-launch record`);
+
+  // The menu's play button pulses; measure it at rest between pulses too.
+  let layout = await measureLayout();
+  for (let i = 0; i < 20 && Math.abs(layout.buttonW - layout.buttonH) > 0.02 * layout.buttonH; i++) {
+    await sleep(150);
+    layout = await measureLayout();
+  }
+  const a = layout.area;
+  const widthShare = a.width / layout.vw, heightShare = a.height / layout.vh;
+  check(a.x >= -0.5 && a.y >= -0.5 && a.x + a.width <= layout.vw + 0.5 && a.y + a.height <= layout.vh + 0.5,
+        `${name}: the game area sticks out of the viewport (${JSON.stringify(a)})`);
+  check(Math.abs(a.height / a.width - 1024 / 0.76 / 768) < 0.01,
+        `${name}: the game area is not the game's shape (${a.width} x ${a.height})`);
+  check(widthShare > 0.995 || heightShare > 0.995, `${name}: the game area fills neither the width nor the height`);
+  check(layout.buttonW > 20 && Math.abs(layout.buttonW - layout.buttonH) <= 0.02 * layout.buttonH,
+        `${name}: the play button is drawn ${layout.buttonW} x ${layout.buttonH} pixels, not round`);
+  check(layout.canvasW === Math.round(layout.vw * Math.min(layout.dpr, 3)),
+        `${name}: the canvas is ${layout.canvasW} pixels wide, not the device's pixels`);
+  check(!layout.scrolls, `${name}: the page scrolls`);
+  check(layout.touchAction === 'none', `${name}: the page lets the browser pan and zoom`);
+
+  // Loading is over: every file once, and the first visit within its budget.
+  const requests = await quietLog(fromLine);
+  const counts = {};
+  for (const r of requests) counts[r.file] = (counts[r.file] || 0) + 1;
+  const twice = Object.keys(counts).filter((f) => counts[f] > 1);
+  const bytes = requests.reduce((sum, r) => sum + r.bytes, 0);
+  check(requests.every((r) => r.status === 200), `${name}: requests failed: ` +
+        requests.filter((r) => r.status !== 200).map((r) => `${r.file} ${r.status}`).join(', '));
+  check(twice.length === 0, `${name}: fetched more than once: ${twice.join(', ')}`);
+  check(requests.some((r) => r.file.endsWith('.wasm') && r.encoding === 'gzip'), `${name}: the program came uncompressed`);
+  const dense = requests.some((r) => r.file.startsWith('/assets/2x/'));
+  const perUnit = a.width * Math.min(layout.dpr, 3) / 768;
+  check(dense === (perUnit >= 1.5), `${name}: ${dense ? '' : 'no '}dense pictures at ${perUnit.toFixed(2)} pixels per unit`);
+  check(bytes <= kBudget[name], `${name}: the first visit took ${bytes} bytes, more than ${kBudget[name]}`);
+  check(firstFrame.pictures > 100 && firstFrame.before.length < firstFrame.pictures / 2 &&
+        firstFrame.before.some((n) => n.includes('portrait_splash_screen')),
+        `${name}: the first frame waited for ${firstFrame.before.length} of ${firstFrame.pictures} pictures`);
+  results[name] = {
+    viewport: `${layout.vw}x${layout.vh}@${layout.dpr}`, bytes, requests: requests.length, splashMs: Math.round(splashMs),
+    widthShare: Number(widthShare.toFixed(3)), heightShare: Number(heightShare.toFixed(3)),
+    button: [layout.buttonW, layout.buttonH], densePictures: dense,
+  };
+  console.log(`e2e: ${name}: ${(bytes / 1048576).toFixed(2)} MB in ${requests.length} requests, splash at ` +
+              `${splashMs.toFixed(0)} ms, area ${(widthShare * 100).toFixed(0)} % x ${(heightShare * 100).toFixed(0)} %, ` +
+              `play button ${layout.buttonW} x ${layout.buttonH} px`);
+  return d;
+}
+
+// The start of a game brings an interstitial: it cannot be closed for 3 s.
+async function closeInterstitial() {
+  const shown = Date.now();
+  await until('the start-of-game interstitial', async () => (await overlay()).ad !== null, 8000);
+  let o = await overlay();
+  check(!o.ad.rewarded, `the start-of-game ad is a rewarded video (${JSON.stringify(o.ad)})`);
+  check(!o.ad.closable || Date.now() - shown >= 2900, 'the interstitial could be closed at once');
+  await until('the interstitial to become closable', async () => (await overlay()).ad.closable, 8000);
+  check(Date.now() - shown >= 2500, 'the interstitial became closable before 3 s');
+  await tap(628, 796);
+  await until('the interstitial to close', async () => (await overlay()).ad === null, 5000);
+}
+
+async function phone() {
+  let d = await firstVisit('phone', {
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
 
   // --- a game: one brick by touch, one by mouse ---------------------------------------
   await tap(384, 420);
+  await closeInterstitial();
   d = await waitBoardIdle('the board after play');
   check(d.play.tags.every((col) => col.every((t) => t === 0)), 'a fresh record did not give an empty board');
   const first = d.play.current;
@@ -160,8 +315,6 @@ async function run() {
   await mouseDrag(d.play.currentPos, onColumn0(d));
   d = await until('the mouse-dragged brick on column 0', (s) => s.play && JSON.stringify(s.play.tags[0]) !== before);
   d = await waitBoardIdle('the board after the second drop');
-  // A slot counts when its brick is shown; a merged-away slot keeps its old tag.
-  const visible = (p) => p.tags.map((col, c) => col.map((t, r) => (p.shown[c][r] ? t : 0)));
   const board = visible(d.play);
   const recorded = (r) => [0, 1, 2].map((row) => r[`globleCard_0_${row}`]);
   check(JSON.stringify(recorded(d.record)) === JSON.stringify(board[0].slice(0, 3)),
@@ -169,26 +322,48 @@ async function run() {
   const stored = await page.evaluate(() => localStorage.getItem('mergefall.record'));
   check(stored && stored.includes(`i ${board[0][0]} globleCard_0_0\n`),
         'the browser storage does not hold the dropped bricks');
+
+  // --- a hammer through a rewarded video watched to its end ------------------------------
+  const hammers = d.record.globleHammer;
+  await tap(180, 820);  // the gift box: its offer opens 0.5 s later
+  d = await until('the gift offer', (s) => s.play && s.play.popup === 'giftOffer', 5000);
+  check(d.play.giftKind === 1, `a fresh record's gift is not a hammer (kind ${d.play.giftKind})`);
+  await tap(264, 430);  // yes
+  await until('the rewarded video', async () => { const o = await overlay(); return o.ad && o.ad.rewarded; }, 5000);
+  const started = Date.now();
+  await sleep(2000);
+  check((await dump()).record.globleHammer === hammers, 'the video paid before its end');
+  d = await until('the reward', (s) => s.record.globleHammer === hammers + 1, 10000);
+  check(Date.now() - started >= 4500, 'the video paid before its 5 s');
+  check((await overlay()).ad === null, 'the video stayed on screen after it was watched');
+  check(d.play.labels.hammers === String(hammers + 1), `the hammer count shows ${d.play.labels.hammers}`);
+  check(seen.ads.includes('admob.show:rewarded'), `no rewarded video was asked for: ${seen.ads.join(', ')}`);
+  results.phone.hammerEarned = true;
   check(seen.sounds.length > 0, 'no sound effect was played');
 
-  // --- the back key and the back gesture --------------------------------------------
+  // --- the back keys, the back gesture and the in-game exit prompt ---------------------------
+  await page.keyboard.press('Backspace');
+  d = await until('the menu after Backspace', (s) => s.scene === 'MainScreen');
+  await tap(384, 420);
+  await closeInterstitial();
+  await waitBoardIdle('the board again');
   await page.keyboard.press('Escape');
   d = await until('the menu after Escape', (s) => s.scene === 'MainScreen');
   seen.host.length = 0;
   await page.evaluate(() => history.back());
-  await page.waitForSelector('#exit-prompt', { state: 'visible', timeout: 5000 });
-  await until('the exit prompt call', () => seen.host.includes('popup1'), 3000);
-  await page.click('#exit-prompt button.no');
-  await page.waitForSelector('#exit-prompt', { state: 'hidden', timeout: 5000 });
+  await until('the exit prompt', async () => (await overlay()).exitPrompt, 5000);
+  check(seen.host.includes('popup1'), 'the exit prompt was not asked for through the host');
+  await tap(499, 447);  // no
+  await until('the exit prompt to close', async () => !(await overlay()).exitPrompt, 5000);
   d = await dump();
   check(d.scene === 'MainScreen', `refusing the exit prompt left the menu (${d.scene})`);
 
   // --- the rate button shows the review prompt's demo card; Escape closes it --------------
   await tap(576, 210);
-  await page.waitForSelector('#review-card', { state: 'visible', timeout: 5000 });
-  await until('the review prompt call', () => seen.host.includes('review.show'), 3000);
+  await until('the review card', async () => (await overlay()).reviewCard, 5000);
+  check(seen.host.includes('review.show'), 'the review prompt was not asked for through the host');
   await page.keyboard.press('Escape');
-  await page.waitForSelector('#review-card', { state: 'hidden', timeout: 5000 });
+  await until('the review card to close', async () => !(await overlay()).reviewCard, 5000);
   d = await dump();
   check(d.scene === 'MainScreen', `closing the review card left the menu (${d.scene})`);
 
@@ -207,45 +382,42 @@ async function run() {
   check((await dump()).time > hiddenAt, 'the game did not go on when the page was shown again');
 
   // --- a reload finds the same board ----------------------------------------------------
-  await page.reload();
-  d = await openGame();
-  check(JSON.stringify(recorded(d.record)) === JSON.stringify(board[0].slice(0, 3)),
-        'after a reload the record lost the dropped bricks');
-  await tap(384, 420);
-  d = await waitBoardIdle('the board after the reload');
-  check(JSON.stringify(visible(d.play)) === JSON.stringify(board),
-        `after a reload the board is ${JSON.stringify(visible(d.play))}, was ${JSON.stringify(board)}`);
-
-  // --- a picture of it ------------------------------------------------------------------
-  await page.screenshot({ path: options.screenshot });
-  const colours = await page.evaluate(() => {
-    const src = document.getElementById('game');
-    const c = document.createElement('canvas');
-    c.width = 96; c.height = 128;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(src, 0, 0, c.width, c.height);
-    const px = ctx.getImageData(0, 0, c.width, c.height).data;
-    const set = new Set();
-    for (let i = 0; i < px.length; i += 4) set.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
-    return set.size;
-  });
-  check(colours >= 64, `the game's picture is nearly blank (${colours} colours)`);
-
-  // --- offline: the service worker's copy starts the game ---------------------------------
-  const cached = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    const names = await caches.keys();
-    let count = 0;
-    for (const n of names) count += (await (await caches.open(n)).keys()).length;
-    return count;
-  });
-  check(cached > 10, `the offline copy holds only ${cached} files`);
-  await context.setOffline(true);
+  const backToBoard = async (what) => {
+    await tap(384, 420);
+    await closeInterstitial();
+    const now = await waitBoardIdle(what);
+    check(JSON.stringify(visible(now.play)) === JSON.stringify(board),
+          `${what}: the board is ${JSON.stringify(visible(now.play))}, was ${JSON.stringify(board)}`);
+  };
   await page.reload();
   await openGame();
+  // A reload comes from the offline copy: how soon its splash is up is a figure too.
+  results.phone.splashReloadMs = Math.round(await page.evaluate(() => {
+    const mark = performance.getEntriesByName('mergefall-first-frame')[0];
+    return mark ? mark.startTime : -1;
+  }));
+  await backToBoard('after a reload');
+  await page.screenshot({ path: options.screenshot });
+
+  // --- offline: the service worker's copy starts the game and the board is back -----------
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    let count = 0;
+    for (const n of await caches.keys()) count += (await (await caches.open(n)).keys()).length;
+    return count;
+  });
+  check(cached > 150, `the offline copy holds only ${cached} files`);
+  await context.setOffline(true);
+  await page.reload();
+  d = await openGame();
+  check(d.missingAssets.length === 0, `offline, assets are missing: ${d.missingAssets.join(', ')}`);
+  await backToBoard('offline');
+  results.phone.offlineBoard = true;
   await context.setOffline(false);
 
   // --- a damaged record is moved aside ---------------------------------------------------
+  await page.keyboard.press('Escape');
+  await until('the menu', (s) => s.scene === 'MainScreen');
   await page.evaluate(() => localStorage.setItem('mergefall.record', 'mergefall record 1\nx nonsense\n'));
   await page.reload();
   d = await openGame();
@@ -256,19 +428,35 @@ async function run() {
   check(aside.length === 1, `the damaged record was not moved aside (items: ${aside.join(', ')})`);
   check(consoleLines.some((l) => l.includes('is damaged')), 'nothing on the console said the record was damaged');
 
-  check(pageErrors.length === 0, `the page threw: ${pageErrors.join('; ')}`);
-
   // --- leaving: the exit prompt's yes goes back past the game ------------------------------
   const gameUrl = page.url();
   await page.keyboard.press('Escape');
-  await page.waitForSelector('#exit-prompt', { state: 'visible', timeout: 5000 });
-  await page.click('#exit-prompt button.yes');
+  await until('the exit prompt', async () => (await overlay()).exitPrompt, 5000);
+  await tap(269, 447);  // yes
   await page.waitForURL((u) => u.href !== gameUrl, { timeout: 5000 });
+  await context.close();
+  context = null;
+}
+
+async function desktop() {
+  await firstVisit('desktop', { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false });
+  // The mouse maps onto the grid through the bars: a click on play starts a game.
+  await tap(384, 420);
+  await closeInterstitial();
+  const d = await waitBoardIdle('the board on the desktop');
+  await mouseDrag(d.play.currentPos, onColumn0(d));
+  await until('the mouse-dragged brick on column 0', (s) => s.play && s.play.tags[0][0] !== 0);
+  await page.screenshot({ path: options.screenshot.replace(/\.png$/, '-desktop.png') });
+  await context.close();
+  context = null;
 }
 
 let code = 0;
 try {
-  await run();
+  await phone();
+  await desktop();
+  check(pageErrors.length === 0, `the page threw: ${pageErrors.join('; ')}`);
+  if (options.results) fs.writeFileSync(options.results, JSON.stringify(results, null, 1) + '\n');
   console.log('e2e: PASS');
 } catch (e) {
   code = 1;
@@ -277,6 +465,6 @@ try {
   if (page) await page.screenshot({ path: options.screenshot }).catch(() => {});
 } finally {
   if (context) await context.close().catch(() => {});
-  fs.rmSync(profile, { recursive: true, force: true });
+  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
 }
 process.exit(code);

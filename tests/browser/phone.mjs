@@ -1,7 +1,8 @@
 // The browser the web build is played and measured in: Debian's chromium,
 // headless, with its background networking off (this machine's network is
-// closed), in a fresh profile, as a phone held upright.
-export function launchPhone(chromium, profile, executablePath) {
+// closed), in a fresh profile, as a phone held upright, or as the `device`
+// given (viewport, deviceScaleFactor, hasTouch, isMobile).
+export function launchPhone(chromium, profile, executablePath, device = {}) {
   return chromium.launchPersistentContext(profile, {
     executablePath,
     headless: true,
@@ -10,5 +11,6 @@ export function launchPhone(chromium, profile, executablePath) {
     viewport: { width: 412, height: 915 },
     deviceScaleFactor: 2,
     hasTouch: true,
+    ...device,
   });
 }

@@ -3,15 +3,23 @@
 // empty record with the damaged file moved aside. A write flushed after the
 // open is there when the file is opened again. The input is the file; a part
 // after a line "--wal--" is its write-ahead log.
+//
+// The same file is then opened on a disk in trouble (read-only, no free
+// inode, full; tests/FaultyVfs.h), where the fuzzer runs as root and a real
+// read-only file would not be: nothing the file held is lost, whether it is
+// played from as it is or found damaged and moved aside whole.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/SettingsStore.h"
+#include "engine/SqliteStoreBackend.h"
+#include "tests/FaultyVfs.h"
 
 namespace fs = std::filesystem;
 
@@ -40,18 +48,74 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void lay(const fs::path& file, const uint8_t* data, size_t size) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder(), ec)) fs::remove_all(e.path(), ec);
-    const fs::path file = folder() / "record.sqlite";
-
     static const std::string marker = "\n--wal--\n";
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const size_t split = bytes.find(marker);
     writeFile(file, data, split == std::string::npos ? size : split);
     if (split != std::string::npos)
         writeFile(file.string() + "-wal", data + split + marker.size(), size - split - marker.size());
+}
 
+bool anythingSetAside() {
+    for (const auto& e : fs::directory_iterator(folder()))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) return true;
+    return false;
+}
+
+// damaged: the open on a sound disk found the file damaged and set it aside.
+void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs::Fault fault, bool damaged) {
+    lay(file, data, size);
+    const std::string original = readFile(file);
+    const eng::SqliteStoreBackend::Peek before = eng::SqliteStoreBackend::peek(file.string());
+    {
+        FaultyVfs vfs;
+        vfs.set(fault);
+        auto store = eng::SettingsStore::openFile(file.string(), 0);
+        for (const auto& [key, v] : store->entries()) (void)store->getIntegerForKey(key);
+        store->setIntegerForKey("globleHammer", 7);
+        (void)store->flush();
+        // The trouble ends: the next flush may write the file again.
+        vfs.set(FaultyVfs::Fault::None);
+        store->setIntegerForKey("globleHammer", 8);
+        (void)store->flush();
+    }
+    bool setAside = false;
+    for (const auto& e : fs::directory_iterator(folder())) {
+        if (e.path().filename().string().find(".damaged-") == std::string::npos) continue;
+        if (e.path().filename().string().find("-wal") != std::string::npos ||
+            e.path().filename().string().find("-shm") != std::string::npos)
+            continue;
+        // Moved aside, then whole, and only what is damaged on a sound disk
+        // too: a disk in trouble is no reason to throw a record away.
+        if (readFile(e.path()) != original || !damaged) std::abort();
+        setAside = true;
+    }
+    if (setAside || before.status != eng::SqliteStoreBackend::OpenStatus::Ok) return;
+    // Played from as it is: every value it held is still there.
+    const eng::SqliteStoreBackend::Peek after = eng::SqliteStoreBackend::peek(file.string());
+    if (after.status != eng::SqliteStoreBackend::OpenStatus::Ok) std::abort();
+    for (const auto& [key, v] : before.values) {
+        if (key == "globleHammer") continue;
+        const auto it = after.values.find(key);
+        if (it == after.values.end()) std::abort();
+        if (it->second.type != v.type) std::abort();
+        if (!(it->second.value == v.value || (v.value != v.value && it->second.value != it->second.value)))
+            std::abort();
+    }
+}
+
+// Returns whether the file was found damaged and set aside.
+bool openAndWrite(const fs::path& file) {
     {
         auto store = eng::SettingsStore::openFile(file.string());
         for (const auto& [key, v] : store->entries()) {
@@ -64,5 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto again = eng::SettingsStore::openFile(file.string());
     if (again->getIntegerForKey("globleHammer") != 7) std::abort();
+    return anythingSetAside();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fs::path file = folder() / "record.sqlite";
+    lay(file, data, size);
+    const bool damaged = openAndWrite(file);
+    for (const FaultyVfs::Fault fault :
+         {FaultyVfs::Fault::ReadOnly, FaultyVfs::Fault::NoInodes, FaultyVfs::Fault::DiskFull})
+        inTrouble(file, data, size, fault, damaged);
     return 0;
 }

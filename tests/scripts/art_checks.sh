@@ -77,9 +77,11 @@ def contrast(a, b):
     la, lb = luminance(a), luminance(b)
     return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
-# A screenshot's pixel at a design point (768 x 1024, y up).
+# A screenshot's pixel at a design point (768 x 1024, y up). Screenshots are
+# the game area, which shows the grid stretched upwards (768 x 1347).
 def at(shot, x, y):
-    return shot[2](int(x), int(1023 - y))
+    w, h = shot[0], shot[1]
+    return shot[2](min(w - 1, int(x * w / 768)), min(h - 1, int((1024 - y) * h / 1024)))
 
 # --- the game, headless, in a chosen theme ----------------------------------------------
 SLOT_X = [114 + 180 * c for c in range(4)]

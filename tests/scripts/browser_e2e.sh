@@ -2,9 +2,13 @@
 # The browser game end to end: builds the web folder (scripts/build-web.sh)
 # from the assets next to the program, serves it on a free localhost port and
 # plays it in Debian's chromium through playwright-core (tests/browser/e2e.mjs:
-# menu, play, drags by touch and mouse, back key and back gesture, hidden page,
-# reload, screenshot, offline start, damaged record). The screenshot is left in
-# <build>/web/browser-e2e.png.
+# a phone and a desktop first visit with their bytes, files fetched once, time
+# to the splash, screen fill and round buttons; play by touch and mouse, the
+# interstitial, a hammer from a watched video, back keys, the exit prompt,
+# hidden page, reload, offline reload, damaged record). The screenshots are
+# left in <build>/web/browser-e2e.png and browser-e2e-desktop.png, the
+# measured figures in <build>/web/browser-figures.json (scripts/bench.sh
+# reads them).
 #
 #   bash browser_e2e.sh <path-to-mergefall> <source-dir>
 # Exit 0 = passed, 1 = failed, 77 = skipped (no emscripten, chromium or node,
@@ -69,7 +73,7 @@ if ! "$SRC/scripts/build-web.sh" --assets "$BUILD/assets" --out "$OUT" >"$WORK/b
 fi
 
 # --- a server of our own on a free port --------------------------------------------------
-"$SRC/scripts/serve-web.sh" --port 0 --site "$OUT/site" >"$WORK/serve.log" 2>&1 &
+"$SRC/scripts/serve-web.sh" --port 0 --site "$OUT/site" --log "$WORK/requests.log" >"$WORK/serve.log" 2>&1 &
 SERVER_PID=$!
 PORT=""
 for _ in $(seq 100); do
@@ -83,7 +87,8 @@ echo "serving on port $PORT"
 
 # --- play ------------------------------------------------------------------------------
 SHOT="$OUT/browser-e2e.png"
-node "$SRC/tests/browser/e2e.mjs" --url "http://127.0.0.1:$PORT/" --screenshot "$SHOT" --chromium "$CHROMIUM"
+node "$SRC/tests/browser/e2e.mjs" --url "http://127.0.0.1:$PORT/" --screenshot "$SHOT" --chromium "$CHROMIUM" \
+    --server-log "$WORK/requests.log" --results "$OUT/browser-figures.json"
 rc=$?
 echo "screenshot: $SHOT"
 [ "$rc" = 0 ] || fail "the browser test failed (exit $rc)"

@@ -101,6 +101,16 @@ start_game() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
 
+# After the exit prompt's yes: the game ends, and cleanly.
+await_exit() {  # which game
+    for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$GAME_PID" 2>/dev/null; then fail "$1 did not end on the exit prompt's yes"; fi
+    wait "$GAME_PID"
+    local rc=$?
+    GAME_PID=""
+    [ "$rc" = 0 ] || fail "$1 exited with $rc"
+}
+
 STORE="$WORK/store.sqlite"
 start_game
 echo "window $WID: ${WIDTH}x${HEIGHT} on $DISPLAY"
@@ -164,15 +174,9 @@ sleep 1.5
 key Escape     # menu -> exit prompt
 sleep 1
 click 269 447  # "Yes"
-for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not end on the exit prompt's yes"; fi
-wait "$GAME_PID"
-rc=$?
-GAME_PID=""
-[ "$rc" = 0 ] || fail "the game exited with $rc"
+await_exit "the game"
 
 # --- what the store kept ----------------------------------------------------------------------
-check_first_game() {
 bottom=$(recorded globleCard_0_0)
 second=$(recorded globleCard_0_1)
 score=$(recorded globleScore)
@@ -181,8 +185,6 @@ echo "column 0: row 0 = ${bottom:-none}, row 1 = ${second:-none}; score ${score:
 # A second brick would stand on the first, or have merged with it and scored.
 [ -z "$second" ] || [ "$second" = 0 ] || fail "a drag under the interstitial reached the board"
 [ -z "$score" ] || [ "$score" = 0 ] || fail "a drag under the interstitial reached the board (score $score)"
-}
-check_first_game
 
 # --- a game with the keys alone ---------------------------------------------------------------
 STORE="$WORK/keys.sqlite"
@@ -253,12 +255,7 @@ echo "fullscreen and back with F11 and Alt+Enter: $screen_size, $WINDOWED"
 key Escape; sleep 1.5          # play screen -> menu
 key Escape; sleep 1            # menu -> exit prompt (its ring starts on "No")
 key Right; key Return          # "Yes"
-for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the keyboard game did not end on the exit prompt's yes"
-wait "$GAME_PID"
-rc=$?
-GAME_PID=""
-[ "$rc" = 0 ] || fail "the keyboard game exited with $rc"
+await_exit "the keyboard game"
 
 col0=$(recorded globleCard_0_0)
 col2=$(recorded globleCard_2_0)

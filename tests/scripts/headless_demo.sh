@@ -36,7 +36,7 @@ awk '/^drop /{ n++; sub(":", "", $2); if ($2 != n) { print "drop " $2 " reported
 for shot in menu board gameover; do
     f="$WORK/a/$shot.png"
     if [ ! -s "$f" ]; then fail "no $shot.png"; continue; fi
-    [ "$(png_size "$f")" = 768x1024 ] || fail "$shot.png is $(png_size "$f"), not 768x1024"
+    [ "$(png_size "$f")" = 768x1347 ] || fail "$shot.png is $(png_size "$f"), not the game area's 768x1347"
     [ "$(stat -c %s "$f")" -gt 20000 ] || fail "$shot.png is nearly empty"
     grep -q "^screenshot $WORK/a/$shot.png$" "$WORK/a.log" || fail "$shot.png was not announced"
 done
@@ -68,6 +68,13 @@ if [ -x "$SRC/build/mergefall" ]; then
     [ "$(wc -l <"$WORK/p.log")" = 5 ] || fail "play.sh printed $(wc -l <"$WORK/p.log") lines, not 5: $(head -8 "$WORK/p.log")"
     head -1 "$WORK/p.log" | grep -q '^No display found: playing the demo headless' ||
         fail "play.sh began with: $(head -1 "$WORK/p.log")"
+    # A display that is named but cannot be opened (and no runtime folder, so
+    # the display libraries complain): still one line first, nothing of theirs.
+    env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY="$WORK/no-such-x-socket:0" bash "$SRC/play.sh" --seed 11 \
+        --demo-seconds 1 >"$WORK/p2.log" 2>&1 || fail "play.sh with a display it cannot open failed: $(tail -3 "$WORK/p2.log")"
+    [ "$(wc -l <"$WORK/p2.log")" = 2 ] || fail "play.sh printed $(wc -l <"$WORK/p2.log") lines, not 2: $(head -5 "$WORK/p2.log")"
+    head -1 "$WORK/p2.log" | grep -q '^No display can be opened (.*): playing the demo headless' ||
+        fail "play.sh began with: $(head -1 "$WORK/p2.log")"
 fi
 
 # --- bad input: a message and exit 2, no crash --------------------------------------------------

@@ -15,6 +15,8 @@
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "tests/soak/PlayLedger.h"
+#include "tests/soak/RecordFileCheck.h"
 #include "tests/soak/SceneStack.h"
 
 namespace soak {
@@ -40,6 +42,7 @@ Invariants::Invariants(eng::HeadlessBackend& backend, Limits limits) : backend_(
     GameRecord::setWriteObserver([this](const std::string& key) {
         if (key == "globleScore") {
             resetSeen_ = true;
+            ledgerReset_ = true;
             ++coverage_.recordResets;
         }
     });
@@ -47,11 +50,27 @@ Invariants::Invariants(eng::HeadlessBackend& backend, Limits limits) : backend_(
 
 Invariants::~Invariants() { GameRecord::setWriteObserver(nullptr); }
 
+void Invariants::watch(const ScriptedInput& input, const std::string& recordFile, uint64_t fileEvery) {
+    ledger_ = std::make_unique<PlayLedger>(input);
+    recordFile_ = recordFile;
+    fileEvery_ = fileEvery;
+}
+
+std::string Invariants::checkFileNow() { return recordFile_.empty() ? std::string() : checkRecordFile(recordFile_); }
+
 std::string Invariants::check() {
     if (std::string e = checkEngine(); !e.empty()) return e;
     if (std::string e = checkSceneStack(); !e.empty()) return e;
     if (std::string e = checkRecord(); !e.empty()) return e;
-    return checkPlayScreen();
+    if (std::string e = checkPlayScreen(); !e.empty()) return e;
+    ++checks_;
+    if (ledger_) {
+        const bool reset = ledgerReset_;
+        ledgerReset_ = false;
+        if (std::string e = ledger_->check(reset); !e.empty()) return e;
+    }
+    if (fileEvery_ > 0 && checks_ % fileEvery_ == 0) return checkFileNow();
+    return {};
 }
 
 std::string Invariants::checkEngine() {

@@ -24,10 +24,13 @@
 //        labels show the record;
 //      * a settled column (not reserved, no cascade step pending, every slot
 //        idle) has no two equal bricks on top of each other: the cascade merges
-//        every equal pair it makes, and the restore drops one it finds.
+//        every equal pair it makes, and the restore drops one it finds;
+//  - with watch(): the frame-to-frame books and liveness of PlayLedger.h, and
+//    the record file equal to the record in memory (RecordFileCheck.h).
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -58,9 +61,18 @@ struct Coverage {
     uint64_t adFrames = 0;
 };
 
+class ScriptedInput;
+class PlayLedger;
+
 class Invariants {
 public:
     explicit Invariants(eng::HeadlessBackend& backend, Limits limits = {});
+    // The checks that follow the game from frame to frame by what the input
+    // did (tests/soak/PlayLedger.h), and, with a record file, that the file
+    // equals the record in memory every fileEvery frames.
+    void watch(const ScriptedInput& input, const std::string& recordFile, uint64_t fileEvery = 600);
+    // The record file against memory now (empty when no file is watched).
+    std::string checkFileNow();
     ~Invariants();
     Invariants(const Invariants&) = delete;
     Invariants& operator=(const Invariants&) = delete;
@@ -79,6 +91,11 @@ private:
     Coverage coverage_;
     std::map<uint64_t, size_t> firstCount_;  // node count of each screen when first seen
     bool resetSeen_ = false;
+    bool ledgerReset_ = false;
+    std::unique_ptr<PlayLedger> ledger_;
+    std::string recordFile_;
+    uint64_t fileEvery_ = 600;
+    uint64_t checks_ = 0;
     bool haveScore_ = false;
     float lastScore_ = 0;
 };

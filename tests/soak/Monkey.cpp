@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "play/PlayArea.h"
+#include "tests/PlayAreaAccess.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
@@ -42,9 +43,9 @@ void collectTargets(const eng::Node* n, std::vector<eng::Vec2>& out) {
 }
 
 // The row a brick dropped on the column would take now.
-int landingRow(const PlayArea* play, int c) {
+int landingRow(PlayArea* play, int c) {
     for (int r = 0; r < indexLast; ++r) {
-        const eng::Sprite* s = play->slot[c][r];
+        const eng::Sprite* s = PlayAreaAccess(*play).slot[c][r];
         if (!play->isShown(s) || s->getTag() == 0) return r;
     }
     return indexLast - 1;
@@ -142,7 +143,7 @@ void Monkey::playStep(PlayArea* play) {
     if (r < 20) {
         dropOnColumn(play);
     } else if (r < 54) {
-        dragBrick(play, jitter(play->discardButton->getPosition(), 20));
+        dragBrick(play, jitter(PlayAreaAccess(*play).discardButton->getPosition(), 20));
     } else if (r < 56) {
         dragBrick(play, anywhere());
     } else if (r < 59) {
@@ -150,8 +151,8 @@ void Monkey::playStep(PlayArea* play) {
         // Both places are taken now: the screen may be gone once frames have run.
         const int c = roll(PlayArea::kColumns);
         const int top = std::max(0, landingRow(play, c) - 1);
-        const eng::Vec2 button = play->convertToWorldSpace(play->hammerButton->getPosition());
-        const eng::Vec2 brick = play->convertToWorldSpace(play->slotPos[c][top]);
+        const eng::Vec2 button = play->convertToWorldSpace(PlayAreaAccess(*play).hammerButton->getPosition());
+        const eng::Vec2 brick = play->convertToWorldSpace(PlayAreaAccess(*play).slotPos[c][top]);
         in_.tap(jitter(button, 10));
         in_.frames(static_cast<uint64_t>(roll(30)));
         in_.tap(jitter(brick, 10));
@@ -257,7 +258,7 @@ void Monkey::dragBrick(PlayArea* play, eng::Vec2 brickAt) {
 }
 
 void Monkey::dropOnColumn(PlayArea* play) {
-    const int open = std::clamp(play->openColumns, 1, PlayArea::kColumns);
+    const int open = std::clamp(PlayAreaAccess(*play).openColumns, 1, PlayArea::kColumns);
     int c = roll(roll(8) == 0 ? PlayArea::kColumns : open);
     if (roll(100) < skill_) {
         // A fair player: onto an equal brick if there is one, else onto the
@@ -266,9 +267,9 @@ void Monkey::dropOnColumn(PlayArea* play) {
         int best = -100000;
         for (int k = 0; k < open; ++k) {
             const int row = landingRow(play, k);
-            const eng::Sprite* landing = play->slot[k][row];
+            const eng::Sprite* landing = PlayAreaAccess(*play).slot[k][row];
             const bool full = play->isShown(landing) && landing->getTag() != 0;
-            const eng::Sprite* onto = full ? landing : row > 0 ? play->slot[k][row - 1] : nullptr;
+            const eng::Sprite* onto = full ? landing : row > 0 ? PlayAreaAccess(*play).slot[k][row - 1] : nullptr;
             const int below = onto && play->isShown(onto) ? onto->getTag() : 0;
             int value;
             if (current >= PlayArea::kTagWild)
@@ -284,7 +285,7 @@ void Monkey::dropOnColumn(PlayArea* play) {
             else
                 value = -10 * (current - below) - row;
             // A column still busy with its cascade takes nothing yet.
-            if (play->boardBusy[k]) value -= 5000;
+            if (PlayAreaAccess(*play).boardBusy[k]) value -= 5000;
             value = value * 4 + roll(4);
             if (value > best) {
                 best = value;
@@ -292,7 +293,7 @@ void Monkey::dropOnColumn(PlayArea* play) {
             }
         }
     }
-    dragBrick(play, jitter(play->slotPos[c][landingRow(play, c)], roll(4) == 0 ? 40 : 6));
+    dragBrick(play, jitter(PlayAreaAccess(*play).slotPos[c][landingRow(play, c)], roll(4) == 0 ? 40 : 6));
 }
 
 }  // namespace soak

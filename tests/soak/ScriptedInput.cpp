@@ -37,6 +37,8 @@ void ScriptedInput::flushFrames() const {
 }
 
 void ScriptedInput::note(std::string line) {
+    ++inputs_;
+    lastInput_ = line;
     flushFrames();
     lines_.push_back(std::move(line));
 }
@@ -142,6 +144,7 @@ void ScriptedInput::serve(plugin::Network network, bool on) {
 void ScriptedInput::endAd(plugin::AdEnd how) {
     if (stopped_) return;
     note(how == plugin::AdEnd::Watched ? "ad complete" : how == plugin::AdEnd::Closed ? "ad close" : "ad fail");
+    adEndedAt_ = frames_;
     plugin::Simulation::end(how);
 }
 

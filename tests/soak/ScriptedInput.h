@@ -38,6 +38,11 @@ public:
 
     bool stopped() const { return stopped_; }
     uint64_t frameCount() const { return frames_; }
+    // Inputs of any kind so far (every line but frames), and the frame count
+    // when an ad on screen was last ended.
+    uint64_t inputCount() const { return inputs_; }
+    uint64_t adEndedAtFrame() const { return adEndedAt_; }
+    const std::string& lastInput() const { return lastInput_; }
     // The script so far (consecutive frames folded into one `frames N`).
     std::vector<std::string> lines() const;
     // The last n lines, for a failure message.
@@ -50,6 +55,9 @@ private:
     AfterFrame afterFrame_;
     bool stopped_ = false;
     uint64_t frames_ = 0;
+    uint64_t inputs_ = 0;
+    uint64_t adEndedAt_ = 0;
+    std::string lastInput_;
     mutable uint64_t pendingFrames_ = 0;
     mutable std::vector<std::string> lines_;
 };

@@ -33,12 +33,20 @@ RunResult runSoak(const RunOptions& options) {
         return false;
     });
 
+    invariants.watch(input, options.storePath);
     Monkey monkey(options.seed, input);
     monkey.prepareRecord();
     input.launch();
     const auto total = static_cast<uint64_t>(std::llround(options.minutes * 60 * 60));
     while (!input.stopped() && input.frameCount() < total) monkey.step();
 
+    if (result.ok) {
+        // The run's last word: the file holds the whole record.
+        if (const std::string broke = invariants.checkFileNow(); !broke.empty()) {
+            result.ok = false;
+            result.failure = "at the end: " + broke;
+        }
+    }
     result.frames = input.frameCount();
     for (const auto& [key, v] : eng::SettingsStore::get()->entries()) result.finalRecord[key] = v.value;
     result.coverage = invariants.coverage();

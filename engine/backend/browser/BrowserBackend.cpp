@@ -1,5 +1,6 @@
 #include "engine/backend/browser/BrowserBackend.h"
 
+#include "engine/Presentation.h"
 #include "engine/backend/browser/BrowserGlue.h"
 
 namespace eng {
@@ -48,35 +49,70 @@ void BrowserBackend::releaseImages(const std::vector<std::string>& files) {
     }
 }
 
-void BrowserBackend::draw(int target, const FrameList& frame) {
-    mf_frame_begin(target, frame.clear.r, frame.clear.g, frame.clear.b);
-    for (const DrawCommand& c : frame.commands) {
-        const Affine& t = c.transform;
-        if (c.kind == DrawCommand::Kind::Image) {
-            const int file = c.file.empty() ? 0 : (exists(c.file) ? nameId(c.file) : -1);
-            if (file < 0) continue;
-            mf_draw_image(file, t.a, t.b, t.c, t.d, t.tx, t.ty, c.width, c.height, c.opacity, c.color.r, c.color.g,
-                          c.color.b, c.additive ? 1 : 0, c.source.origin.x, c.source.origin.y, c.source.size.width,
-                          c.source.size.height, c.radial);
-        } else {
-            if (c.text.empty()) continue;
-            const int align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
-            mf_draw_text(c.text.data(), static_cast<int>(c.text.size()), nameId(c.font), c.fontSize, align, t.a, t.b,
-                         t.c, t.d, t.tx, t.ty, c.width, c.height, c.opacity, c.color.r, c.color.g, c.color.b,
-                         c.additive ? 1 : 0);
-        }
+void BrowserBackend::drawCommand(const DrawCommand& c) {
+    const Affine& t = c.transform;
+    if (c.kind == DrawCommand::Kind::Image) {
+        const int file = c.file.empty() ? 0 : (exists(c.file) ? nameId(c.file) : -1);
+        if (file < 0) return;
+        mf_draw_image(file, t.a, t.b, t.c, t.d, t.tx, t.ty, c.width, c.height, c.opacity, c.color.r, c.color.g,
+                      c.color.b, c.additive ? 1 : 0, c.source.origin.x, c.source.origin.y, c.source.size.width,
+                      c.source.size.height, c.radial);
+    } else {
+        if (c.text.empty()) return;
+        const int align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
+        mf_draw_text(c.text.data(), static_cast<int>(c.text.size()), nameId(c.font), c.fontSize, align, t.a, t.b, t.c,
+                     t.d, t.tx, t.ty, c.width, c.height, c.opacity, c.color.r, c.color.g, c.color.b,
+                     c.additive ? 1 : 0);
     }
+}
+
+void BrowserBackend::draw(int target, const FrameList& frame) {
+    float outW = 0, outH = 0;
+    mf_output_size(target, &outW, &outH);
+    mf_frame_begin(target, frame.clear.r, frame.clear.g, frame.clear.b);
+    const presentation::Viewport area = presentation::fit(outW, outH);
+    if (area.empty()) return;
+    if (area.hasBars()) {
+        const float k = area.coverFactor(), w = area.w * k, h = area.h * k;
+        if (const DrawCommand* back = presentation::backdrop(frame)) {
+            mf_frame_area(area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h, 0, 0);
+            drawCommand(*back);
+        }
+        const float dim = presentation::kBarsDim;
+        mf_fill_output(0, 0, outW, area.y, 0, 0, 0, dim);
+        mf_fill_output(0, area.y + area.h, outW, outH - area.y - area.h, 0, 0, 0, dim);
+        mf_fill_output(0, area.y, area.x, area.h, 0, 0, 0, dim);
+        mf_fill_output(area.x + area.w, area.y, outW - area.x - area.w, area.h, 0, 0, 0, dim);
+    }
+    mf_frame_area(area.x, area.y, area.w, area.h, area.hasBars() ? 1 : 0, target == 0 ? 1 : 0);
+    for (const DrawCommand& c : frame.commands) drawCommand(c);
+    if (target == 0 && overlay_)
+        for (const DrawCommand& c : *overlay_) drawCommand(c);
+    mf_frame_end();
+}
+
+Vec2 BrowserBackend::toDesign(float outputX, float outputY) const {
+    float outW = 0, outH = 0;
+    mf_output_size(0, &outW, &outH);
+    return presentation::fit(outW, outH).toDesign({outputX, outputY});
 }
 
 void BrowserBackend::present(const FrameList& frame) {
     // A still screen costs the page nothing: the canvas keeps its picture.
-    if (!mf_canvas_stale() && !shown_.differs(frame)) return;
+    // What the host draws over it (an ad's countdown) counts as part of it.
+    FrameList over;
+    if (overlay_) over.commands = *overlay_;
+    const bool overlayChanged = shownOverlay_.differs(over);
+    if (!mf_canvas_stale() && !shown_.differs(frame) && !overlayChanged) return;
     draw(0, frame);
     shown_.keep(frame);
+    if (overlayChanged) shownOverlay_.keep(over);
     ++drawn_;
 }
 
 bool BrowserBackend::capture(const FrameList& frame, const std::string& pngPath) {
+    const Size s = presentation::captureSize();
+    mf_capture_size(static_cast<int>(s.width), static_cast<int>(s.height));
     draw(1, frame);
     return mf_capture_end(pngPath.c_str()) != 0;
 }

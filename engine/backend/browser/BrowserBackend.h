@@ -1,9 +1,12 @@
 #pragma once
 // The backend inside a web page: pictures are drawn on the page's canvas (2D
-// context), text with canvas fonts, sound through the Web Audio API. Every
-// asset was fetched before the program started (asset_preload.js), so sizes
-// are known at once. Particle descriptions are files in the program's own
-// file system under kAssetRoot.
+// context), in the game area of the viewport (engine/Presentation.h) with the
+// screen's background continued in the bars; text with canvas fonts, sound
+// through the Web Audio API. The page knows every asset's size before the
+// program starts (asset_preload.js); the pictures and sounds the splash does
+// not need arrive while it shows, and are drawn or played once they are in.
+// Particle descriptions are files in the program's own file system under
+// kAssetRoot.
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +39,11 @@ public:
     // When several frames run before the page repaints, only the last one
     // needs drawing (or even building); the host turns drawing off for the others.
     void setDrawing(bool on) { drawing_ = on; }
+    // Drawn over every frame, in design units (the host's ads and prompts);
+    // the commands must outlive the next present.
+    void setOverlay(const std::vector<DrawCommand>* commands) { overlay_ = commands; }
+    // An output point (pixels of the page's canvas, y down) on the design grid.
+    Vec2 toDesign(float outputX, float outputY) const;
     // Frames drawn on the page's canvas: a frame equal to the one it shows is not drawn again.
     uint64_t drawnFrames() const { return drawn_; }
 
@@ -43,13 +51,16 @@ private:
     int nameId(std::string_view name);
     bool exists(std::string_view file);
     void draw(int target, const FrameList& frame);
+    void drawCommand(const DrawCommand& c);
 
     std::map<std::string, int, std::less<>> ids_;
     std::map<std::string, Size, std::less<>> sizes_;
     std::map<std::string, bool, std::less<>> exists_;
     std::set<std::string> missing_;
     LastFrame shown_;
+    LastFrame shownOverlay_;
     bool drawing_ = true;
+    const std::vector<DrawCommand>* overlay_ = nullptr;
     uint64_t drawn_ = 0;
 };
 

@@ -18,8 +18,19 @@ void mf_text_size(int fontId, float size, const char* text, int length, float* w
 void mf_images_released(int id);
 
 // Drawing ----------------------------------------------------------------
-// target 0: the page's canvas; 1: an off-screen 768 x 1024 picture for a capture.
+// target 0: the page's canvas (the whole viewport); 1: an off-screen picture
+// for a capture, made width x height pixels here. Its size in pixels.
+void mf_capture_size(int width, int height);
+void mf_output_size(int target, float* width, float* height);
+// Starts a frame: the whole output in the clear colour.
 void mf_frame_begin(int target, int r, int g, int b);
+// Where the design grid goes from now on (output pixels, y down); clip 1
+// keeps what follows inside that rectangle until mf_frame_end; game 1 says it
+// is the game area itself (the page maps design points with it).
+void mf_frame_area(float x, float y, float width, float height, int clip, int game);
+// A rectangle of the output (pixels, y down) in a colour.
+void mf_fill_output(float x, float y, float width, float height, int r, int g, int b, float opacity);
+void mf_frame_end();
 void mf_draw_image(int fileId, float a, float b, float c, float d, float tx, float ty, float width, float height,
                    float opacity, int r, int g, int bl, int additive, float u, float v, float uw, float vh,
                    float radial);
@@ -51,4 +62,6 @@ void mf_storage_remove(const char* name);
 // Input and page life ------------------------------------------------------
 // Starts delivering pointer, key, history and visibility events (BrowserInput.cpp).
 void mf_input_install();
+// 1 while the page still loads pictures and sounds in the background.
+int mf_assets_pending();
 }

@@ -19,8 +19,26 @@ std::function<void()>& inputHook() {
     return hook;
 }
 
+std::function<void(const eng::InputEvent&)>& inputHandler() {
+    static std::function<void(const eng::InputEvent&)> handler;
+    return handler;
+}
+
+eng::BrowserBackend*& screen() {
+    static eng::BrowserBackend* backend = nullptr;
+    return backend;
+}
+
 void aboutToDeliver() {
     if (inputHook()) inputHook()();
+}
+
+void deliver(const eng::InputEvent& in) {
+    aboutToDeliver();
+    if (inputHandler())
+        inputHandler()(in);
+    else
+        eng::Director::getInstance()->getEventDispatcher()->deliver(in);
 }
 
 bool& pageHidden() {
@@ -32,7 +50,10 @@ bool& pageHidden() {
 
 namespace eng::browser_input {
 
-void install(std::function<void(bool hidden)> onVisibility) {
+void install(BrowserBackend* backend, std::function<void(const InputEvent&)> onInput,
+             std::function<void(bool hidden)> onVisibility) {
+    screen() = backend;
+    inputHandler() = std::move(onInput);
     visibilityObserver() = std::move(onVisibility);
     mf_input_install();
 }
@@ -41,18 +62,15 @@ void beforeInput(std::function<void()> hook) { inputHook() = std::move(hook); }
 
 }  // namespace eng::browser_input
 
-// Called by browser_backend.js. phase: 0 began, 1 moved, 2 ended.
+// Called by browser_backend.js with the point in pixels of the page's
+// canvas. phase: 0 began, 1 moved, 2 ended.
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_pointer(int phase, int id, float x, float y) {
+    if (!screen()) return;
     using K = eng::InputEvent::Kind;
-    const K kind = phase == 0 ? K::Down : phase == 1 ? K::Move : K::Up;
-    aboutToDeliver();
-    eng::Director::getInstance()->getEventDispatcher()->deliver({kind, id, {x, y}});
+    deliver({phase == 0 ? K::Down : phase == 1 ? K::Move : K::Up, id, screen()->toDesign(x, y)});
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() {
-    aboutToDeliver();
-    eng::Director::getInstance()->getEventDispatcher()->deliver({eng::InputEvent::Kind::Back, 0, {}});
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() { deliver({eng::InputEvent::Kind::Back, 0, {}}); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_visibility(int hidden) {
     const bool now = hidden != 0;

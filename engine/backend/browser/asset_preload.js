@@ -1,17 +1,31 @@
-// Runs before the program (an Emscripten --pre-js): fetches every file of the
-// asset folder, listed in asset-list.json next to the page, so that the
-// engine finds picture sizes, fonts and sounds at once, as it does on disk.
-// Pictures become decoded images, sounds decoded Web Audio buffers, fonts
-// page fonts; every other file (particle descriptions) is written to the
-// program's file system under /assets. A file that cannot be loaded is left
-// out and named on the console; the game then treats it as missing.
-// Progress and failure show in the page's #status element, if it has one.
+// Runs before the program (an Emscripten --pre-js): loads the game's files,
+// listed in asset-list.json next to the page with every picture's design
+// size, so the engine knows every picture's size at once, as it does on disk.
+// The program starts as soon as what the splash screen needs is in (its two
+// pictures, the font, the particle descriptions); the other pictures and the
+// sounds arrive while the splash shows, and are drawn or played from then on.
+// Pictures come as WebP under the game's own names (NAME.png is fetched as
+// 1x/NAME.webp, or as 2x/NAME.webp where the screen has 1.5 pixels or more
+// per design unit and a dense version exists) and become decoded images;
+// sounds become decoded Web Audio buffers, fonts page fonts; every other file
+// is written to the program's file system under /assets. A file that cannot
+// be loaded is left out and named on the console; the game then treats it as
+// missing. Progress and failure show on the page's loading screen (#status).
 
 (function() {
   var base = 'assets/';
-  var status = function(text) {
-    var el = typeof document !== 'undefined' && document.getElementById('status');
-    if (el) el.textContent = text;
+  // What the splash screen draws: the program waits for these.
+  var splash = {'portrait-splash-screen.png': true, 'portrait_splash_screen.png': true};
+  var el = function(sel) {
+    return typeof document !== 'undefined' ? document.querySelector(sel) : null;
+  };
+  var progress = function(share) {
+    var fill = el('#status .fill');
+    if (fill) fill.style.width = Math.round(share * 100) + '%';
+  };
+  var failed = function(text) {
+    var line = el('#status .text');
+    if (line) line.textContent = text;
   };
   var kind = function(name) {
     var ext = name.substring(name.lastIndexOf('.') + 1).toLowerCase();
@@ -21,30 +35,53 @@
     return 'file';
   };
   var url = function(name) { return base + name.split('/').map(encodeURIComponent).join('/'); };
-  var bytes = function(name) {
-    return fetch(url(name)).then(function(r) {
+  // The page's fetch keeps what it gets in the offline copy (index.html).
+  var get = function(address) {
+    return (Module['fetchKept'] || fetch)(address).then(function(r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
-      return r.arrayBuffer();
+      return r;
     });
   };
+  var bytes = function(name) { return get(url(name)).then(function(r) { return r.arrayBuffer(); }); };
   var fontFamily = function(name) { return 'mergefall-' + name.replace(/[^A-Za-z0-9]/g, '-'); };
 
-  var load = function(assets, name) {
+  // Pixels per design unit of the game area on this screen (its shape is
+  // 768 : 1024 / 0.76, engine/Presentation.h).
+  var screenScale = function() {
+    var vv = window.visualViewport;
+    var w = vv ? vv.width : window.innerWidth, h = vv ? vv.height : window.innerHeight;
+    var dpr = Math.min(window.devicePixelRatio || 1, 3);
+    return Math.min(w, h * 0.76 * 768 / 1024) * dpr / 768;
+  };
+
+  var load = function(assets, name, dense) {
     switch (kind(name)) {
     case 'image':
-      return new Promise(function(resolve, reject) {
-        var img = new Image();
-        img.onload = function() { assets.images[name] = img; resolve(); };
-        img.onerror = function() { reject(new Error('not a picture')); };
-        img.src = url(name);
+      // Decoded off the main thread where the browser can.
+      return get(url((dense[name] ? '2x/' : '1x/') + name.replace(/\.png$/i, '.webp'))).then(function(r) {
+        return r.blob();
+      }).then(function(blob) {
+        if (window.createImageBitmap) return createImageBitmap(blob);
+        return new Promise(function(resolve, reject) {
+          var img = new Image();
+          img.onload = function() { resolve(img); };
+          img.onerror = function() { reject(new Error('not a picture')); };
+          img.src = URL.createObjectURL(blob);
+        });
+      }).then(function(picture) {
+        assets.images[name] = picture;
+        assets.arrived = true;
       });
     case 'sound':
       return bytes(name).then(function(data) {
         if (!assets.audio) return;
         // The callback form also works where decodeAudioData returns no promise.
         return new Promise(function(resolve, reject) {
-          assets.audio.decodeAudioData(data, function(buffer) { assets.sounds[name] = buffer; resolve(); },
-                                       function(e) { reject(e || new Error('cannot decode')); });
+          assets.audio.decodeAudioData(data, function(buffer) {
+            assets.sounds[name] = buffer;
+            if (assets.onSound) assets.onSound(name);
+            resolve();
+          }, function(e) { reject(e || new Error('cannot decode')); });
         });
       });
     case 'font':
@@ -56,51 +93,82 @@
         });
       });
     default:
-      return bytes(name).then(function(data) {
-        var path = '/assets/' + name;
-        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-        FS.writeFile(path, new Uint8Array(data));
-      });
+      // Written to the file system once the program's runtime is up.
+      return bytes(name).then(function(data) { assets.data[name] = new Uint8Array(data); });
     }
   };
 
   var loadAll = function() {
-    var AudioContextType = window.AudioContext || window.webkitAudioContext;
-    var assets = {files: {}, images: {}, sounds: {}, fonts: {}, audio: null};
-    try {
-      if (AudioContextType) assets.audio = new AudioContextType();
-    } catch (e) {
-      console.warn('mergefall: no sound: ' + e);
-    }
-    return fetch('asset-list.json').then(function(r) {
+    var assets = {files: {}, sizes: {}, images: {}, sounds: {}, fonts: {}, audio: null, density: 1, pending: 0,
+                  onSound: null, data: {}};
+    // Sound starts up slowly; it is not needed before the splash is on screen.
+    var startAudio = function() {
+      var AudioContextType = window.AudioContext || window.webkitAudioContext;
+      try {
+        if (AudioContextType) assets.audio = new AudioContextType();
+      } catch (e) {
+        console.warn('mergefall: no sound: ' + e);
+      }
+    };
+    return (Module['assetList'] || get('asset-list.json')).then(function(r) {
       if (!r.ok) throw new Error('asset-list.json: HTTP ' + r.status);
       return r.json();
     }).then(function(list) {
+      var names = Object.keys(list.files);
+      var dense = {};
+      if (screenScale() >= 1.5) {
+        assets.density = 2;
+        (list.dense || []).forEach(function(n) { dense[n] = true; });
+      }
+      // Every listed file exists for the game from the start; pictures have their size.
+      names.forEach(function(n) {
+        assets.files[n] = true;
+        if (list.files[n]) assets.sizes[n] = list.files[n];
+      });
+      var first = names.filter(function(n) { return splash[n] || (kind(n) !== 'image' && kind(n) !== 'sound'); });
+      var rest = names.filter(function(n) { return first.indexOf(n) < 0; });
       var done = 0;
-      status('Loading\u2026 0%');
-      return Promise.all(list.map(function(name) {
-        return load(assets, name).then(function() {
-          assets.files[name] = true;
-        }, function(e) {
-          console.warn('mergefall: cannot load ' + name + ': ' + (e && e.message ? e.message : e));
-        }).then(function() {
-          done++;
-          status('Loading\u2026 ' + Math.floor(done * 100 / list.length) + '%');
+      var one = function(n) {
+        return load(assets, n, dense).catch(function(e) {
+          delete assets.files[n];
+          console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
+        }).then(function() { progress(++done / first.length); });
+      };
+      // The rest comes once the splash's own files are in, so that they do
+      // not queue behind it for the browser's few connections.
+      assets.pending = rest.length;
+      return Promise.all(first.map(one)).then(function() {
+        startAudio();
+        rest.forEach(function(n) {
+          load(assets, n, dense).catch(function(e) {
+            delete assets.files[n];
+            console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
+          }).then(function() { assets.pending--; });
         });
-      }));
+      });
     }).then(function() {
       Module['mergefallAssets'] = assets;
     });
   };
 
+  // Loading starts at once, side by side with the program's own download
+  // and compilation; the program waits for it before main.
+  var loading = loadAll();
   var preRun = Module['preRun'] || [];
   if (typeof preRun === 'function') preRun = [preRun];
   preRun.push(function() {
     addRunDependency('mergefall-assets');
-    loadAll().then(function() {
+    loading.then(function() {
+      var data = Module['mergefallAssets'].data;
+      for (var name in data) {
+        var path = '/assets/' + name;
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, data[name]);
+      }
+      Module['mergefallAssets'].data = {};
       removeRunDependency('mergefall-assets');
     }, function(e) {
-      status('The game could not be loaded (' + (e && e.message ? e.message : e) + ').' +
+      failed('The game could not be loaded (' + (e && e.message ? e.message : e) + ').' +
              ' Check the connection and reload.');
       console.error('mergefall: ' + e);
     });

@@ -3,8 +3,11 @@
 // its 2D context, measures text with canvas fonts, plays sound with Web
 // Audio, keeps the record in localStorage, and turns the page's pointer, key,
 // history and visibility events into engine input (BrowserInput.cpp).
-// Assets were loaded before main by asset_preload.js into
-// Module.mergefallAssets = {files, images, sounds, fonts, audio}.
+// The canvas covers the whole viewport; C++ says where the game area is
+// (mf_frame_area) and maps pointers onto the design grid.
+// Assets are loaded by asset_preload.js into Module.mergefallAssets =
+// {files, sizes, images, sounds, fonts, audio, density, pending}; pictures
+// and sounds the splash does not need arrive while the game already runs.
 
 var LibraryMergefallBackend = {
   $MF: {
@@ -14,13 +17,19 @@ var LibraryMergefallBackend = {
     ctx: null,
     sx: 1,
     sy: 1,
+    ox: 0,
+    oy: 0,
+    clipped: false,
+    area: null,
+    firstFrame: false,
+    music: null,
+    pendingMusic: null,
     screen: null,
     shot: null,
     measurer: null,
     metrics: {},
     tints: {},
     tintCount: 0,
-    music: null,
     musicGain: null,
     musicVolume: 1,
     effectsGain: null,
@@ -33,11 +42,12 @@ var LibraryMergefallBackend = {
     stale: true,
 
     assets: function() {
-      return Module['mergefallAssets'] || {files: {}, images: {}, sounds: {}, fonts: {}, audio: null};
+      return Module['mergefallAssets'] ||
+             {files: {}, sizes: {}, images: {}, sounds: {}, fonts: {}, audio: null, density: 1, pending: 0};
     },
 
-    // The page's canvas, kept at the 768 x 1024 aspect, as large as the
-    // viewport allows, centred, with a backing store at the device's pixels.
+    // The page's canvas over the whole viewport, with a backing store at the
+    // device's pixels; the game area inside it is C++'s business.
     screenTarget: function() {
       if (!MF.screen) {
         var canvas = Module['canvas'] || document.getElementById('game');
@@ -56,13 +66,12 @@ var LibraryMergefallBackend = {
       var vv = window.visualViewport;
       var vw = vv ? vv.width : window.innerWidth;
       var vh = vv ? vv.height : window.innerHeight;
-      var k = Math.min(vw / MF.designW, vh / MF.designH);
-      if (!(k > 0)) return;
-      var cssW = Math.floor(MF.designW * k), cssH = Math.floor(MF.designH * k);
+      var cssW = Math.floor(vw), cssH = Math.floor(vh);
+      if (!(cssW > 0 && cssH > 0)) return;
       canvas.style.width = cssW + 'px';
       canvas.style.height = cssH + 'px';
-      canvas.style.left = Math.floor((vw - cssW) / 2) + 'px';
-      canvas.style.top = Math.floor((vh - cssH) / 2) + 'px';
+      canvas.style.left = '0px';
+      canvas.style.top = '0px';
       // Beyond three device pixels per CSS pixel nobody sees a difference.
       var dpr = Math.min(window.devicePixelRatio || 1, 3);
       var pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
@@ -81,13 +90,46 @@ var LibraryMergefallBackend = {
       return MF.shot;
     },
 
+    // Canvas pixels of a pointer event.
+    canvasPoint: function(canvas, e) {
+      var r = canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
+    },
+
+    // A sound that has just arrived: the music asked for before it was in starts now.
+    soundArrived: function(name) {
+      var p = MF.pendingMusic;
+      if (p && MF.names[p.id] === name) {
+        MF.pendingMusic = null;
+        MF.startMusic(p.id, p.loop);
+      }
+    },
+
+    startMusic: function(id, loop) {
+      var ac = MF.audioGraph();
+      var buffer = MF.assets().sounds[MF.names[id]];
+      if (!ac) return;
+      if (!buffer) {
+        MF.pendingMusic = {id: id, loop: loop};
+        MF.assets().onSound = MF.soundArrived;
+        return;
+      }
+      var src = ac.createBufferSource();
+      src.buffer = buffer;
+      src.loop = !!loop;
+      src.connect(MF.musicGain);
+      src.start();
+      MF.music = src;
+    },
+
     rgb: function(r, g, b) { return 'rgb(' + r + ',' + g + ',' + b + ')'; },
 
     // Maps a command's content rectangle (y up, transform t) to the target's
     // pixels with the content's y pointing down from its top edge h.
     place: function(a, b, c, d, tx, ty, h) {
       var sx = MF.sx, sy = MF.sy;
-      MF.ctx.setTransform(sx * a, -sy * b, -sx * c, sy * d, sx * (c * h + tx), sy * (MF.designH - ty - d * h));
+      MF.ctx.setTransform(sx * a, -sy * b, -sx * c, sy * d, MF.ox + sx * (c * h + tx),
+                          MF.oy + sy * (MF.designH - ty - d * h));
     },
 
     // A copy of a picture multiplied by a colour. Colours come in steps of
@@ -224,11 +266,12 @@ var LibraryMergefallBackend = {
 
   mf_asset_exists: function(id) { return MF.assets().files[MF.names[id]] ? 1 : 0; },
 
+  // The design size, known from the asset list before the picture is in.
   mf_image_size: function(id, wPtr, hPtr) {
-    var img = MF.assets().images[MF.names[id]];
-    if (!img) return 0;
-    HEAPF32[wPtr >> 2] = img.naturalWidth || img.width;
-    HEAPF32[hPtr >> 2] = img.naturalHeight || img.height;
+    var size = MF.assets().sizes[MF.names[id]];
+    if (!size) return 0;
+    HEAPF32[wPtr >> 2] = size[0];
+    HEAPF32[hPtr >> 2] = size[1];
     return 1;
   },
 
@@ -253,10 +296,28 @@ var LibraryMergefallBackend = {
     }
   },
 
+  mf_capture_size: function(w, h) {
+    var c = MF.captureTarget().canvas;
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
+  },
+
+  mf_output_size: function(target, wPtr, hPtr) {
+    var c = (target === 1 ? MF.captureTarget() : MF.screenTarget()).canvas;
+    HEAPF32[wPtr >> 2] = c.width;
+    HEAPF32[hPtr >> 2] = c.height;
+  },
+
   mf_canvas_stale: function() {
     MF.screenTarget();
     var was = MF.stale;
     MF.stale = false;
+    // A picture that arrived since (the page loads them while the splash shows) is drawn now.
+    var assets = MF.assets();
+    if (assets.arrived) {
+      assets.arrived = false;
+      was = true;
+    }
     return was ? 1 : 0;
   },
 
@@ -265,13 +326,59 @@ var LibraryMergefallBackend = {
     var ctx = MF.ctx = t.ctx;
     MF.sx = t.canvas.width / MF.designW;
     MF.sy = t.canvas.height / MF.designH;
+    MF.ox = 0;
+    MF.oy = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = 'source-over';
     ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
     ctx.fillStyle = MF.rgb(r, g, b);
     ctx.fillRect(0, 0, t.canvas.width, t.canvas.height);
+    if (target === 0 && !MF.firstFrame) {
+      MF.firstFrame = true;
+      if (window.performance && performance.mark) performance.mark('mergefall-first-frame');
+      var loading = document.getElementById('status');
+      if (loading) loading.hidden = true;
+    }
   },
+
+  mf_frame_area: function(x, y, w, h, clip, game) {
+    MF.sx = w / MF.designW;
+    MF.sy = h / MF.designH;
+    MF.ox = x;
+    MF.oy = y;
+    if (game) MF.area = {x: x, y: y, w: w, h: h};
+    if (clip && !MF.clipped) {
+      var ctx = MF.ctx;
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+      MF.clipped = true;
+    }
+  },
+
+  mf_fill_output: function(x, y, w, h, r, g, b, opacity) {
+    if (!(w > 0) || !(h > 0)) return;
+    var ctx = MF.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = Math.min(Math.max(opacity, 0), 1);
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = MF.rgb(r, g, b);
+    ctx.fillRect(x, y, w, h);
+    ctx.globalAlpha = 1;
+  },
+
+  mf_frame_end: function() {
+    if (MF.clipped) {
+      MF.ctx.restore();
+      MF.clipped = false;
+    }
+  },
+
+  mf_assets_pending: function() { return MF.assets().pending > 0 ? 1 : 0; },
 
   mf_draw_image: function(id, a, b, c, d, tx, ty, w, h, opacity, r, g, bl, additive, u, v, uw, vh, radial) {
     if (w === 0 || h === 0 || !(opacity > 0)) return;
@@ -356,15 +463,8 @@ var LibraryMergefallBackend = {
       try { MF.music.stop(); } catch (e) {}
       MF.music = null;
     }
-    var ac = MF.audioGraph();
-    var buffer = MF.assets().sounds[MF.names[id]];
-    if (!ac || !buffer) return;
-    var src = ac.createBufferSource();
-    src.buffer = buffer;
-    src.loop = !!loop;
-    src.connect(MF.musicGain);
-    src.start();
-    MF.music = src;
+    MF.pendingMusic = null;
+    MF.startMusic(id, loop);
   },
 
   mf_music_volume: function(v) {
@@ -449,10 +549,7 @@ var LibraryMergefallBackend = {
   mf_input_install: function() {
     var canvas = MF.screenTarget().canvas;
     var touches = {};  // pointerId -> the engine's touch id
-    var toDesign = function(e) {
-      var r = canvas.getBoundingClientRect();
-      return [(e.clientX - r.left) * MF.designW / r.width, MF.designH - (e.clientY - r.top) * MF.designH / r.height];
-    };
+    var toDesign = function(e) { return MF.canvasPoint(canvas, e); };
     var freeId = function() {
       for (var id = 0;; id++) {
         var used = false;
@@ -499,12 +596,14 @@ var LibraryMergefallBackend = {
     document.addEventListener('gesturestart', still, {passive: false});
     document.addEventListener('dblclick', still, {passive: false});
 
+    // Escape and Backspace are the back key, as on the desktop.
+    var isBack = function(e) { return e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack'; };
     window.addEventListener('keydown', function(e) {
       activated();
-      if (e.key === 'Escape' || e.key === 'BrowserBack') e.preventDefault();
+      if (isBack(e)) e.preventDefault();
     });
     window.addEventListener('keyup', function(e) {
-      if (e.key !== 'Escape' && e.key !== 'BrowserBack') return;
+      if (!isBack(e)) return;
       e.preventDefault();
       MF.back();
     });

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/AssetCheck.h"
 #include "engine/backend/render/FrameRenderer.h"
 
 namespace eng {
@@ -82,7 +83,10 @@ bool HeadlessBackend::exists(const std::string& file) {
     struct stat st;
     bool ok = ::stat((assetDir_ + "/" + file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     exists_[file] = ok;
-    if (!ok) missing_.insert(file);
+    if (!ok) {
+        missing_.insert(file);
+        asset_check::report(assetDir_ + "/" + file, "missing");
+    }
     return ok;
 }
 
@@ -91,7 +95,14 @@ Size HeadlessBackend::imageSize(const std::string& file) {
     if (it != sizes_.end()) return it->second;
     Size s;
     int w = 0, h = 0;
-    if (exists(file) && readPngSize(assetDir_ + "/" + file, &w, &h)) s = {static_cast<float>(w), static_cast<float>(h)};
+    if (exists(file)) {
+        const std::string path = assetDir_ + "/" + file;
+        const std::string problem = asset_check::pictureProblem(path);
+        if (!problem.empty())
+            asset_check::report(path, problem);
+        else if (readPngSize(path, &w, &h))
+            s = {static_cast<float>(w), static_cast<float>(h)};
+    }
     sizes_[file] = s;
     return s;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace eng {
 
@@ -191,14 +192,23 @@ void renderInside(SDL_Renderer* r, SDL_Texture* tex, const std::vector<SDL_Verte
 }  // namespace
 
 struct FrameRenderer::Mapping {
-    float scaleX, scaleY, designH;
+    float scaleX, scaleY;
+    float left, top;   // the game area's corner on the output
     float outW, outH;  // output size in pixels
     // Content point -> output pixel (design units are y up, pixels y down).
     SDL_FPoint pixel(const Affine& t, Vec2 p) const {
         Vec2 d = t.apply(p);
-        return {d.x * scaleX, (designH - d.y) * scaleY};
+        return {left + d.x * scaleX, top + (presentation::kDesignH - d.y) * scaleY};
+    }
+    static Mapping of(const presentation::Viewport& v, float enlarge = 1) {
+        const float w = v.w * enlarge, h = v.h * enlarge;
+        return {w / presentation::kDesignW, h / presentation::kDesignH, v.x + (v.w - w) / 2, v.y + (v.h - h) / 2,
+                v.outW, v.outH};
     }
 };
+
+// The dense pictures live in this folder under the asset folder, with the same names.
+constexpr const char* kDenseFolder = "2x";
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::string assetDir)
     : renderer_(renderer), assetDir_(std::move(assetDir)) {
@@ -249,8 +259,8 @@ SDL_Texture* FrameRenderer::image(std::string_view file) {
     auto it = images_.find(file);
     if (it != images_.end()) return it->second;
     SDL_Surface* picture = nullptr;
-    if (!loader_ || !loader_->take(file, &picture))
-        picture = PictureLoader::decodeFile(assetDir_ + "/" + std::string(file));
+    const std::string source = sourceOf(file);
+    if (!loader_ || !loader_->take(source, &picture)) picture = PictureLoader::decodeFile(assetDir_ + "/" + source);
     SDL_Texture* tex = textureOf(picture);
     // A picture that cannot be loaded is remembered as missing, so it is not
     // read from disk again every frame.
@@ -262,9 +272,18 @@ void FrameRenderer::startPrefetching(std::unique_ptr<PictureLoader> loader) {
     if (!loader_) loader_ = std::move(loader);
 }
 
+std::string FrameRenderer::sourceOf(std::string_view file) const {
+    if (dense_) {
+        std::string dense = std::string(kDenseFolder) + "/" + std::string(file);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(assetDir_ + "/" + dense, ec)) return dense;
+    }
+    return std::string(file);
+}
+
 void FrameRenderer::prefetch(std::string_view file) {
     if (!loader_ || file.empty() || images_.find(file) != images_.end()) return;
-    loader_->request(file);
+    loader_->request(sourceOf(file));
 }
 
 void FrameRenderer::uploadPrefetched(double budgetMs) {
@@ -275,8 +294,11 @@ void FrameRenderer::uploadPrefetched(double budgetMs) {
     for (;;) {
         auto ready = loader_->takeReady(1);
         if (ready.empty()) return;
-        auto& [file, picture] = ready.front();
-        if (images_.find(file) != images_.end()) {
+        auto& [source, picture] = ready.front();
+        // The game's name of a dense picture is its name without the folder.
+        const std::string dense = std::string(kDenseFolder) + "/";
+        const std::string file = source.rfind(dense, 0) == 0 ? source.substr(dense.size()) : source;
+        if (images_.find(file) != images_.end() || source != sourceOf(file)) {
             if (picture) SDL_FreeSurface(picture);
             continue;
         }
@@ -285,7 +307,7 @@ void FrameRenderer::uploadPrefetched(double budgetMs) {
         // waits for the next pass (the first of a pass always goes).
         const double used = spent();
         if (used > 0.05 && used + pixels * uploadMsPerPixel_ > budgetMs) {
-            loader_->giveBack(file, picture);
+            loader_->giveBack(source, picture);
             return;
         }
         const uint64_t t0 = SDL_GetPerformanceCounter();
@@ -535,7 +557,9 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
     // Glyphs are rasterised at the output's own resolution, not at design
     // size, so a large window gets sharp text. Node scaling (popups growing)
     // only stretches the cached texture.
-    const float outScale = std::max(0.05f, m.scaleY);
+    // Most labels are squeezed to 0.76 of their height, which the area's
+    // shape undoes: their glyphs are as tall on the output as they are wide.
+    const float outScale = std::max(0.05f, m.scaleX);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(cmd.fontSize * outScale)));
     int tw = 0, th = 0;
     SDL_Texture* tex = text(cmd, pixelSize, &tw, &th);
@@ -558,22 +582,57 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
     ++counts_.geometry;
 }
 
-void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH, float designW, float designH) {
+// The bars continue the screen's background, enlarged about the area's
+// centre and a little dimmed so that the game area stands out.
+void FrameRenderer::drawBars(const FrameList& frame, const presentation::Viewport& area) {
+    if (const DrawCommand* back = presentation::backdrop(frame)) drawImage(*back, Mapping::of(area, area.coverFactor()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, alphaByte(presentation::kBarsDim));
+    const SDL_FRect bars[4] = {{0, 0, area.outW, area.y},
+                               {0, area.y + area.h, area.outW, area.outH - area.y - area.h},
+                               {0, area.y, area.x, area.h},
+                               {area.x + area.w, area.y, area.outW - area.x - area.w, area.h}};
+    for (const SDL_FRect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
+}
+
+void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH) {
     ++frame_;
     counts_ = {};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
     SDL_RenderClear(renderer_);
-    if (outputW <= 0 || outputH <= 0 || designW <= 0 || designH <= 0) return;
-    Mapping m{outputW / designW, outputH / designH, designH, static_cast<float>(outputW),
-              static_cast<float>(outputH)};
+    const presentation::Viewport area = presentation::fit(static_cast<float>(outputW), static_cast<float>(outputH));
+    if (area.empty()) return;
+    const bool dense = presentation::wantsDenseArt(area);
+    if (dense != dense_) {
+        // The other density's pictures load as they are drawn.
+        for (auto& [name, tex] : images_) {
+            if (!tex) continue;
+            opaque_.erase(tex);
+            SDL_DestroyTexture(tex);
+        }
+        images_.clear();
+        dense_ = dense;
+    }
+    if (area.hasBars()) drawBars(frame, area);
+    const Mapping m = Mapping::of(area);
+    const SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+                        static_cast<int>(area.h)};
+    if (area.hasBars()) SDL_RenderSetClipRect(renderer_, &clip);
     for (const DrawCommand& cmd : frame.commands) {
         if (cmd.kind == DrawCommand::Kind::Image)
             drawImage(cmd, m);
         else
             drawText(cmd, m);
     }
+    if (area.hasBars()) SDL_RenderSetClipRect(renderer_, nullptr);
     evictTexts();
+}
+
+bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path) {
+    const Size s = presentation::captureSize();
+    return renderToPng(frame, assetDir, path, static_cast<int>(s.width), static_cast<int>(s.height));
 }
 
 bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path,

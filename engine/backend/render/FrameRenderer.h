@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/Presentation.h"
 #include "engine/backend/render/PictureLoader.h"
 
 struct SDL_Renderer;
@@ -27,9 +28,10 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Draws the frame stretched over outputW x outputH pixels (design 768 x 1024, y up).
-    // The caller presents.
-    void draw(const FrameList& frame, int outputW, int outputH, float designW = 768, float designH = 1024);
+    // Draws the frame in the game area of an outputW x outputH output (the
+    // presentation's shape, centred); the bars around it continue the
+    // screen's background. The caller presents.
+    void draw(const FrameList& frame, int outputW, int outputH);
     void dropImages(const std::vector<std::string>& files);
 
     // Decodes pictures on worker threads from now on: prefetch() starts one
@@ -50,9 +52,12 @@ public:
     };
     const DrawCounts& lastFrameCounts() const { return counts_; }
 
-    // Renders a frame with a software renderer into a PNG file. Needs no display.
+    // Renders a frame with a software renderer into a PNG file. Needs no
+    // display. Without a size the picture is the game area at one pixel per
+    // design unit across.
+    static bool renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path);
     static bool renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path,
-                            int width = 768, int height = 1024);
+                            int width, int height);
 
 private:
     struct Mapping;
@@ -68,6 +73,9 @@ private:
     SDL_Texture* text(const DrawCommand& cmd, int pixelSize, int* w, int* h);
     TTF_Font* font(const std::string& file, int pixelSize);
     void evictTexts();
+    void drawBars(const FrameList& frame, const presentation::Viewport& area);
+    // The file to read for a picture: its dense version where one is wanted and exists.
+    std::string sourceOf(std::string_view file) const;
 
     SDL_Renderer* renderer_;
     std::string assetDir_;
@@ -86,6 +94,7 @@ private:
     DrawCounts counts_;
     bool ttfStarted_ = false;
     bool software_ = false;  // SDL's software renderer (captures, windows without acceleration)
+    bool dense_ = false;     // pictures come from the folder painted at twice the design size
 };
 
 }  // namespace eng

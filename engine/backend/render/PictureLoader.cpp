@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/AssetCheck.h"
+
 namespace eng {
 
 PictureLoader::PictureLoader(std::string dir, int threads) : dir_(std::move(dir)) {
@@ -25,7 +27,14 @@ PictureLoader::~PictureLoader() {
 SDL_Surface* PictureLoader::decode(const std::string& file) const { return decodeFile(dir_ + "/" + file); }
 
 SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
+    // A broken file is named once, and never handed to the decoder, whose
+    // own complaints about it name no file.
+    if (const std::string problem = asset_check::pictureProblem(path); !problem.empty()) {
+        asset_check::report(path, problem);
+        return nullptr;
+    }
     SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) asset_check::report(path, std::string("cannot be decoded (") + IMG_GetError() + ")");
     // In the renderers' own pixel format, so that making the texture on the
     // main thread is a plain copy.
     if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {

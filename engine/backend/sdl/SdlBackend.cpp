@@ -10,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Presentation.h"
 #include "engine/backend/render/FrameRenderer.h"
 #include "engine/backend/render/PictureLoader.h"
 #include "engine/backend/sdl/QuietStderr.h"
@@ -20,7 +21,6 @@ namespace eng {
 
 namespace {
 
-constexpr float kDesignW = 768, kDesignH = 1024;
 // Share of the screen's usable height the window opens at.
 constexpr float kScreenShare = 0.9f;
 // Main-thread time per pass of the loop spent making textures of pictures
@@ -110,19 +110,17 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
 
     SDL_Rect usable{0, 0, 1280, 800};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    int h = std::max(256, static_cast<int>(usable.h * kScreenShare));
-    int w = static_cast<int>(std::lround(h * kDesignW / kDesignH));
-    if (w > usable.w * kScreenShare) {
-        w = std::max(192, static_cast<int>(usable.w * kScreenShare));
-        h = static_cast<int>(std::lround(w * kDesignH / kDesignW));
-    }
+    // The game area's own shape; smaller screens still get a usable window.
+    const Size fits = presentation::windowFor(std::max(192.0f, usable.w * kScreenShare),
+                                              std::max(336.0f, usable.h * kScreenShare));
+    const int w = static_cast<int>(fits.width), h = static_cast<int>(fits.height);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         *error = std::string("no window can be opened: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 96, 128);
+    SDL_SetWindowMinimumSize(window_, 96, 168);
     if (SDL_Surface* icon = IMG_Load(metrics_.resolvePath("window_icon.png").c_str())) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -263,11 +261,11 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
                       h == drawnH_ && !drawnOverlay_.differs(top);
     if (same) return false;
     if (overlay.empty()) {
-        drawer_->draw(frame_.frame(), w, h, kDesignW, kDesignH);
+        drawer_->draw(frame_.frame(), w, h);
     } else {
         FrameList withOverlay = frame_.frame();
         withOverlay.commands.insert(withOverlay.commands.end(), overlay.begin(), overlay.end());
-        drawer_->draw(withOverlay, w, h, kDesignW, kDesignH);
+        drawer_->draw(withOverlay, w, h);
     }
     SDL_RenderPresent(renderer_);
     drawnGeneration_ = frame_.generation();
@@ -334,7 +332,8 @@ Vec2 SdlBackend::toDesign(float windowX, float windowY) const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return {};
-    return {windowX / w * kDesignW, (1 - windowY / h) * kDesignH};
+    // Window points, not the renderer's pixels: the area has the same place in both.
+    return presentation::fit(static_cast<float>(w), static_cast<float>(h)).toDesign({windowX, windowY});
 }
 
 int SdlBackend::fingerId(long long sdlFinger, bool create) {
@@ -380,7 +379,9 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const Vec2 p{e.tfinger.x * kDesignW, (1 - e.tfinger.y) * kDesignH};
+        int ww = 0, wh = 0;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        const Vec2 p = toDesign(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
         const int id = fingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
         if (id < 0) break;  // a finger that was already down when the window appeared
         if (e.type == SDL_FINGERDOWN) {
@@ -427,7 +428,7 @@ void SdlBackend::handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pauseSound(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pauseSound(false);
         // An uncovered, restored or resized window may have lost its picture:
-        // the next display draws it anew, stretched over the new size.
+        // the next display draws it anew, the game area found in the new size.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_MAXIMIZED)

@@ -1,7 +1,7 @@
 #pragma once
-// The backend of the windowed game: an SDL2 window stretched over the design
-// area, SDL_mixer sound, and mouse, touch and keys turned into the engine's
-// touches and back key. Picture and text sizes come from the same code as the
+// The backend of the windowed game: an SDL2 window showing the game area in
+// its own shape (engine/Presentation.h), SDL_mixer sound, and mouse, touch
+// and keys turned into the engine's touches and back key. Picture and text sizes come from the same code as the
 // headless backend, so a layout is the same with and without a window.
 #include <deque>
 #include <functional>

@@ -1,17 +1,20 @@
 // Keeps everything the game needs, so it starts and plays without a network
-// once it has been loaded. The build writes its own identifier into VERSION;
-// a new build installs a new cache and drops the old one.
+// once it has been loaded. The page loads through this worker: every file
+// the page fetches is kept as it passes, so nothing is downloaded twice. The
+// page itself comes with the worker (the build writes it into PAGE), and so
+// does the build's identifier (VERSION): a new build installs a new cache and
+// drops the old one.
 const VERSION = '@MERGEFALL_BUILD_ID@';
+const PAGE = '@MERGEFALL_PAGE@';
 const CACHE = 'mergefall-' + VERSION;
-const CORE = ['./', 'index.html', 'mergefall.js', 'mergefall.wasm', 'manifest.webmanifest', 'icon.png',
-              'asset-list.json'];
+
+const pageResponse = () => new Response(PAGE, {headers: {'Content-Type': 'text/html; charset=utf-8'}});
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    const list = await (await fetch('asset-list.json', {cache: 'no-store'})).json();
-    const files = CORE.concat(list.map((name) => 'assets/' + name.split('/').map(encodeURIComponent).join('/')));
-    await cache.addAll(files.map((f) => new Request(f, {cache: 'reload'})));
+    await cache.put(new Request('./'), pageResponse());
+    await cache.put(new Request('index.html'), pageResponse());
     await self.skipWaiting();
   })());
 });
@@ -27,12 +30,19 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  if (url.pathname.endsWith('/sw.js')) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    const hit = await cache.match(request, {ignoreSearch: true}) ||
-                (request.mode === 'navigate' ? await cache.match('index.html') : undefined);
+    if (request.mode === 'navigate') return (await cache.match('./')) || pageResponse();
+    const hit = await cache.match(request, {ignoreSearch: true});
     if (hit) return hit;
-    return fetch(request);
+    const response = await fetch(request);
+    // Only whole, good answers are kept (not errors, not partial ranges).
+    if (response.ok && response.status === 200 && response.type === 'basic') {
+      await cache.put(request, response.clone()).catch(() => {});
+    }
+    return response;
   })());
 });

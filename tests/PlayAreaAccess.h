@@ -1,0 +1,150 @@
+#pragma once
+// The tests' way into the play screen's nodes and bookkeeping, which are
+// private to the screen: references to each of them, for one screen.
+#include <deque>
+
+#include "play/PlayArea.h"
+
+struct PlayAreaAccess {
+    explicit PlayAreaAccess(PlayArea& p)
+        : background(p.background),
+          topBackground(p.topBackground),
+          dropLine(p.dropLine),
+          progressFrame(p.progressFrame),
+          progressBar(p.progressBar),
+          levelLabel(p.levelLabel),
+          pauseButton(p.pauseButton),
+          counterBox(p.counterBox),
+          counterLabel(p.counterLabel),
+          scoreLabel(p.scoreLabel),
+          cupIcon(p.cupIcon),
+          bestScoreLabel(p.bestScoreLabel),
+          discardGlow(p.discardGlow),
+          discardButton(p.discardButton),
+          discardFill(p.discardFill),
+          discardOverlay(p.discardOverlay),
+          discardCounterLabel(p.discardCounterLabel),
+          hammerGlow(p.hammerGlow),
+          hammerButton(p.hammerButton),
+          flying2048(p.flying2048),
+          hammerCountLabel(p.hammerCountLabel),
+          hammerVideoBadge(p.hammerVideoBadge),
+          hammerIcon(p.hammerIcon),
+          flyingHammer(p.flyingHammer),
+          rewardHammer(p.rewardHammer),
+          hammerHintLabel(p.hammerHintLabel),
+          crushEffect(p.crushEffect),
+          giftBox(p.giftBox),
+          handHint(p.handHint),
+          homePos(p.homePos),
+          slotPos(p.slotPos),
+          slot(p.slot),
+          comboBadge(p.comboBadge),
+          comboLabel(p.comboLabel),
+          slotEmitter(p.slotEmitter),
+          emptyOutline(p.emptyOutline),
+          columnMarker(p.columnMarker),
+          dropOutline(p.dropOutline),
+          dustEmitter(p.dustEmitter),
+          brick(p.brick),
+          restoreBuffer(p.restoreBuffer),
+          openColumns(p.openColumns),
+          landingRow(p.landingRow),
+          targetColumn(p.targetColumn),
+          targetRow(p.targetRow),
+          mergeRow(p.mergeRow),
+          comboCount(p.comboCount),
+          boardBusy(p.boardBusy),
+          dragging(p.dragging),
+          nextIsWild(p.nextIsWild),
+          nextIsBomb(p.nextIsBomb),
+          nextIsHammer(p.nextIsHammer),
+          hammerRow(p.hammerRow),
+          stageScore(p.stageScore),
+          stageStart(p.stageStart),
+          levelPopup(p.levelPopup),
+          levelBgMenu(p.levelBgMenu),
+          levelPopupImage(p.levelPopupImage),
+          levelTitle(p.levelTitle),
+          levelPraise(p.levelPraise),
+          levelReward(p.levelReward),
+          levelCloseMenu(p.levelCloseMenu),
+          queuedLevelUps(p.queuedLevelUps),
+          hammerMode(p.hammerMode),
+          filledCount(p.filledCount),
+          giftKind(p.giftKind),
+          offerPopup(p.offerPopup),
+          offerBgMenu(p.offerBgMenu),
+          offerPopupImage(p.offerPopupImage),
+          offerButtonsMenu(p.offerButtonsMenu) {}
+    eng::Sprite*& background;
+    eng::Sprite*& topBackground;
+    eng::Sprite*& dropLine;
+    eng::Sprite*& progressFrame;
+    eng::ProgressTimer*& progressBar;
+    eng::Label*& levelLabel;
+    eng::Sprite*& pauseButton;
+    eng::Sprite*& counterBox;
+    eng::Label*& counterLabel;
+    eng::Label*& scoreLabel;
+    eng::Sprite*& cupIcon;
+    eng::Label*& bestScoreLabel;
+    eng::Sprite*& discardGlow;
+    eng::Sprite*& discardButton;
+    eng::ProgressTimer*& discardFill;
+    eng::Sprite*& discardOverlay;
+    eng::Label*& discardCounterLabel;
+    eng::Sprite*& hammerGlow;
+    eng::Sprite*& hammerButton;
+    eng::Sprite*& flying2048;
+    eng::Label*& hammerCountLabel;
+    eng::Sprite*& hammerVideoBadge;
+    eng::Sprite*& hammerIcon;
+    eng::Sprite*& flyingHammer;
+    eng::Sprite*& rewardHammer;
+    eng::Label*& hammerHintLabel;
+    eng::Sprite*& crushEffect;
+    eng::Sprite*& giftBox;
+    eng::Sprite*& handHint;
+    eng::Vec2 (&homePos)[2];
+    eng::Vec2 (&slotPos)[PlayArea::kColumns][PlayArea::kSlotRows];
+    eng::Sprite* (&slot)[PlayArea::kColumns][PlayArea::kSlotRows];
+    eng::Sprite* (&comboBadge)[PlayArea::kColumns][PlayArea::kBadgeRows];
+    eng::Label* (&comboLabel)[PlayArea::kColumns][PlayArea::kBadgeRows];
+    eng::ParticleSystem* (&slotEmitter)[PlayArea::kColumns][PlayArea::kSlotRows];
+    eng::Sprite* (&emptyOutline)[PlayArea::kColumns];
+    eng::Sprite* (&columnMarker)[PlayArea::kColumns];
+    eng::Sprite*& dropOutline;
+    eng::ParticleSystem*& dustEmitter;
+    eng::Sprite* (&brick)[2];
+    int (&restoreBuffer)[PlayArea::kColumns][PlayArea::kSlotRows];
+    int& openColumns;
+    int (&landingRow)[PlayArea::kColumns];
+    int& targetColumn;
+    int& targetRow;
+    int (&mergeRow)[PlayArea::kColumns];
+    int (&comboCount)[PlayArea::kColumns];
+    bool (&boardBusy)[PlayArea::kColumns];
+    bool& dragging;
+    bool& nextIsWild;
+    bool& nextIsBomb;
+    bool& nextIsHammer;
+    int& hammerRow;
+    float& stageScore;
+    float& stageStart;
+    PlayArea::Popup& levelPopup;
+    eng::Menu*& levelBgMenu;
+    eng::Sprite*& levelPopupImage;
+    eng::Label*& levelTitle;
+    eng::Label*& levelPraise;
+    eng::Label*& levelReward;
+    eng::Menu*& levelCloseMenu;
+    std::deque<bool>& queuedLevelUps;
+    bool& hammerMode;
+    int (&filledCount)[PlayArea::kColumns];
+    int& giftKind;
+    PlayArea::Popup& offerPopup;
+    eng::Menu*& offerBgMenu;
+    eng::Sprite*& offerPopupImage;
+    eng::Menu*& offerButtonsMenu;
+};
