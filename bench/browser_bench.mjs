@@ -97,7 +97,8 @@ try {
   await sleep(1500);
   out.dom = await measure(page, browserPid);
 
-  await page.goto(base);
+  // No simulated ad network serves: an ad over the game would be measured instead of it.
+  await page.goto(base + '?ads=none');
   await page.waitForFunction(() => window.mergefall !== undefined, null, { timeout: 60000 });
   const scene = async () => JSON.parse(await page.evaluate(() => window.mergefall.dump())).scene;
   const at = async (x, y) => page.evaluate(([x, y]) => window.mergefall.designToClient(x, y), [x, y]);
