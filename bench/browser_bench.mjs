@@ -97,7 +97,9 @@ try {
   await sleep(1500);
   out.dom = await measure(page, browserPid);
 
-  await page.goto(base);
+  // The game's own drawing, without the demo ads over it (the page serves
+  // the simulated networks by default).
+  await page.goto(base + '?ads=none');
   await page.waitForFunction(() => window.mergefall !== undefined, null, { timeout: 60000 });
   const scene = async () => JSON.parse(await page.evaluate(() => window.mergefall.dump())).scene;
   const at = async (x, y) => page.evaluate(([x, y]) => window.mergefall.designToClient(x, y), [x, y]);
