@@ -46,6 +46,7 @@ void firstScreen() {
     director()->runWithScene(SplaceScreen::createScene());
     prefetchMenu();
 }
+std::vector<std::string> firstScreenPictures() { return SplaceScreen::pictures(); }
 void mainMenu() { replaceAll(MainScreen::createScene()); }
 void play() {
     director()->replaceSceneWithFade(PlayArea::createScene(), kFadeSeconds);

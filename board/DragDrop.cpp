@@ -172,11 +172,7 @@ void PlayArea::dropCurrentBrick() {
 void PlayArea::equalBrickOntoFullColumn(int c) {
     const int T = topRow();
     eng::Sprite* top = slot[c][T];
-    playSound("push.mp3");
-    landingJump(top);
-    dustPuff(top);
-    int raised = top->getTag() + 1;
-    top->setTag(raised);
+    const int raised = raiseTopBrick(top);
     saveSlot(c, T, raised);
     top->setTexture(eng::format("big_bricks_%d.png", raised));
     hideDropOutline();

@@ -49,6 +49,15 @@ void PlayArea::endOfDrop() {
     dragging = false;
 }
 
+int PlayArea::raiseTopBrick(eng::Sprite* top) {
+    playSound("push.mp3");
+    landingJump(top);
+    dustPuff(top);
+    const int raised = top->getTag() + 1;
+    top->setTag(raised);
+    return raised;
+}
+
 void PlayArea::parkHandHint() {
     handHint->stopAllActions();
     handHint->setPosition(design::parkingPosition());

@@ -57,11 +57,7 @@ void PlayArea::wildCardOntoColumn(int c) {
 void PlayArea::wildCardOntoFullColumn(int c) {
     const int T = topRow();
     eng::Sprite* top = slot[c][T];
-    playSound("push.mp3");
-    landingJump(top);
-    dustPuff(top);
-    const int raised = top->getTag() + 1;
-    top->setTag(raised);
+    const int raised = raiseTopBrick(top);
     if (raised == kTag2048) {
         clear2048WildCard(c, T);
     } else {

@@ -19,4 +19,14 @@ private:
     std::string name_;
 };
 
+// A scene named `name` holding one new `Screen` layer, when the layer's own
+// set-up (init) succeeds; an empty scene otherwise.
+template <class Screen>
+std::unique_ptr<Scene> sceneWith(const char* name) {
+    auto scene = Scene::create(name);
+    auto screen = std::make_unique<Screen>();
+    if (screen->init()) scene->addChild(std::move(screen));
+    return scene;
+}
+
 }  // namespace eng

@@ -24,6 +24,7 @@
 #include "host/OverlayDrawing.h"
 #include "host/ReviewCard.h"
 #include "shell/AppSettings.h"
+#include "shell/ScreenFlow.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ int runDesktop(const HostOptions& options) {
     InputRouter router(&prompt, &ads, &review);
     backend.setInputFilter([&router](const eng::InputEvent& e) { return router.filter(e); });
 
+    // The first screen's pictures decode while the record and the window open.
+    backend.prefetchImages(flow::firstScreenPictures());
     GameSession session;
     std::string error;
     const auto storeChoice = options.demo ? GameSession::StoreChoice::Private : GameSession::StoreChoice::UserFile;

@@ -126,6 +126,8 @@ public:
     void endOfDrop();
     // Shared effects and bookkeeping of the rule files (board/SharedEffects.cpp).
     static void playSound(const char* effect);
+    // A full column's top brick one step up, with its sound, jump and dust; the new tag.
+    int raiseTopBrick(eng::Sprite* top);
     void parkHandHint();
     void landingJump(eng::Sprite* slot);
     void dustPuff(eng::Sprite* slot);

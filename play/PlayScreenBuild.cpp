@@ -26,12 +26,7 @@ constexpr eng::Color3B kBestGold{255, 186, 0};
 PlayArea::PlayArea() = default;
 PlayArea::~PlayArea() = default;
 
-std::unique_ptr<eng::Scene> PlayArea::createScene() {
-    auto scene = eng::Scene::create("PlayArea");
-    auto layer = std::make_unique<PlayArea>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
-}
+std::unique_ptr<eng::Scene> PlayArea::createScene() { return eng::sceneWith<PlayArea>("PlayArea"); }
 
 void PlayArea::applyThemeColours() {
     bool theme2 = flgBg == 2;

@@ -61,22 +61,17 @@ void PlayArea::openOfferPopup(const std::string& picture, Popup kind) {
     offerPopupImage->setScale(0);
 
     const bool gift = kind == Popup::GiftOffer;
-    auto yes = eng::MenuItemImage::create("yes_button.png", "yes_button.png", [this, gift](eng::Node*) {
-        if (gift)
-            ResumeBtnGiftClicked();
-        else
-            ResumeBtnClicked();
-    });
-    yes->setPosition(design::pos(264, 430));
-    yes->setScale(0);
-    auto no = eng::MenuItemImage::create("no_button.png", "no_button.png", [this, gift](eng::Node*) {
-        if (gift)
-            cancleBtnGiftClicked();
-        else
-            cancleBtnClicked();
-    });
-    no->setPosition(design::pos(504, 430));
-    no->setScale(0);
+    using Handler = void (PlayArea::*)();
+    auto button = [this, gift](const char* picture, float x, Handler onGift, Handler onHammer) {
+        auto item = eng::MenuItemImage::create(picture, picture, [this, gift, onGift, onHammer](eng::Node*) {
+            (this->*(gift ? onGift : onHammer))();
+        });
+        item->setPosition(design::pos(x, 430));
+        item->setScale(0);
+        return item;
+    };
+    auto yes = button("yes_button.png", 264, &PlayArea::ResumeBtnGiftClicked, &PlayArea::ResumeBtnClicked);
+    auto no = button("no_button.png", 504, &PlayArea::cancleBtnGiftClicked, &PlayArea::cancleBtnClicked);
     eng::MenuItemImage* yesItem = yes.get();
     eng::MenuItemImage* noItem = no.get();
     auto buttons = eng::Menu::create(std::move(yes), std::move(no));

@@ -1,6 +1,5 @@
 #include "screens/GameOver.h"
 
-#include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "board/BoardRules.h"
@@ -77,8 +76,7 @@ void GameOver::clickedSound() { menu::clickedSound(); }
 
 void GameOver::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack) return;
-    unscheduleAllCallbacks();
-    eng::Audio::get()->stopAllEffects();
+    menu::stopForBackKey(this);
     clearData();
     flow::newGame();
 }

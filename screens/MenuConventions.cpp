@@ -70,6 +70,11 @@ eng::ActionPtr popIn(float delay) {
                                  eng::ScaleTo::create(kPopInSeconds, x, y));
 }
 
+void stopForBackKey(eng::Node* screen) {
+    screen->unscheduleAllCallbacks();
+    eng::Audio::get()->stopAllEffects();
+}
+
 void clickedSound() { eng::Audio::get()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f); }
 
 void setInputEnabled(bool on) { eng::Director::getInstance()->getEventDispatcher()->setEnabled(on); }

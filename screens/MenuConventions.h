@@ -24,13 +24,7 @@ inline constexpr const char* kTapSound = "tap button.mp3";
 inline constexpr const char* kFont = "GOTHICB.TTF";
 
 // The scene holding one screen; the scene carries the screen's class name.
-template <class Screen>
-std::unique_ptr<eng::Scene> sceneWith(const char* name) {
-    auto scene = eng::Scene::create(name);
-    auto screen = std::make_unique<Screen>();
-    if (screen->init()) scene->addChild(std::move(screen));
-    return scene;
-}
+using eng::sceneWith;
 
 // Standard scale: full width, Scale_XY of the height.
 float standardScaleX();
@@ -68,6 +62,8 @@ eng::ActionPtr pressFeedbackBusy(float d);
 eng::ActionPtr popIn(float delay);
 
 void clickedSound();
+// What every screen's back key does first: its timers stop and so do the sound effects.
+void stopForBackKey(eng::Node* screen);
 // The engine's event dispatcher serves every screen at once.
 void setInputEnabled(bool on);
 

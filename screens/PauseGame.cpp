@@ -1,6 +1,5 @@
 #include "screens/PauseGame.h"
 
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
@@ -156,8 +155,7 @@ void PauseGame::clickedSound() { menu::clickedSound(); }
 void PauseGame::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack) return;
     isPauseGameOver = false;
-    unscheduleAllCallbacks();
-    eng::Audio::get()->stopAllEffects();
+    menu::stopForBackKey(this);
     menu::setInputEnabled(true);
     leaving();
     flow::back();

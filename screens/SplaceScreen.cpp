@@ -4,12 +4,7 @@
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
 
-std::unique_ptr<eng::Scene> SplaceScreen::createScene() {
-    auto scene = eng::Scene::create("SplaceScreen");
-    auto layer = std::make_unique<SplaceScreen>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
-}
+std::unique_ptr<eng::Scene> SplaceScreen::createScene() { return eng::sceneWith<SplaceScreen>("SplaceScreen"); }
 
 std::vector<std::string> SplaceScreen::pictures() {
     return {"portrait-splash-screen.png", "portrait_splash_screen.png"};
@@ -22,10 +17,11 @@ bool SplaceScreen::init() {
     const float sy = design::sy();
 
     // Two different files: a hyphenated back picture and an underscored front one.
-    back_ = addChild(eng::Sprite::create("portrait-splash-screen.png"));
+    const std::vector<std::string> files = pictures();
+    back_ = addChild(eng::Sprite::create(files[0]));
     back_->setPosition(centre);
     back_->setScale(sx, sy);
-    front_ = addChild(eng::Sprite::create("portrait_splash_screen.png"));
+    front_ = addChild(eng::Sprite::create(files[1]));
     front_->setPosition(centre);
     front_->setScale(sx, sy);
 

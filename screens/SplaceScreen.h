@@ -12,7 +12,8 @@
 class SplaceScreen : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
-    // The pictures it shows: without them the game cannot start.
+    // The pictures it shows: without them the game cannot start; a host may
+    // have them decoded while it opens its window.
     static std::vector<std::string> pictures();
     bool init();
     // Replaces the running scene with a new main menu, without a transition.

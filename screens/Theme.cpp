@@ -1,6 +1,5 @@
 #include "screens/Theme.h"
 
-#include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "screens/MenuConventions.h"
@@ -107,8 +106,7 @@ void Theme::clickedSound() { menu::clickedSound(); }
 
 void Theme::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack) return;
-    unscheduleAllCallbacks();
-    eng::Audio::get()->stopAllEffects();
+    menu::stopForBackKey(this);
     leaving();
     flow::back();
 }

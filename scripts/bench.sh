@@ -272,7 +272,8 @@ rows.append((
 
 def render(name):
     b = bench("BM_Render%s/" % name)
-    return "%s (%d commands, %.0f µs each)" % (us(b["real_time"]), b["commands"], b["us_per_command"])
+    # The per-command counter is a rate inverted: seconds per command.
+    return "%s (%d commands, %.1f µs each)" % (us(b["real_time"]), b["commands"], b["us_per_command"] * 1e6)
 
 rows.append((
     "FrameRenderer, one frame on the headless render target (SDL's software renderer, 768 x 1024): "

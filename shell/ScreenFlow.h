@@ -4,10 +4,16 @@
 // uncovers the running one (and with which fade), is decided in one place,
 // app/ScreenFlow.cpp, the only file that builds screens for one another.
 // Every change is carried out between frames, as all scene changes are.
+#include <string>
+#include <vector>
+
 namespace flow {
 
 // The splash screen as the first scene of the launch.
 void firstScreen();
+// The pictures of that first screen, which a host may have decoded while it
+// opens its window, before the launch.
+std::vector<std::string> firstScreenPictures();
 // The main menu, replacing the running screen and any stopped screen beneath
 // it (the play screen under a pause screen).
 void mainMenu();

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "FaultyVfs.h"
+#include "StderrCapture.h"
 #include "TempDir.h"
 #include "engine/SettingsStore.h"
 #include "engine/SqliteStoreBackend.h"
@@ -29,42 +30,6 @@ using eng::SettingsStore;
 using ::testing::HasSubstr;
 
 namespace {
-
-// What the store says on stderr while one lives.
-class StderrLines {
-public:
-    StderrLines() {
-        std::fflush(stderr);
-        char name[] = "/tmp/mergefall-stderr-XXXXXX";
-        fd_ = mkstemp(name);
-        unlink(name);
-        saved_ = dup(2);
-        dup2(fd_, 2);
-    }
-    ~StderrLines() { restore(); }
-    std::vector<std::string> lines() {
-        restore();
-        std::string text;
-        lseek(fd_, 0, SEEK_SET);
-        char buf[4096];
-        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-        saved_ = -1;
-    }
-    int fd_ = -1;
-    int saved_ = -1;
-};
 
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -112,7 +77,7 @@ TEST(SettingsStoreTrouble, AFileThatCannotBeWrittenIsPlayedFromAndGetsTheWholeRe
 
         FaultyVfs vfs;
         vfs.set(c.fault);
-        StderrLines err;
+        StderrCapture err;
         auto store = SettingsStore::openFile(path, /*retryEveryMs=*/0);
         // Played from as it is.
         EXPECT_EQ(store->getIntegerForKey("globleLvl"), 7);
@@ -162,7 +127,7 @@ TEST(SettingsStoreTrouble, NoFileCanBeMadeYetTheRecordArrivesWhenOneCan) {
     const std::string path = dir.file("record.sqlite");
     FaultyVfs vfs;
     vfs.set(FaultyVfs::Fault::NoInodes);
-    StderrLines err;
+    StderrCapture err;
     auto store = SettingsStore::openFile(path, 0);
     store->transaction([&] {
         for (int i = 0; i < 10; ++i) {

@@ -172,56 +172,43 @@ else:
 if os.geteuid() != 0:
     print("SKIP (no inode, full disk): these need root to mount a small tmpfs")
 else:
-    point, why = mount("inodes", "size=4m,nr_inodes=4")
-    if not point:
-        print(f"SKIP (no inode): mount failed: {why}")
-    else:
-        store = os.path.join(point, "record.sqlite")
-        first_record(store)
-        filler = os.path.join(point, "filler")
-
-        def take_inodes():
-            n = 0
-            while True:
-                try:
-                    open(f"{filler}-{n}", "w").close()
-                    n += 1
-                except OSError:
-                    return
-
-        def free_inodes():
-            for f in glob.glob(filler + "-*"):
-                os.remove(f)
-
-        take_inodes()
-        check_played_from("no inode", store)
-        check_comes_back("no inode", store, take_inodes, free_inodes)
-        ran.append("no inode")
-
-    point, why = mount("full", "size=256k")
-    if not point:
-        print(f"SKIP (full disk): mount failed: {why}")
-    else:
-        store = os.path.join(point, "record.sqlite")
-        first_record(store)
-        filler = os.path.join(point, "filler")
-
-        def fill():
-            fd = os.open(filler, os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+    def take_inodes(point):
+        n = 0
+        while True:
             try:
-                while os.write(fd, b"\0" * 512) > 0:
-                    pass
+                open(os.path.join(point, f"filler-{n}"), "w").close()
+                n += 1
             except OSError:
+                return
+
+    def free_inodes(point):
+        for f in glob.glob(os.path.join(point, "filler-*")):
+            os.remove(f)
+
+    def fill(point):
+        fd = os.open(os.path.join(point, "filler"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+        try:
+            while os.write(fd, b"\0" * 512) > 0:
                 pass
-            os.close(fd)
+        except OSError:
+            pass
+        os.close(fd)
 
-        def unfill():
-            os.remove(filler)
+    def unfill(point):
+        os.remove(os.path.join(point, "filler"))
 
-        fill()
-        check_played_from("full disk", store)
-        check_comes_back("full disk", store, fill, unfill)
-        ran.append("full disk")
+    for case, options, trouble, relief in (("no inode", "size=4m,nr_inodes=4", take_inodes, free_inodes),
+                                           ("full disk", "size=256k", fill, unfill)):
+        point, why = mount(case.replace(" ", "-"), options)
+        if not point:
+            print(f"SKIP ({case}): mount failed: {why}")
+            continue
+        store = os.path.join(point, "record.sqlite")
+        first_record(store)
+        trouble(point)
+        check_played_from(case, store)
+        check_comes_back(case, store, lambda: trouble(point), lambda: relief(point))
+        ran.append(case)
 
 if failures:
     sys.exit(1)

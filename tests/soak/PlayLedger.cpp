@@ -140,15 +140,21 @@ std::string PlayLedger::checkLiveness(PlayArea* area) {
     inputOffFor_ = director->getEventDispatcher()->isEnabled() ? 0 : inputOffFor_ + 1;
     if (inputOffFor_ > limits_.inputOffFrames)
         return eng::format("input has been off for %.1f s", static_cast<double>(inputOffFor_) / 60.0);
+    // An ad the player ended leaves the screen: the same ad (network,
+    // placement, kind) may not stay on without a break for long after it.
     const plugin::Presentation* onScreen = plugin::Simulation::presenting();
+    const std::string shown = onScreen ? eng::format("%s %s %d", plugin::networkName(onScreen->network),
+                                                     onScreen->placement.c_str(), onScreen->rewarded ? 1 : 0)
+                                       : std::string();
     if (input_.adEndedAtFrame() != adEndSeen_) {
         adEndSeen_ = input_.adEndedAtFrame();
         endedAd_ = lastAd_;
     }
-    lastAd_ = onScreen;
-    if (onScreen && onScreen == endedAd_ && input_.frameCount() - adEndSeen_ > limits_.adAfterEndFrames)
-        return eng::format("an ad ended %.1f s ago is still on the screen",
-                           static_cast<double>(input_.frameCount() - adEndSeen_) / 60.0);
+    if (shown != endedAd_) endedAd_.clear();
+    lastAd_ = shown;
+    if (!endedAd_.empty() && input_.frameCount() - adEndSeen_ > limits_.adAfterEndFrames)
+        return eng::format("an ad ended %.1f s ago is still on the screen (%s)",
+                           static_cast<double>(input_.frameCount() - adEndSeen_) / 60.0, endedAd_.c_str());
 
     // A tap anywhere closes a level-up popup (a queued one may open at once
     // in its place, and the queue is one shorter then).

@@ -62,8 +62,8 @@ private:
     bool downOnPopup_ = false;
     size_t queueAtTap_ = 0;
     uint64_t adEndSeen_ = 0;
-    const void* endedAd_ = nullptr;
-    const void* lastAd_ = nullptr;
+    std::string endedAd_;  // the ad on screen when one was last ended, while it stays
+    std::string lastAd_;
 };
 
 }  // namespace soak

@@ -268,8 +268,8 @@ SDL_Texture* FrameRenderer::image(std::string_view file) {
     return tex;
 }
 
-void FrameRenderer::startPrefetching(int threads) {
-    if (!loader_ && threads > 0) loader_ = std::make_unique<PictureLoader>(assetDir_, threads);
+void FrameRenderer::startPrefetching(std::unique_ptr<PictureLoader> loader) {
+    if (!loader_) loader_ = std::move(loader);
 }
 
 std::string FrameRenderer::sourceOf(std::string_view file) const {

@@ -37,7 +37,7 @@ public:
     // Decodes pictures on worker threads from now on: prefetch() starts one
     // ahead of its first draw, uploadPrefetched() turns decoded ones into
     // textures for a while each frame, so that no frame decodes many at once.
-    void startPrefetching(int threads = 2);
+    void startPrefetching(std::unique_ptr<PictureLoader> loader);
     void prefetch(std::string_view file);
     void uploadPrefetched(double budgetMs);
 

@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Presentation.h"
 #include "engine/backend/render/FrameRenderer.h"
+#include "engine/backend/render/PictureLoader.h"
 #include "engine/backend/sdl/QuietStderr.h"
 
 #include <SDL_image.h>
@@ -25,6 +26,8 @@ constexpr float kScreenShare = 0.9f;
 // Main-thread time per pass of the loop spent making textures of pictures
 // decoded ahead of their first draw.
 constexpr double kUploadBudgetMs = 3.0;
+// Worker threads decoding pictures.
+constexpr int kDecoders = 2;
 
 std::optional<PlayKey> playKey(SDL_Keycode k) {
     switch (k) {
@@ -71,6 +74,7 @@ SdlBackend::~SdlBackend() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     drawer_.reset();
+    loader_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL_Quit, not only the subsystems: it also lets go of the session bus
@@ -128,7 +132,7 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
-    drawer_->startPrefetching();
+    drawer_->startPrefetching(loader_ ? std::move(loader_) : std::make_unique<PictureLoader>(assetDir_, kDecoders));
     openAudio();
     return true;
 }
@@ -193,9 +197,16 @@ Size SdlBackend::imageSize(const std::string& file) {
 }
 
 void SdlBackend::prefetchImages(const std::vector<std::string>& files) {
-    if (!drawer_) return;
-    for (const auto& f : files)
-        if (metrics_.imageSize(f).width > 0) drawer_->prefetch(f);
+    // Asked before the window opens (the first screen's pictures), the
+    // decoding starts at once, alongside the window's own set-up.
+    if (!drawer_ && !loader_) loader_ = std::make_unique<PictureLoader>(assetDir_, kDecoders);
+    for (const auto& f : files) {
+        if (metrics_.imageSize(f).width <= 0) continue;
+        if (drawer_)
+            drawer_->prefetch(f);
+        else
+            loader_->request(f);
+    }
 }
 
 void SdlBackend::setFullscreen(bool on) {
@@ -236,7 +247,9 @@ void SdlBackend::present(const FrameList& frame) {
 }
 
 bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
-    if (!renderer_ || !drawer_) return false;
+    // Nothing is shown before the game's first frame (a blank window would
+    // pass for a launched game).
+    if (!renderer_ || !drawer_ || frame_.empty()) return false;
     audioReady();
     // Pictures decoded meanwhile become textures, a few milliseconds' worth per pass.
     drawer_->uploadPrefetched(kUploadBudgetMs);
@@ -244,7 +257,7 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     FrameList top;
     top.commands = overlay;
-    const bool same = !stale_ && !frame_.empty() && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
+    const bool same = !stale_ && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
                       h == drawnH_ && !drawnOverlay_.differs(top);
     if (same) return false;
     if (overlay.empty()) {

@@ -27,6 +27,7 @@ struct Mix_Chunk;
 namespace eng {
 
 class FrameRenderer;
+class PictureLoader;
 
 class SdlBackend : public Backend {
 public:
@@ -105,6 +106,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FrameRenderer> drawer_;
+    std::unique_ptr<PictureLoader> loader_;  // until the renderer takes it over
     bool videoStarted_ = false;
     // The last presented frame, and what the window shows: that frame (by its
     // generation), the overlay drawn over it and the size it was drawn at.
