@@ -56,6 +56,15 @@ Status statusFor(int rc) {
     }
 }
 
+// Reading a record of a few pages runs out of memory, or finds a value too
+// big, only when its bytes claim sizes no record has: that is damage too,
+// where the same code from opening or writing would not be.
+Status statusForRead(int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOMEM || primary == SQLITE_TOOBIG) return Status::Damaged;
+    return statusFor(rc);
+}
+
 // Runs one statement to its end, handing each row to onRow. Returns the SQLite
 // result code (SQLITE_OK when all went well) and the message in *error.
 int eachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow, std::string* error) {
@@ -355,7 +364,7 @@ SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
             return result;
         }
         result.values.clear();
-        result.status = statusFor(rc) == Status::Damaged ? Status::Damaged : Status::CannotOpen;
+        result.status = statusForRead(rc) == Status::Damaged ? Status::Damaged : Status::CannotOpen;
         result.reason = error.empty() ? shape : error;
         if (result.status == Status::Damaged) return result;
     }
@@ -401,7 +410,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     // passes the quick one, and the next write through it lands on the wrong
     // row. On a record of a few pages it costs tens of microseconds.
     rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
-    if (rc != SQLITE_OK) return failWith(statusFor(rc), error);
+    if (rc != SQLITE_OK) return failWith(statusForRead(rc), error);
     if (verdict.size() != 1 || verdict[0] != "ok")
         return failWith(Status::Damaged, "integrity_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]));
 

@@ -72,23 +72,52 @@ void BrowserBackend::draw(int target, const FrameList& frame) {
     mf_frame_begin(target, frame.clear.r, frame.clear.g, frame.clear.b);
     const presentation::Viewport area = presentation::fit(outW, outH);
     if (area.empty()) return;
+    const Color3B& clear = frame.clear;
     if (area.hasBars()) {
-        const float k = area.coverFactor(), w = area.w * k, h = area.h * k;
-        if (const DrawCommand* back = presentation::backdrop(frame)) {
-            mf_frame_area(area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h, 0, 0);
-            drawCommand(*back);
+        // The bars change only with the screen's background: a frame that
+        // keeps it paints the game area alone.
+        const DrawCommand* back = presentation::backdrop(frame);
+        const bool same = target == 0 && bars_.drawn && bars_.w == outW && bars_.h == outH &&
+                          bars_.clear == clear && bars_.hasBackdrop == (back != nullptr) &&
+                          (!back || *back == bars_.backdrop);
+        if (same) {
+            mf_fill_output(area.x, area.y, area.w, area.h, clear.r, clear.g, clear.b, 1);
+        } else {
+            mf_fill_output(0, 0, outW, outH, clear.r, clear.g, clear.b, 1);
+            const float k = area.coverFactor(), w = area.w * k, h = area.h * k;
+            if (back) {
+                mf_frame_area(area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h, 0, 0);
+                drawCommand(*back);
+            }
+            const float dim = presentation::kBarsDim;
+            mf_fill_output(0, 0, outW, area.y, 0, 0, 0, dim);
+            mf_fill_output(0, area.y + area.h, outW, outH - area.y - area.h, 0, 0, 0, dim);
+            mf_fill_output(0, area.y, area.x, area.h, 0, 0, 0, dim);
+            mf_fill_output(area.x + area.w, area.y, outW - area.x - area.w, area.h, 0, 0, 0, dim);
+            if (target == 0) bars_.remember(back, clear, outW, outH);
         }
-        const float dim = presentation::kBarsDim;
-        mf_fill_output(0, 0, outW, area.y, 0, 0, 0, dim);
-        mf_fill_output(0, area.y + area.h, outW, outH - area.y - area.h, 0, 0, 0, dim);
-        mf_fill_output(0, area.y, area.x, area.h, 0, 0, 0, dim);
-        mf_fill_output(area.x + area.w, area.y, outW - area.x - area.w, area.h, 0, 0, 0, dim);
+    } else {
+        mf_fill_output(0, 0, outW, outH, clear.r, clear.g, clear.b, 1);
     }
     mf_frame_area(area.x, area.y, area.w, area.h, area.hasBars() ? 1 : 0, target == 0 ? 1 : 0);
     for (const DrawCommand& c : frame.commands) drawCommand(c);
     if (target == 0 && overlay_)
         for (const DrawCommand& c : *overlay_) drawCommand(c);
     mf_frame_end();
+}
+
+void BrowserBackend::Bars::remember(const DrawCommand* back, Color3B clearColour, float outW, float outH) {
+    drawn = true;
+    w = outW;
+    h = outH;
+    clear = clearColour;
+    hasBackdrop = back != nullptr;
+    if (!back) return;
+    file = back->file;
+    backdrop = *back;
+    backdrop.file = file;
+    backdrop.text = {};
+    backdrop.font = {};
 }
 
 Vec2 BrowserBackend::toDesign(float outputX, float outputY) const {
@@ -103,7 +132,9 @@ void BrowserBackend::present(const FrameList& frame) {
     FrameList over;
     if (overlay_) over.commands = *overlay_;
     const bool overlayChanged = shownOverlay_.differs(over);
-    if (!mf_canvas_stale() && !shown_.differs(frame) && !overlayChanged) return;
+    const bool stale = mf_canvas_stale() != 0;
+    if (!stale && !shown_.differs(frame) && !overlayChanged) return;
+    if (stale) bars_.drawn = false;
     draw(0, frame);
     shown_.keep(frame);
     if (overlayChanged) shownOverlay_.keep(over);

@@ -59,6 +59,16 @@ private:
     std::set<std::string> missing_;
     LastFrame shown_;
     LastFrame shownOverlay_;
+    // What the bars on the page's canvas show now.
+    struct Bars {
+        bool drawn = false;
+        float w = 0, h = 0;
+        Color3B clear;
+        bool hasBackdrop = false;
+        DrawCommand backdrop;  // its file is `file`
+        std::string file;
+        void remember(const DrawCommand* back, Color3B clearColour, float outW, float outH);
+    } bars_;
     bool drawing_ = true;
     const std::vector<DrawCommand>* overlay_ = nullptr;
     uint64_t drawn_ = 0;

@@ -22,7 +22,8 @@ void mf_images_released(int id);
 // for a capture, made width x height pixels here. Its size in pixels.
 void mf_capture_size(int width, int height);
 void mf_output_size(int target, float* width, float* height);
-// Starts a frame: the whole output in the clear colour.
+// Starts a frame (C++ fills what is to be painted anew with mf_fill_output);
+// the clear colour is the frame's.
 void mf_frame_begin(int target, int r, int g, int b);
 // Where the design grid goes from now on (output pixels, y down); clip 1
 // keeps what follows inside that rectangle until mf_frame_end; game 1 says it

@@ -333,8 +333,6 @@ var LibraryMergefallBackend = {
     ctx.globalCompositeOperation = 'source-over';
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'high';
-    ctx.fillStyle = MF.rgb(r, g, b);
-    ctx.fillRect(0, 0, t.canvas.width, t.canvas.height);
     if (target === 0 && !MF.firstFrame) {
       MF.firstFrame = true;
       if (window.performance && performance.mark) performance.mark('mergefall-first-frame');
