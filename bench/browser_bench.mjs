@@ -97,12 +97,7 @@ try {
   await sleep(1500);
   out.dom = await measure(page, browserPid);
 
-<<<<<<< HEAD
   // No simulated ad network serves: an ad over the game would be measured instead of it.
-=======
-  // The game's own drawing, without the demo ads over it (the page serves
-  // the simulated networks by default).
->>>>>>> main
   await page.goto(base + '?ads=none');
   await page.waitForFunction(() => window.mergefall !== undefined, null, { timeout: 60000 });
   const scene = async () => JSON.parse(await page.evaluate(() => window.mergefall.dump())).scene;
