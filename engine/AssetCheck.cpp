@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace eng::asset_check {
 
@@ -34,30 +35,52 @@ uint32_t be32(const unsigned char* p) {
 
 }  // namespace
 
-std::string pictureProblem(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+namespace {
+
+// Walks the file chunk by chunk. With checksums, every chunk is read and
+// checked; without, only the chunk headers are read and the rest is skipped,
+// which finds a file cut short or with no pixels at the cost of a few reads.
+std::string walk(const std::string& path, bool checksums) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return "missing or unreadable";
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto end = static_cast<uint64_t>(std::max<std::streamoff>(0, in.tellg()));
+    in.seekg(0);
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (bytes.size() < 8 || !std::equal(signature, signature + 8, b)) return "not a PNG file";
+    unsigned char head[8];
+    if (end < 8 || !in.read(reinterpret_cast<char*>(head), 8) || !std::equal(signature, signature + 8, head))
+        return "not a PNG file";
+    std::vector<unsigned char> chunk;
     bool header = false, pixels = false;
-    for (size_t at = 8;;) {
-        if (bytes.size() - at < 12) return "cut short (no end chunk)";
-        const uint32_t length = be32(b + at);
-        if (length > bytes.size() - at - 12) return "cut short inside a chunk";
-        const std::string type(bytes, at + 4, 4);
-        if (crc32(b + at + 4, length + 4) != be32(b + at + 8 + length))
-            return "damaged (chunk " + type + " fails its checksum)";
+    for (uint64_t at = 8;;) {
+        if (end - at < 12) return "cut short (no end chunk)";
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(head), 8)) return "cut short (no end chunk)";
+        const uint32_t length = be32(head);
+        if (length > end - at - 12) return "cut short inside a chunk";
+        const std::string type(reinterpret_cast<const char*>(head) + 4, 4);
+        if (checksums) {
+            chunk.resize(size_t{length} + 8);
+            std::copy(head + 4, head + 8, chunk.begin());
+            if (!in.read(reinterpret_cast<char*>(chunk.data()) + 4, static_cast<std::streamsize>(length) + 4))
+                return "cut short inside a chunk";
+            if (crc32(chunk.data(), size_t{length} + 4) != be32(chunk.data() + 4 + length))
+                return "damaged (chunk " + type + " fails its checksum)";
+        }
         if (at == 8 && type != "IHDR") return "damaged (no header chunk first)";
         header = header || type == "IHDR";
         pixels = pixels || type == "IDAT";
-        at += 12 + length;
+        at += 12 + uint64_t{length};
         if (type == "IEND") break;
     }
     if (!header || !pixels) return "damaged (no pixels)";
     return "";
 }
+
+}  // namespace
+
+std::string pictureProblem(const std::string& path) { return walk(path, true); }
+
+std::string pictureLayoutProblem(const std::string& path) { return walk(path, false); }
 
 void report(const std::string& path, const std::string& problem) {
     static std::mutex mutex;

@@ -10,6 +10,10 @@ namespace eng::asset_check {
 
 // Why the picture file at path cannot be used, or "" when it can.
 std::string pictureProblem(const std::string& path);
+// The same for what can be seen without reading the pixels (a file cut short,
+// no header, no pixels): for a backend that only needs a picture's size and
+// must not read whole files inside a frame. Checksums are left to the decoder.
+std::string pictureLayoutProblem(const std::string& path);
 // "mergefall: asset PATH: PROBLEM" on stderr, the first time for each path.
 void report(const std::string& path, const std::string& problem);
 

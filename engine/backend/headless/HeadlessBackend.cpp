@@ -97,7 +97,7 @@ Size HeadlessBackend::imageSize(const std::string& file) {
     int w = 0, h = 0;
     if (exists(file)) {
         const std::string path = assetDir_ + "/" + file;
-        const std::string problem = asset_check::pictureProblem(path);
+        const std::string problem = asset_check::pictureLayoutProblem(path);
         if (!problem.empty())
             asset_check::report(path, problem);
         else if (readPngSize(path, &w, &h))
