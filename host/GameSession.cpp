@@ -26,12 +26,15 @@ bool GameSession::prepare(const HostOptions& options, StoreChoice withoutStore, 
         return false;
     }
     // The first two screens must be there to show, or the game would open on a
-    // black window: refused at once, naming what is wrong.
+    // black window: refused at once, naming what is wrong. Only what can be
+    // seen without reading the pixels: the decoder checks every chunk anyway
+    // when it decodes, and names a damaged one then.
     std::string unusable;
     std::vector<std::string> first = SplaceScreen::pictures();
     for (std::string& picture : MainScreen::pictures()) first.push_back(std::move(picture));
     for (const std::string& picture : first) {
-        const std::string problem = eng::asset_check::pictureProblem((fs::path(options.assets) / picture).string());
+        const std::string problem =
+            eng::asset_check::pictureLayoutProblem((fs::path(options.assets) / picture).string());
         if (!problem.empty()) unusable += (unusable.empty() ? "" : "; ") + picture + " " + problem;
     }
     if (!unusable.empty()) {
