@@ -604,7 +604,12 @@ void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH) {
     SDL_RenderClear(renderer_);
     const presentation::Viewport area = presentation::fit(static_cast<float>(outputW), static_cast<float>(outputH));
     if (area.empty()) return;
-    const bool dense = presentation::wantsDenseArt(area);
+    // A capture is drawn larger than it is saved (see renderToPng): its art is
+    // chosen for the saved picture's size, as a window of that size would show it.
+    presentation::Viewport shown = area;
+    shown.w /= static_cast<float>(supersample_);
+    shown.h /= static_cast<float>(supersample_);
+    const bool dense = presentation::wantsDenseArt(shown);
     if (dense != dense_) {
         // The other density's pictures load as they are drawn.
         for (auto& [name, tex] : images_) {
@@ -645,27 +650,29 @@ bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& asset
     constexpr int kSupersample = 2;
     SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, width * kSupersample, height * kSupersample, 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!big) return false;
     bool ok = false;
-    if (big && target) {
-        if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(big)) {
-            {
-                FrameRenderer renderer(r, assetDir);
-                renderer.draw(frame, big->w, big->h);
-                SDL_RenderFlush(r);
-            }
-            SDL_DestroyRenderer(r);
-            // Saved without an alpha channel: the picture is what the screen shows.
-            if (SDL_SoftStretchLinear(big, nullptr, target, nullptr) == 0) {
-                if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB24, 0)) {
-                    ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-                    SDL_FreeSurface(rgb);
-                }
+    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(big)) {
+        {
+            FrameRenderer renderer(r, assetDir);
+            renderer.supersample_ = kSupersample;
+            renderer.draw(frame, big->w, big->h);
+            SDL_RenderFlush(r);
+        }
+        SDL_DestroyRenderer(r);
+        // The saved picture is made once the pictures drawn are let go, so
+        // that a capture holds no more than it must at once.
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Saved without an alpha channel: the picture is what the screen shows.
+        if (target && SDL_SoftStretchLinear(big, nullptr, target, nullptr) == 0) {
+            if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB24, 0)) {
+                ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+                SDL_FreeSurface(rgb);
             }
         }
+        if (target) SDL_FreeSurface(target);
     }
-    if (big) SDL_FreeSurface(big);
-    if (target) SDL_FreeSurface(target);
+    SDL_FreeSurface(big);
     return ok;
 }
 

@@ -95,6 +95,7 @@ private:
     bool ttfStarted_ = false;
     bool software_ = false;  // SDL's software renderer (captures, windows without acceleration)
     bool dense_ = false;     // pictures come from the folder painted at twice the design size
+    int supersample_ = 1;    // output pixels drawn per pixel finally shown (captures draw larger)
 };
 
 }  // namespace eng
