@@ -30,7 +30,7 @@ bool PlayArea::trySpecialBrick(int tag, rules::Special kind, bool& nextFlag, con
                                   progressBar->getPercentage()))
         return false;
 
-    GameRecord::setSpecialsDealt(dealt == 0 ? 1 : 2);
+    GameRecord::specialsDealt.set(dealt == 0 ? 1 : 2);
     GameRecord::setSpecialBlocked(static_cast<int>(kind), true);
     nextFlag = true;
     nextBrick()->setTag(tag);
@@ -66,7 +66,7 @@ void PlayArea::advanceHandHint() {
             break;
         case kHintSecond:
             openColumns = 4;
-            GameRecord::setTutorialDone(true);
+            GameRecord::tutorialDone.set(true);
             handHint->setPosition(parked);
             handHint->setOpacity(kHintEnded);
             break;

@@ -165,7 +165,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
     const int hammers = GameRecord::minusOne(GameRecord::hammers());
-    GameRecord::setHammers(hammers);
+    GameRecord::hammers.set(hammers);
     hammerCountLabel->setString(eng::format("%d", hammers));
     if (hammers <= 0) {
         hammerVideoBadge->setScale(1);
@@ -191,7 +191,7 @@ bool PlayArea::tryDiscardDrop() {
 
     playSound("unlock.mp3");
     const int used = GameRecord::plusOne(GameRecord::discardsUsed());
-    GameRecord::setDiscardsUsed(used);
+    GameRecord::discardsUsed.set(used);
     showDiscardsUsed(used);
 
     hideDropOutline();

@@ -94,7 +94,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
     SCORE += rules::k2048Score;
     scoreCommon();
     int made = GameRecord::plusOne(GameRecord::made2048());
-    GameRecord::setMade2048(made);
+    GameRecord::made2048.set(made);
     counterLabel->setString(eng::format("x%d", made));
     saveSlot(c, i - 1, 0);
     saveSlot(c, i, 0);
@@ -107,7 +107,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
 void PlayArea::clear2048WildCard(int c, int m) {
     SCORE += rules::k2048Score;
     scoreCommon();
-    GameRecord::setMade2048(GameRecord::plusOne(GameRecord::made2048()));
+    GameRecord::made2048.set(GameRecord::plusOne(GameRecord::made2048()));
     saveSlot(c, m, 0);
     slot[c][m]->setTag(0);
     vanish(slot[c][m]);

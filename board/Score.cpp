@@ -37,7 +37,7 @@ void PlayArea::rotateSpecialFlags() {
 void PlayArea::scoreCommon() {
     scoreLabel->setString(rules::scoreText(SCORE));
     fitScoreLabels();
-    GameRecord::setScore(SCORE);
+    GameRecord::score.set(SCORE);
 
     stageStart = rules::stageStartScore(flgProgress);
     stageScore = SCORE - stageStart;
@@ -46,12 +46,12 @@ void PlayArea::scoreCommon() {
 
     if (progressBar->getPercentage() >= 100) {
         progressBar->setPercentage(0);
-        GameRecord::setSpecialsDealt(0);
+        GameRecord::specialsDealt.set(0);
         int level = GameRecord::plusOne(GameRecord::level());
-        GameRecord::setLevel(level);
+        GameRecord::level.set(level);
         levelLabel->setString(eng::format("LEVEL %d", level));
         int stage = GameRecord::plusOne(GameRecord::progressStage());
-        GameRecord::setProgressStage(stage);
+        GameRecord::progressStage.set(stage);
         flgProgress = stage;
         progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
         rotateSpecialFlags();
@@ -62,7 +62,7 @@ void PlayArea::scoreCommon() {
     }
 
     if (SCORE > GameRecord::bestScore()) {
-        GameRecord::setBestScore(SCORE);
+        GameRecord::bestScore.set(SCORE);
         bestScoreLabel->setString(rules::scoreText(GameRecord::bestScore()));
         fitScoreLabels();
     }
@@ -186,11 +186,11 @@ void PlayArea::funClose() {
     int used = GameRecord::discardsUsed();
     if (used != 0) {
         used = GameRecord::minusOne(used);
-        GameRecord::setDiscardsUsed(used);
+        GameRecord::discardsUsed.set(used);
         discardCounterLabel->setString(eng::format("%d/2", used));
         discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
     } else {
-        GameRecord::setHammers(GameRecord::plusOne(GameRecord::hammers()));
+        GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
         flyRewardHammer(design::pos(384, 512), rules::timing::kRewardHammerDelaySeconds,
                         rules::timing::kRewardHammerFlightSeconds);
     }

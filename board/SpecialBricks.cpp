@@ -115,7 +115,7 @@ void PlayArea::hammerLanding(int c, int m) {
     landed->setScaleX(design::sx());
     landed->setTexture("big_hammer_bricks.png");
     landed->setTag(0);
-    GameRecord::setHammers(GameRecord::plusOne(GameRecord::hammers()));
+    GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
     saveSlot(c, m, 0);
     hammerRow = m;
     dustPuff(landed);

@@ -153,11 +153,11 @@ void PlayArea::getGiftReward() {
         clearVideoFlags();
         if (giftKind == 1) {
             const int hammers = GameRecord::plusOne(GameRecord::hammers());
-            GameRecord::setHammers(hammers);
+            GameRecord::hammers.set(hammers);
             showHammerCount();
         } else {
             const int used = GameRecord::minusOne(GameRecord::discardsUsed());
-            GameRecord::setDiscardsUsed(used);
+            GameRecord::discardsUsed.set(used);
             showDiscardsUsed(used);
             // A discard is back: the invitation to watch a video ends.
             discardButton->stopAllActions();
@@ -190,7 +190,7 @@ void PlayArea::getReward() {
     }
     clearVideoFlags();
     const int hammers = GameRecord::plusOne(GameRecord::hammers());
-    GameRecord::setHammers(hammers);
+    GameRecord::hammers.set(hammers);
     showHammerCount();
 }
 
@@ -207,7 +207,7 @@ void PlayArea::funReward() {
     clearVideoFlags();
     playSound("unlock.mp3");
     const int used = GameRecord::minusOne(GameRecord::discardsUsed());
-    GameRecord::setDiscardsUsed(used);
+    GameRecord::discardsUsed.set(used);
     // The pulse, if running, is left alone.
     showDiscardsUsed(used);
 }

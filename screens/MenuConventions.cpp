@@ -106,7 +106,7 @@ void toggleSound(eng::Sprite* button, const SoundButtonLook& look) {
 }
 
 ScoreCard placeScoreCard(eng::Layer* screen, const SoundButtonLook& sound, const ScoreCardLayout& layout) {
-    if (SCORE > GameRecord::bestScore()) GameRecord::setBestScore(SCORE);
+    if (SCORE > GameRecord::bestScore()) GameRecord::bestScore.set(SCORE);
     ScoreCard card;
     card.background = screen->addChild(eng::Sprite::create(eng::format("g_bg_%d.png", flgBg)));
     card.background->setPosition(design::pos(384, 512));

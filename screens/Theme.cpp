@@ -89,7 +89,7 @@ void Theme::choose(int theme) {
     items_[theme]->runAction(menu::pressFeedback(2.0f));
     glow_->runAction(menu::pressFeedback(2.0f));
 
-    GameRecord::setTheme(theme);
+    GameRecord::theme.set(theme);
     flgBg = GameRecord::theme();
 
     background_->setTexture(eng::format("g_bg_%d.png", flgBg));

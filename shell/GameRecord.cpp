@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Format.h"
@@ -25,36 +26,40 @@ void wrote(const std::string& key) {
     if (writeObserver()) writeObserver()(key);
 }
 
-void writeBool(const std::string& key, bool v) {
-    store()->setBoolForKey(key, v);
+// The store's own accessors for a bool, int or float value.
+template <class T>
+void assign(const std::string& key, T v) {
+    if constexpr (std::is_same_v<T, bool>)
+        store()->setBoolForKey(key, v);
+    else if constexpr (std::is_same_v<T, int>)
+        store()->setIntegerForKey(key, v);
+    else
+        store()->setFloatForKey(key, v);
+}
+
+template <class T>
+T get(const std::string& key) {
+    if constexpr (std::is_same_v<T, bool>)
+        return store()->getBoolForKey(key);
+    else if constexpr (std::is_same_v<T, int>)
+        return store()->getIntegerForKey(key);
+    else
+        return store()->getFloatForKey(key);
+}
+
+// A write of the sequences below: told to the observer after its flush.
+template <class T>
+void write(const std::string& key, T v) {
+    assign(key, v);
     wrote(key);
 }
 
-void writeInt(const std::string& key, int v) {
-    store()->setIntegerForKey(key, v);
-    wrote(key);
-}
-
-void writeFloat(const std::string& key, float v) {
-    store()->setFloatForKey(key, v);
-    wrote(key);
-}
-
-void put(const std::string& key, bool v) {
-    store()->setBoolForKey(key, v);
+// A write of one key on its own.
+template <class T>
+void put(const std::string& key, T v) {
+    assign(key, v);
     store()->flush();
 }
-void put(const std::string& key, int v) {
-    store()->setIntegerForKey(key, v);
-    store()->flush();
-}
-void put(const std::string& key, float v) {
-    store()->setFloatForKey(key, v);
-    store()->flush();
-}
-bool getBool(const std::string& key) { return store()->getBoolForKey(key); }
-int getInt(const std::string& key) { return store()->getIntegerForKey(key); }
-float getFloat(const std::string& key) { return store()->getFloatForKey(key); }
 
 // The slots' keys, formatted once: the board writes them at every move.
 constexpr int kKeyRows = 12;
@@ -79,8 +84,8 @@ const char* specialFlag(int kind) {
 void clearBoard(int rows) {
     for (int column = 0; column < kColumns; ++column) {
         for (int row = 0; row < rows; ++row) {
-            writeInt(cardKey(column, row), 0);
-            writeInt(rocketKey(column, row), 0);
+            write(cardKey(column, row), 0);
+            write(rocketKey(column, row), 0);
         }
     }
 }
@@ -90,50 +95,41 @@ void clearBoard(int rows) {
 std::string cardKey(int column, int row) { return eng::format("globleCard_%d_%d", column, row); }
 std::string rocketKey(int column, int row) { return eng::format("globleCardRoket_%d_%d", column, row); }
 
-bool firstTimeLaunch() { return getBool("FirstTimeLaunch"); }
-bool tutorialDone() { return getBool("FirstTimeLaunchHand"); }
-void setTutorialDone(bool done) { put("FirstTimeLaunchHand", done); }
-float score() { return getFloat("globleScore"); }
-void setScore(float score) { put("globleScore", score); }
-float bestScore() { return getFloat("globleHighScore"); }
-void setBestScore(float best) { put("globleHighScore", best); }
-int hammers() { return getInt("globleHammer"); }
-void setHammers(int hammers) { put("globleHammer", hammers); }
-int discardsUsed() { return getInt("globleflgAdsCnt"); }
-void setDiscardsUsed(int used) { put("globleflgAdsCnt", used); }
-int level() { return getInt("globleLvl"); }
-void setLevel(int level) { put("globleLvl", level); }
-int progressStage() { return getInt("globleProgrssScore"); }
-void setProgressStage(int stage) { put("globleProgrssScore", stage); }
-int made2048() { return getInt("globle2048Count"); }
-void setMade2048(int made) { put("globle2048Count", made); }
-int specialsDealt() { return getInt("globleExtraCard"); }
-void setSpecialsDealt(int dealt) { put("globleExtraCard", dealt); }
-int theme() { return getInt("globleBg"); }
-void setTheme(int theme) { put("globleBg", theme); }
-bool specialBlocked(int kind) { return getBool(specialFlag(kind)); }
+template <class T>
+T Entry<T>::operator()() const {
+    return get<T>(key);
+}
+template <class T>
+void Entry<T>::set(T value) const {
+    put(key, value);
+}
+template struct Entry<bool>;
+template struct Entry<int>;
+template struct Entry<float>;
+
+bool specialBlocked(int kind) { return get<bool>(specialFlag(kind)); }
 void setSpecialBlocked(int kind, bool blocked) { put(specialFlag(kind), blocked); }
-int card(int column, int row) { return getInt(cardKeyOf(column, row)); }
+int card(int column, int row) { return get<int>(cardKeyOf(column, row)); }
 void setCard(int column, int row, int value) { put(cardKeyOf(column, row), value); }
 
 void initFirstLaunch() {
     store()->transaction([] {
-        writeBool("FirstTimeLaunch", true);
-        writeBool("FirstTimeLaunchHand", false);
-        writeBool("flgInfo", false);
-        writeFloat("globleScore", 0.0f);
-        writeFloat("globleHighScore", 0.0f);
-        writeInt("globleHammer", 2);
-        writeInt("globleflgAdsCnt", 0);
-        writeInt("globleLvl", 1);
-        writeInt("globleProgrssScore", 1);
-        writeInt("globle2048Count", 0);
-        writeInt("globleExtraCard", 0);
-        writeInt("globleBg", 1);
-        writeBool("flgExtra1", false);
-        writeBool("flgExtra2", false);
+        write("FirstTimeLaunch", true);
+        write("FirstTimeLaunchHand", false);
+        write("flgInfo", false);
+        write("globleScore", 0.0f);
+        write("globleHighScore", 0.0f);
+        write("globleHammer", 2);
+        write("globleflgAdsCnt", 0);
+        write("globleLvl", 1);
+        write("globleProgrssScore", 1);
+        write("globle2048Count", 0);
+        write("globleExtraCard", 0);
+        write("globleBg", 1);
+        write("flgExtra1", false);
+        write("flgExtra2", false);
         // The bomb brick starts blocked, unlike its two siblings.
-        writeBool("flgExtra3", true);
+        write("flgExtra3", true);
         clearBoard(kStoredRows);
     });
 }
@@ -141,27 +137,27 @@ void initFirstLaunch() {
 void resetForNewGame() {
     SCORE = 0;
     store()->transaction([] {
-        writeFloat("globleScore", 0.0f);
-        writeInt("globleflgAdsCnt", 0);
+        write("globleScore", 0.0f);
+        write("globleflgAdsCnt", 0);
         clearBoard(indexLast);
-        writeInt("globle2048Count", 0);
-        writeInt("globleProgrssScore", 1);
+        write("globle2048Count", 0);
+        write("globleProgrssScore", 1);
         // A new game gets one hammer; only the very first game gets two.
-        writeInt("globleHammer", 1);
-        writeInt("globleExtraCard", 0);
+        write("globleHammer", 1);
+        write("globleExtraCard", 0);
     });
 }
 
 void resetFromPause() {
     SCORE = 0;
     store()->transaction([] {
-        writeInt("globleExtraCard", 0);
-        writeFloat("globleScore", 0.0f);
-        writeInt("globleflgAdsCnt", 0);
-        writeInt("globle2048Count", 0);
+        write("globleExtraCard", 0);
+        write("globleScore", 0.0f);
+        write("globleflgAdsCnt", 0);
+        write("globle2048Count", 0);
         clearBoard(indexLast);
-        writeInt("globleProgrssScore", 1);
-        writeInt("globleHammer", 1);
+        write("globleProgrssScore", 1);
+        write("globleHammer", 1);
     });
 }
 
@@ -204,7 +200,7 @@ void repairRanges() {
         if (low == 0 && high == 11 && fixed != v) fixed = 0;
         if (fixed == v && !std::isnan(raw) && std::trunc(raw) == v) return;
         note(key, numberText(raw), std::to_string(fixed));
-        writeInt(key, fixed);
+        write(key, fixed);
     };
     s->transaction([&] {
         for (const auto& r : ints) repairInt(r.key, r.low, r.high);
@@ -213,7 +209,7 @@ void repairRanges() {
             const double fixed = std::isnan(v) || v < 0 ? 0 : v > kMaxScore ? kMaxScore : v;
             if (fixed == v) continue;
             note(key, numberText(v), numberText(static_cast<float>(fixed)));
-            writeFloat(key, static_cast<float>(fixed));
+            write(key, static_cast<float>(fixed));
         }
         for (int column = 0; column < kColumns; ++column)
             for (int row = 0; row < 8; ++row) repairInt(cardKey(column, row), 0, 11);

@@ -21,38 +21,41 @@ std::string rocketKey(int column, int row);
 // Every get reads the store (a key never written reads false, 0 or 0.0);
 // every set writes the key and flushes the store at once.
 
-// "FirstTimeLaunch": the record has been initialised.
-bool firstTimeLaunch();
-// "FirstTimeLaunchHand": the first game's tutorial is over.
-bool tutorialDone();
-void setTutorialDone(bool done);
-// "globleScore": the score of the current game.
-float score();
-void setScore(float score);
-// "globleHighScore": the best score.
-float bestScore();
-void setBestScore(float best);
-// "globleHammer": hammers in stock.
-int hammers();
-void setHammers(int hammers);
-// "globleflgAdsCnt": discards used in this game (0 to 2).
-int discardsUsed();
-void setDiscardsUsed(int used);
-// "globleLvl": the level.
-int level();
-void setLevel(int level);
-// "globleProgrssScore": the progress stage (1..).
-int progressStage();
-void setProgressStage(int stage);
-// "globle2048Count": 2048 bricks made in this game.
-int made2048();
-void setMade2048(int made);
-// "globleExtraCard": special bricks dealt in this level (0 to 2).
-int specialsDealt();
-void setSpecialsDealt(int dealt);
-// "globleBg": the theme (1 to 3).
-int theme();
-void setTheme(int theme);
+// A key holding one value of type T (bool, int or float): record() reads it,
+// record.set(v) writes it.
+template <class T>
+struct Entry {
+    const char* key;
+    T operator()() const;
+    void set(T value) const;
+};
+extern template struct Entry<bool>;
+extern template struct Entry<int>;
+extern template struct Entry<float>;
+
+// The record has been initialised.
+inline constexpr Entry<bool> firstTimeLaunch{"FirstTimeLaunch"};
+// The first game's tutorial is over.
+inline constexpr Entry<bool> tutorialDone{"FirstTimeLaunchHand"};
+// The score of the current game.
+inline constexpr Entry<float> score{"globleScore"};
+// The best score.
+inline constexpr Entry<float> bestScore{"globleHighScore"};
+// Hammers in stock.
+inline constexpr Entry<int> hammers{"globleHammer"};
+// Discards used in this game (0 to 2).
+inline constexpr Entry<int> discardsUsed{"globleflgAdsCnt"};
+// The level.
+inline constexpr Entry<int> level{"globleLvl"};
+// The progress stage (1..).
+inline constexpr Entry<int> progressStage{"globleProgrssScore"};
+// 2048 bricks made in this game.
+inline constexpr Entry<int> made2048{"globle2048Count"};
+// Special bricks dealt in this level (0 to 2).
+inline constexpr Entry<int> specialsDealt{"globleExtraCard"};
+// The theme (1 to 3).
+inline constexpr Entry<int> theme{"globleBg"};
+
 // "flgExtra1", "flgExtra2", "flgExtra3": the hammer brick (1), the wild card
 // (2) or the bomb (3) may not be dealt now.
 bool specialBlocked(int kind);
