@@ -14,8 +14,6 @@ namespace {
 const menu::SoundButtonLook kSoundLook{"g_sound_on_button.png", "g_sound_off_button.png", false, true};
 }  // namespace
 
-std::unique_ptr<eng::Scene> GameOver::createScene() { return menu::sceneWith<GameOver>("GameOver"); }
-
 bool GameOver::init() {
     setKeypadEnabled(false);
     menu::setInputEnabled(false);
@@ -31,7 +29,7 @@ bool GameOver::init() {
     replayButton_->setScale(0, 0);
     replayButton_->runAction(menu::popIn(0.6f));
 
-    menu::listenForTouches(this, [this] { onTouch(); });
+    listenForTouches();
     menu::setInputEnabled(true);
     return true;
 }
@@ -72,10 +70,7 @@ void GameOver::onTouch() {
     }
 }
 
-void GameOver::clickedSound() { menu::clickedSound(); }
-
-void GameOver::onKeyReleased(int keyCode) {
-    if (keyCode != eng::kKeyBack) return;
+void GameOver::onBackKey() {
     menu::stopForBackKey(this);
     clearData();
     flow::newGame();

@@ -25,8 +25,6 @@ eng::ActionPtr titleDrop(float delay) {
 }
 }  // namespace
 
-std::unique_ptr<eng::Scene> MainScreen::createScene() { return menu::sceneWith<MainScreen>("MainScreen"); }
-
 std::vector<std::string> MainScreen::pictures() {
     return {"main_bg.png",      menu::soundImage(kSoundLook), "main_color_button.png", "title_ani_1.png",
             "title_ani_2.png", "more_game_button.png",       "play_button.png",       "rateus_button.png"};
@@ -68,7 +66,7 @@ bool MainScreen::init() {
     rateButton_ = place("rateus_button.png", 576, 210);
     rateButton_->runAction(rowIdle());
 
-    menu::listenForTouches(this, [this] { onTouch(); });
+    listenForTouches();
     menu::setInputEnabled(true);
     return true;
 }
@@ -113,9 +111,4 @@ void MainScreen::onTouch() {
 
 void MainScreen::newGame() { flow::play(); }
 
-void MainScreen::clickedSound() { menu::clickedSound(); }
-
-void MainScreen::onKeyReleased(int keyCode) {
-    if (keyCode != eng::kKeyBack) return;
-    ServiceBridge::exitGame();
-}
+void MainScreen::onBackKey() { ServiceBridge::exitGame(); }

@@ -2,28 +2,25 @@
 // The menu between games: animated title, pulsing play button and a row of
 // more games, sound, rate us and colour. The back key asks the host to offer
 // leaving the application.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "screens/MenuScreen.h"
 
-class MainScreen : public eng::Layer {
+class MainScreen : public MenuScreen<MainScreen> {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
+    static constexpr const char* kName = "MainScreen";
     // The pictures the screen shows as it opens, for decoding ahead of it.
     static std::vector<std::string> pictures();
     bool init();
 
     // Fades over to a new play screen.
     void newGame();
-    void clickedSound();
-    void onKeyReleased(int keyCode) override;
 
 private:
-    void onTouch();
+    void onTouch() override;
+    void onBackKey() override;
 
     eng::Sprite* background_ = nullptr;
     eng::Sprite* title1_ = nullptr;

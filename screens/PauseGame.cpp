@@ -14,8 +14,6 @@ namespace {
 const menu::SoundButtonLook kSoundLook{"g_sound_on_button.png", "g_sound_off_button.png", true, true};
 }  // namespace
 
-std::unique_ptr<eng::Scene> PauseGame::createScene() { return menu::sceneWith<PauseGame>("PauseGame"); }
-
 std::vector<std::string> PauseGame::pictures() {
     return {eng::format("g_bg_%d.png", flgBg), "g_home_button.png", menu::soundImage(kSoundLook), "cup_pause.png",
             "btn_4.png", eng::format("btn_%d.png", 2), "color_button.png", "info_button.png"};
@@ -41,7 +39,7 @@ bool PauseGame::init() {
     colourButton_ = place("color_button.png", 294, 250);
     infoButton_ = place("info_button.png", 474, 250);
 
-    menu::listenForTouches(this, [this] { onTouch(); });
+    listenForTouches();
     return true;
 }
 
@@ -150,10 +148,7 @@ void PauseGame::leaving() {
     setKeypadEnabled(false);
 }
 
-void PauseGame::clickedSound() { menu::clickedSound(); }
-
-void PauseGame::onKeyReleased(int keyCode) {
-    if (keyCode != eng::kKeyBack) return;
+void PauseGame::onBackKey() {
     isPauseGameOver = false;
     menu::stopForBackKey(this);
     menu::setInputEnabled(true);

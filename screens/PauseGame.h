@@ -1,34 +1,30 @@
 #pragma once
 // Pushed over the stopped play screen: level, score and best score, resume,
 // restart, home, the sound switch, the theme choice and the how-to-play panel.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Label.h"
-#include "engine/Layer.h"
 #include "engine/Menu.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "screens/MenuConventions.h"
+#include "screens/MenuScreen.h"
 
-class PauseGame : public eng::Layer {
+class PauseGame : public MenuScreen<PauseGame> {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
+    static constexpr const char* kName = "PauseGame";
     // The pictures the screen shows as it opens, for decoding ahead of it.
     static std::vector<std::string> pictures();
     bool init();
 
     void funHowToPlay();
     void funCloseHowToPlay();
-    void clickedSound();
     // Runs only once the colour button has been pressed: re-skins the
     // background when the theme screen above has changed the theme.
     void update(float dt) override;
-    void onKeyReleased(int keyCode) override;
 
 private:
-    void onTouch();
+    void onTouch() override;
+    void onBackKey() override;
     // A scene change has been asked for.
     void leaving();
     bool howToPlayOpen() const { return blankMenu_ != nullptr; }

@@ -4,8 +4,6 @@
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
 
-std::unique_ptr<eng::Scene> SplaceScreen::createScene() { return eng::sceneWith<SplaceScreen>("SplaceScreen"); }
-
 std::vector<std::string> SplaceScreen::pictures() {
     return {"portrait-splash-screen.png", "portrait_splash_screen.png"};
 }

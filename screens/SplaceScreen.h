@@ -1,17 +1,15 @@
 #pragma once
 // The first screen: a full-screen splash picture for 1.5 s, then the main
 // menu. No buttons, no touches, and the back key does nothing here.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "screens/MenuScreen.h"
 
-class SplaceScreen : public eng::Layer {
+class SplaceScreen : public MenuScreen<SplaceScreen> {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
+    static constexpr const char* kName = "SplaceScreen";
     // The pictures it shows: without them the game cannot start; a host may
     // have them decoded while it opens its window.
     static std::vector<std::string> pictures();

@@ -15,8 +15,6 @@ struct Thumbnail {
 constexpr Thumbnail kThumbnails[Theme::kThemeCount] = {{194, 640}, {564, 640}, {374, 380}};
 }  // namespace
 
-std::unique_ptr<eng::Scene> Theme::createScene() { return menu::sceneWith<Theme>("Theme"); }
-
 std::vector<std::string> Theme::pictures() {
     std::vector<std::string> files{eng::format("g_bg_%d.png", flgBg), "select_theme_pop.png", "close_button.png",
                                    "theme_select_glow.png"};
@@ -51,7 +49,7 @@ bool Theme::init() {
     }
     placeGlow();
 
-    menu::listenForTouches(this, [this] { onTouch(); });
+    listenForTouches();
     menu::setInputEnabled(true);
     return true;
 }
@@ -102,10 +100,7 @@ void Theme::leaving() {
     setKeypadEnabled(false);
 }
 
-void Theme::clickedSound() { menu::clickedSound(); }
-
-void Theme::onKeyReleased(int keyCode) {
-    if (keyCode != eng::kKeyBack) return;
+void Theme::onBackKey() {
     menu::stopForBackKey(this);
     leaving();
     flow::back();

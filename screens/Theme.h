@@ -2,29 +2,25 @@
 // The colour theme choice, pushed over the main menu or the pause screen. A
 // choice is stored the moment its thumbnail is tapped; closing stores nothing.
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "screens/MenuScreen.h"
 
-class Theme : public eng::Layer {
+class Theme : public MenuScreen<Theme> {
 public:
+    static constexpr const char* kName = "Theme";
     static constexpr int kThemeCount = 3;
 
-    static std::unique_ptr<eng::Scene> createScene();
     // The pictures the screen shows as it opens, for decoding ahead of it.
     static std::vector<std::string> pictures();
     bool init();
 
-    void clickedSound();
-    void onKeyReleased(int keyCode) override;
-
 private:
-    void onTouch();
+    void onTouch() override;
+    void onBackKey() override;
     void choose(int theme);
     // The pop has been asked for.
     void leaving();
