@@ -26,8 +26,8 @@ file(GLOB BROWSER_HOST_SOURCES CONFIGURE_DEPENDS host/browser/*.cpp)
 # The desktop's overlays: demo advertisements, the exit prompt and the review
 # card, with the input routing in front of the game.
 add_executable(mergefall ${BROWSER_HOST_SOURCES} host/StateDump.cpp host/AdOverlay.cpp host/AdsServing.cpp
-  host/DemoPictures.cpp host/ExitPrompt.cpp host/InputRouter.cpp host/KeyboardPlay.cpp host/OverlayDrawing.cpp
-  host/ReviewCard.cpp host/ScreenLookup.cpp)
+  host/DemoPictures.cpp host/ExitPrompt.cpp host/InputRouter.cpp host/KeyboardPlay.cpp host/OverlayCard.cpp
+  host/OverlayDrawing.cpp host/ReviewCard.cpp host/ScreenLookup.cpp)
 target_link_libraries(mergefall PRIVATE game)
 set(MERGEFALL_WEB_JS
   ${CMAKE_SOURCE_DIR}/engine/backend/browser/browser_backend.js

@@ -24,23 +24,20 @@ eng::Color3B networkColour(plugin::Network n) {
 
 AdOverlay::~AdOverlay() { detach(); }
 
-void AdOverlay::attach() {
-    plugin::Simulation::setPresentationObserver([this](const plugin::Presentation& p) { observe(p); });
-    attached_ = true;
-    if (const plugin::Presentation* p = plugin::Simulation::presenting()) observe(*p);
-}
-
-void AdOverlay::detach() {
-    if (!attached_) return;
-    plugin::Simulation::setPresentationObserver(nullptr);
-    attached_ = false;
-    shown_.reset();
+void AdOverlay::follow(bool on) {
+    if (on) {
+        plugin::Simulation::setPresentationObserver([this](const plugin::Presentation& p) { observe(p); });
+        if (const plugin::Presentation* p = plugin::Simulation::presenting()) observe(*p);
+    } else {
+        plugin::Simulation::setPresentationObserver(nullptr);
+        shown_.reset();
+    }
 }
 
 void AdOverlay::observe(const plugin::Presentation& p) {
     if (p.active) {
         shown_ = Shown{p, 0};
-        closePressed_ = false;
+        forgetPress();
     } else {
         shown_.reset();
     }
@@ -76,18 +73,12 @@ bool AdOverlay::handleInput(const eng::InputEvent& in) {
         return true;
     }
     const bool onClose = close && close->containsPoint(in.location);
-    if (in.kind == K::Down) {
-        closePressed_ = onClose;
-    } else if (in.kind == K::Up) {
-        const bool tapped = closePressed_ && onClose;
-        closePressed_ = false;
-        if (tapped) finish(closing);
-    }
+    if (tapped(in, onClose ? 1 : 0) != 0) finish(closing);
     return true;
 }
 
 void AdOverlay::draw(overlay::Canvas& out) const {
-    eng::Backend& m = *metrics_;
+    eng::Backend& m = metrics();
     const eng::Color3B white{255, 255, 255};
     if (!shown_) {
         if (plugin::Simulation::bannerShown()) {
@@ -128,11 +119,7 @@ void AdOverlay::draw(overlay::Canvas& out) const {
     overlay::fill(out, bar, {0, 0, 0}, 0.35f);
     overlay::fill(out, {bar.minX(), bar.minY(), bar.size.width * done, bar.size.height}, white);
 
-    if (std::optional<eng::Rect> close = closeButton()) {
-        // The game's own close button (a picture shown at 0.76 of its height).
-        const eng::Size pic = m.imageSize("close_button.png");
-        if (!overlay::picture(out, m, "close_button.png", {close->midX(), close->midY()}, pic.width,
-                              pic.height * 0.76f))
-            overlay::button(out, m, *close, "X", {240, 240, 240}, {40, 40, 40});
-    }
+    // The game's own close button, at its picture's own width.
+    if (std::optional<eng::Rect> close = closeButton())
+        drawCloseButton(out, *close, m.imageSize("close_button.png").width);
 }

@@ -31,20 +31,18 @@ bool ExitPrompt::handleInput(const eng::InputEvent& in) {
         break;
     case K::Down:
         ringShown_ = false;
-        pressed_ = hit();
+        tapped(in, hit());
         break;
     case K::Move: break;
     case K::Up:
-        // A button counts when the pointer went down and came up on it.
-        if (pressed_ != 0 && pressed_ == hit()) {
-            if (pressed_ == 1) quit_ = true;
+        if (const int button = tapped(in, hit()); button != 0) {
+            if (button == 1) quit_ = true;
             open_ = false;
         }
-        pressed_ = 0;
         break;
     case K::Back:
         open_ = false;
-        pressed_ = 0;
+        forgetPress();
         break;
     }
     return true;
@@ -52,7 +50,7 @@ bool ExitPrompt::handleInput(const eng::InputEvent& in) {
 
 void ExitPrompt::draw(overlay::Canvas& out) const {
     if (!open_) return;
-    eng::Backend& m = *metrics_;
+    eng::Backend& m = metrics();
     overlay::fill(out, {0, 0, 768, 1024}, {0, 0, 0}, 0.6f);
     // The game's own popup look: its panel and its yes / no buttons (shown
     // squeezed to 0.76 of their height, as the game shows them). Plain boxes

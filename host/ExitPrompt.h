@@ -3,15 +3,11 @@
 // game. Yes ends the program; no, or the back key, goes back to the game.
 // Left and Right move a focus ring between the two (it starts on no) and
 // Enter or Space presses it. While it is open the game gets no input.
-#include <vector>
+#include "host/OverlayCard.h"
 
-#include "engine/Backend.h"
-#include "engine/InputEvent.h"
-#include "host/OverlayDrawing.h"
-
-class ExitPrompt {
+class ExitPrompt : public OverlayCard {
 public:
-    explicit ExitPrompt(eng::Backend* metrics) : metrics_(metrics) {}
+    using OverlayCard::OverlayCard;
     void open() {
         open_ = true;
         focus_ = 2;
@@ -24,18 +20,15 @@ public:
         quit_ = false;
         return q;
     }
-    // True when the prompt took the input (always, while it is open).
-    bool handleInput(const eng::InputEvent& in);
-    void draw(overlay::Canvas& out) const;
+    bool handleInput(const eng::InputEvent& in) override;
+    void draw(overlay::Canvas& out) const override;
     static eng::Rect yesButton();
     static eng::Rect noButton();
 
 private:
-    eng::Backend* metrics_;
     bool open_ = false;
     bool quit_ = false;
-    // Which button the pointer went down on: 0 none, 1 yes, 2 no.
-    int pressed_ = 0;
-    int focus_ = 2;  // the button the keys are on, as pressed_
+    // The button the keys are on: 1 yes, 2 no (the buttons' numbers for tapped()).
+    int focus_ = 2;
     bool ringShown_ = false;
 };

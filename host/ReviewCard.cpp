@@ -9,16 +9,13 @@ eng::Rect ReviewCard::closeButton() { return {card().maxX() - 76, card().maxY() 
 
 ReviewCard::~ReviewCard() { detach(); }
 
-void ReviewCard::attach() {
-    plugin::Review::setShowObserver([this] { open_ = true; });
-    attached_ = true;
-}
-
-void ReviewCard::detach() {
-    if (!attached_) return;
-    plugin::Review::setShowObserver(nullptr);
-    attached_ = false;
-    open_ = false;
+void ReviewCard::follow(bool on) {
+    if (on) {
+        plugin::Review::setShowObserver([this] { open_ = true; });
+    } else {
+        plugin::Review::setShowObserver(nullptr);
+        open_ = false;
+    }
 }
 
 bool ReviewCard::handleInput(const eng::InputEvent& in) {
@@ -26,11 +23,10 @@ bool ReviewCard::handleInput(const eng::InputEvent& in) {
     using K = eng::InputEvent::Kind;
     const bool onClose = closeButton().containsPoint(in.location);
     switch (in.kind) {
-    case K::Down: closePressed_ = onClose; break;
+    case K::Down: tapped(in, onClose ? 1 : 0); break;
     case K::Move: break;
     case K::Up:
-        if (closePressed_ && onClose) open_ = false;
-        closePressed_ = false;
+        if (tapped(in, onClose ? 1 : 0) != 0) open_ = false;
         break;
     case K::Back: open_ = false; break;
     case K::Key:
@@ -42,7 +38,7 @@ bool ReviewCard::handleInput(const eng::InputEvent& in) {
 
 void ReviewCard::draw(overlay::Canvas& out) const {
     if (!open_) return;
-    eng::Backend& m = *metrics_;
+    eng::Backend& m = metrics();
     const eng::Color3B white{255, 255, 255};
     const eng::Rect r = card();
     overlay::fill(out, {0, 0, 768, 1024}, {0, 0, 0}, 0.55f);
@@ -59,9 +55,5 @@ void ReviewCard::draw(overlay::Canvas& out) const {
     }
     overlay::text(out, m, "Rate us - demo review prompt", 22, {r.midX(), r.minY() + 70}, white, 0.85f);
     overlay::text(out, m, "no store is opened", 20, {r.midX(), r.minY() + 38}, white, 0.7f);
-    const eng::Rect c = closeButton();
-    const eng::Size pic = m.imageSize("close_button.png");
-    if (!overlay::picture(out, m, "close_button.png", {c.midX(), c.midY()}, c.size.width,
-                          c.size.width * pic.height / std::max(1.0f, pic.width) * 0.76f))
-        overlay::button(out, m, c, "X", {240, 240, 240}, {40, 40, 40});
+    drawCloseButton(out, closeButton(), closeButton().size.width);
 }
