@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -37,6 +38,25 @@ bool parsePoint(const std::vector<std::string>& a, eng::Vec2* p) {
 }
 
 eng::Director* director() { return eng::Director::getInstance(); }
+
+// The words of the ads and ad lines and what they stand for.
+const std::pair<const char*, plugin::Network> kNetworkWords[] = {
+    {"admob", plugin::Network::AdMob}, {"unity", plugin::Network::UnityAds}, {"fyber", plugin::Network::Fyber}};
+const std::pair<const char*, plugin::AdEnd> kAdEndWords[] = {
+    {"complete", plugin::AdEnd::Watched}, {"close", plugin::AdEnd::Closed}, {"fail", plugin::AdEnd::Failed}};
+
+// The value a script word stands for, from its table of words; an error that
+// says what the word should have been otherwise.
+template <class T, size_t N>
+Result lookUp(const std::string& word, const std::pair<const char*, T> (&table)[N], const char* expected, T* out) {
+    for (const auto& [name, value] : table) {
+        if (word == name) {
+            *out = value;
+            return ok();
+        }
+    }
+    return bad(std::string(expected) + ", not '" + word + "'");
+}
 
 // A step of virtual time longer than this is a mistake, not a test: a run of
 // 2^64 frames would never end.
@@ -225,23 +245,17 @@ Result ScriptRunner::lifecycle(const Args& a) {
 
 Result ScriptRunner::ads(const Args& a) {
     if (Result r = arity(a, 2, "ads admob|unity|fyber on|off"); !r.ok) return r;
-    plugin::Network n;
-    if (a[1] == "admob") n = plugin::Network::AdMob;
-    else if (a[1] == "unity") n = plugin::Network::UnityAds;
-    else if (a[1] == "fyber") n = plugin::Network::Fyber;
-    else return bad("ads: the network is admob, unity or fyber, not '" + a[1] + "'");
+    plugin::Network network{};
+    if (Result r = lookUp(a[1], kNetworkWords, "ads: the network is admob, unity or fyber", &network); !r.ok) return r;
     if (a[2] != "on" && a[2] != "off") return bad("ads: say on or off, not '" + a[2] + "'");
-    plugin::Simulation::setServing(n, a[2] == "on");
+    plugin::Simulation::setServing(network, a[2] == "on");
     return ok();
 }
 
 Result ScriptRunner::ad(const Args& a) {
     if (Result r = arity(a, 1, "ad complete|close|fail"); !r.ok) return r;
-    plugin::AdEnd how;
-    if (a[1] == "complete") how = plugin::AdEnd::Watched;
-    else if (a[1] == "close") how = plugin::AdEnd::Closed;
-    else if (a[1] == "fail") how = plugin::AdEnd::Failed;
-    else return bad("ad: say complete, close or fail, not '" + a[1] + "'");
+    plugin::AdEnd how{};
+    if (Result r = lookUp(a[1], kAdEndWords, "ad: say complete, close or fail", &how); !r.ok) return r;
     if (Result r = needsLaunch("ad"); !r.ok) return r;
     // With no ad on screen there is nothing to end; the line does nothing.
     plugin::Simulation::end(how);
