@@ -13,12 +13,23 @@ namespace number_text {
 // The parse stopped at the end of the text, not at a NUL inside it.
 inline bool wholeText(const std::string& s, const char* end) { return end == s.c_str() + s.size(); }
 
-// A 32-bit whole number.
-inline bool toInt(const std::string& s, int* out) {
+// The C library's parse of the whole text into *v: false when the text is
+// empty, the parse stops short of its end or reports the value out of range.
+template <class T, class Parse>
+bool parseWhole(const std::string& s, Parse parse, T* v) {
+    if (s.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || errno != 0 || !wholeText(s, end) || v < INT_MIN || v > INT_MAX) return false;
+    *v = parse(s.c_str(), &end);
+    return errno == 0 && wholeText(s, end);
+}
+
+// A 32-bit whole number.
+inline bool toInt(const std::string& s, int* out) {
+    long v = 0;
+    if (!parseWhole(s, [](const char* p, char** end) { return std::strtol(p, end, 10); }, &v) || v < INT_MIN ||
+        v > INT_MAX)
+        return false;
     *out = static_cast<int>(v);
     return true;
 }
@@ -26,32 +37,29 @@ inline bool toInt(const std::string& s, int* out) {
 // A whole number of 0 or more, up to 2^64 - 1.
 inline bool toCount(const std::string& s, uint64_t* out) {
     if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
-    if (errno != 0 || !wholeText(s, end)) return false;
+    unsigned long long v = 0;
+    if (!parseWhole(s, [](const char* p, char** end) { return std::strtoull(p, end, 10); }, &v)) return false;
+    *out = v;
+    return true;
+}
+
+// A finite number of type T (double or float), read by the parse for that type.
+template <class T, class Parse>
+bool toFinite(const std::string& s, Parse parse, T* out) {
+    T v = 0;
+    if (!parseWhole(s, parse, &v) || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
 
 // A finite number.
 inline bool toDouble(const std::string& s, double* out) {
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || errno != 0 || !wholeText(s, end) || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
+    return toFinite(s, [](const char* p, char** end) { return std::strtod(p, end); }, out);
 }
 
 // A finite number that fits a float.
 inline bool toFloat(const std::string& s, float* out) {
-    errno = 0;
-    char* end = nullptr;
-    const float v = std::strtof(s.c_str(), &end);
-    if (s.empty() || errno != 0 || !wholeText(s, end) || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
+    return toFinite(s, [](const char* p, char** end) { return std::strtof(p, end); }, out);
 }
 
 }  // namespace number_text
