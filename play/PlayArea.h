@@ -201,6 +201,9 @@ public:
     void getGiftReward();
     void getReward();
     void funReward();
+    // A hammer more, or a discard back, in the record and on the buttons.
+    void giveHammer();
+    void giveDiscard();
     using Poller = void (PlayArea::*)();
     // Starts a rewarded video and polls its outcome every frame with `poller`.
     void startRewardedVideo(Poller poller, const std::string& pollerKey);

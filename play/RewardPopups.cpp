@@ -32,6 +32,19 @@ void clearVideoFlags() {
     flgAds = 0;
 }
 
+// The outcome a poller waits for, once there is one: the poller stops and the
+// flags are cleared for the next video (after no reward, the ad flag alone).
+VideoOutcome settledOutcome(eng::Node* screen, const std::string& pollerKey) {
+    const VideoOutcome outcome = videoOutcome();
+    if (outcome == VideoOutcome::Pending) return outcome;
+    screen->unschedule(pollerKey);
+    if (outcome == VideoOutcome::Rewarded)
+        clearVideoFlags();
+    else
+        flgAds = 0;
+    return outcome;
+}
+
 // The popup parts grow in: a quick overshoot, then the standard scale.
 eng::ActionPtr growIn(float delaySeconds, float growSeconds) {
     const float sx = design::sx(), sy = design::stdScaleY();
@@ -143,22 +156,27 @@ void PlayArea::startRewardedVideo(Poller poller, const std::string& pollerKey) {
     schedule([this, poller](float) { (this->*poller)(); }, pollerKey);
 }
 
+void PlayArea::giveHammer() {
+    GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
+    showHammerCount();
+}
+
+void PlayArea::giveDiscard() {
+    const int used = GameRecord::minusOne(GameRecord::discardsUsed());
+    GameRecord::discardsUsed.set(used);
+    showDiscardsUsed(used);
+}
+
 void PlayArea::getGiftReward() {
-    const VideoOutcome outcome = videoOutcome();
+    const VideoOutcome outcome = settledOutcome(this, "getGiftReward");
     if (outcome == VideoOutcome::Pending) return;
-    unschedule("getGiftReward");
 
     const float sx = design::sx(), sy = design::stdScaleY();
     if (outcome == VideoOutcome::Rewarded) {
-        clearVideoFlags();
         if (giftKind == 1) {
-            const int hammers = GameRecord::plusOne(GameRecord::hammers());
-            GameRecord::hammers.set(hammers);
-            showHammerCount();
+            giveHammer();
         } else {
-            const int used = GameRecord::minusOne(GameRecord::discardsUsed());
-            GameRecord::discardsUsed.set(used);
-            showDiscardsUsed(used);
+            giveDiscard();
             // A discard is back: the invitation to watch a video ends.
             discardButton->stopAllActions();
             discardButton->setScale(sx, sy);
@@ -167,7 +185,6 @@ void PlayArea::getGiftReward() {
     }
 
     // No reward: put the discard and hammer buttons back the way their counts say.
-    flgAds = 0;
     const float fill = discardFill->getPercentage();
     discardButton->stopAllActions();
     if (fill == 100)
@@ -180,34 +197,14 @@ void PlayArea::getGiftReward() {
 }
 
 void PlayArea::getReward() {
-    const VideoOutcome outcome = videoOutcome();
-    if (outcome == VideoOutcome::Pending) return;
-    unschedule("getReward");
-
-    if (outcome == VideoOutcome::NoReward) {
-        flgAds = 0;
-        return;
-    }
-    clearVideoFlags();
-    const int hammers = GameRecord::plusOne(GameRecord::hammers());
-    GameRecord::hammers.set(hammers);
-    showHammerCount();
+    if (settledOutcome(this, "getReward") == VideoOutcome::Rewarded) giveHammer();
 }
 
 void PlayArea::funReward() {
-    const VideoOutcome outcome = videoOutcome();
-    if (outcome == VideoOutcome::Pending) return;
-    unschedule("funReward");
-
-    if (outcome == VideoOutcome::NoReward) {
-        flgAds = 0;
-        if (discardFill->getPercentage() == 100) restartDiscardPulse();
-        return;
-    }
-    clearVideoFlags();
+    const VideoOutcome outcome = settledOutcome(this, "funReward");
+    if (outcome == VideoOutcome::NoReward && discardFill->getPercentage() == 100) restartDiscardPulse();
+    if (outcome != VideoOutcome::Rewarded) return;
     playSound("unlock.mp3");
-    const int used = GameRecord::minusOne(GameRecord::discardsUsed());
-    GameRecord::discardsUsed.set(used);
     // The pulse, if running, is left alone.
-    showDiscardsUsed(used);
+    giveDiscard();
 }
