@@ -16,14 +16,20 @@ int PlayArea::topRow() const { return indexLast - 1; }
 
 // A brick equal to the one directly below it can only be in the record while a
 // cascade step was pending when the screen was left; it is dropped here so the
-// restored board never starts with an unmerged pair.
+// restored board never starts with an unmerged pair. Its writes (of 0 over
+// every empty slot above an empty one, too) reach the record as one
+// transaction: a kill halfway leaves the record as it was, for the next
+// restore to clean alike, and the play screen is built without a disk
+// transaction per slot.
 void PlayArea::sanitizeRecord() {
-    for (int c = 0; c < kColumns; ++c) {
-        for (int r = 0; r < indexLast; ++r) restoreBuffer[c][r] = GameRecord::card(c, r);
-        const unsigned cleared = rules::sanitizeColumn(restoreBuffer[c], indexLast);
-        for (int r = 1; r < indexLast; ++r)
-            if (cleared & (1u << r)) saveSlot(c, r, 0);
-    }
+    GameRecord::together([this] {
+        for (int c = 0; c < kColumns; ++c) {
+            for (int r = 0; r < indexLast; ++r) restoreBuffer[c][r] = GameRecord::card(c, r);
+            const unsigned cleared = rules::sanitizeColumn(restoreBuffer[c], indexLast);
+            for (int r = 1; r < indexLast; ++r)
+                if (cleared & (1u << r)) saveSlot(c, r, 0);
+        }
+    });
 }
 
 void PlayArea::buildColumn(int c) {

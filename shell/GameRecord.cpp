@@ -112,6 +112,8 @@ void setSpecialBlocked(int kind, bool blocked) { put(specialFlag(kind), blocked)
 int card(int column, int row) { return get<int>(cardKeyOf(column, row)); }
 void setCard(int column, int row, int value) { put(cardKeyOf(column, row), value); }
 
+void together(const std::function<void()>& fn) { store()->transaction(fn); }
+
 void initFirstLaunch() {
     store()->transaction([] {
         write("FirstTimeLaunch", true);

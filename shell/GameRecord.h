@@ -64,6 +64,10 @@ void setSpecialBlocked(int kind, bool blocked);
 int card(int column, int row);
 void setCard(int column, int row, int value);
 
+// Runs fn, whose writes (each still followed by its flush) reach the record
+// as one transaction: all of them or, after a kill, none.
+void together(const std::function<void()>& fn);
+
 // First launch (run while "FirstTimeLaunch" reads false): every key with its
 // starting value, "FirstTimeLaunch" first, board rows 0 to 9.
 void initFirstLaunch();
