@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <set>
-#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng::asset_check {
 
@@ -37,36 +41,87 @@ uint32_t be32(const unsigned char* p) {
 
 namespace {
 
+// The file, opened for reading; closed when it goes out of scope.
+class File {
+public:
+    explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~File() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    bool open() const { return fd_ >= 0; }
+    // Up to n bytes from offset at; how many were read (short at the end).
+    size_t readAt(uint64_t at, unsigned char* into, size_t n) const {
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd_, into + got, n - got, static_cast<off_t>(at + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        return got;
+    }
+    uint64_t size() const {
+        struct stat st;
+        return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    }
+
+private:
+    int fd_;
+};
+
+// The file is read this many bytes at a time: most pictures in one read.
+constexpr size_t kBlock = 64 * 1024;
+
 // Walks the file chunk by chunk. With checksums, every chunk is read and
 // checked; without, only the chunk headers are read and the rest is skipped,
 // which finds a file cut short or with no pixels at the cost of a few reads.
-std::string walk(const std::string& path, bool checksums) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return "missing or unreadable";
-    const auto end = static_cast<uint64_t>(std::max<std::streamoff>(0, in.tellg()));
-    in.seekg(0);
+// The picture's size in pixels comes from its header chunk.
+std::string walk(const std::string& path, bool checksums, int* width, int* height) {
+    File in(path);
+    if (!in.open()) return "missing or unreadable";
+    // The part of the file read last: `held` bytes from `blockAt` on. Left
+    // uninitialised: only what a read fills is looked at.
+    size_t capacity = kBlock;
+    auto block = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    uint64_t blockAt = 0;
+    size_t held = in.readAt(0, block.get(), capacity);
+    const uint64_t end = held < kBlock ? held : in.size();
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    unsigned char head[8];
-    if (end < 8 || !in.read(reinterpret_cast<char*>(head), 8) || !std::equal(signature, signature + 8, head))
-        return "not a PNG file";
-    std::vector<unsigned char> chunk;
+    if (end < 8 || held < 8 || !std::equal(signature, signature + 8, block.get())) return "not a PNG file";
+    // Bytes [at, at + n) of the file; null when the file ends before.
+    auto bytes = [&](uint64_t at, size_t n) -> const unsigned char* {
+        if (at < blockAt || at + n > blockAt + held) {
+            if (n > capacity) {
+                capacity = n;
+                block = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+            }
+            blockAt = at;
+            held = in.readAt(at, block.get(), capacity);
+        }
+        return at + n <= blockAt + held ? block.get() + (at - blockAt) : nullptr;
+    };
     bool header = false, pixels = false;
     for (uint64_t at = 8;;) {
         if (end - at < 12) return "cut short (no end chunk)";
-        in.seekg(static_cast<std::streamoff>(at));
-        if (!in.read(reinterpret_cast<char*>(head), 8)) return "cut short (no end chunk)";
+        const unsigned char* head = bytes(at, 8);
+        if (!head) return "cut short (no end chunk)";
         const uint32_t length = be32(head);
         if (length > end - at - 12) return "cut short inside a chunk";
         const std::string type(reinterpret_cast<const char*>(head) + 4, 4);
-        if (checksums) {
-            chunk.resize(size_t{length} + 8);
-            std::copy(head + 4, head + 8, chunk.begin());
-            if (!in.read(reinterpret_cast<char*>(chunk.data()) + 4, static_cast<std::streamsize>(length) + 4))
-                return "cut short inside a chunk";
-            if (crc32(chunk.data(), size_t{length} + 4) != be32(chunk.data() + 4 + length))
-                return "damaged (chunk " + type + " fails its checksum)";
-        }
         if (at == 8 && type != "IHDR") return "damaged (no header chunk first)";
+        if (checksums || (type == "IHDR" && !header)) {
+            // The type, the data and the stored checksum.
+            const unsigned char* chunk = bytes(at + 4, size_t{length} + 8);
+            if (!chunk) return "cut short inside a chunk";
+            if (checksums && crc32(chunk, size_t{length} + 4) != be32(chunk + 4 + length))
+                return "damaged (chunk " + type + " fails its checksum)";
+            if (type == "IHDR" && length >= 8) {
+                if (width) *width = static_cast<int>(be32(chunk + 4));
+                if (height) *height = static_cast<int>(be32(chunk + 8));
+            }
+        }
         header = header || type == "IHDR";
         pixels = pixels || type == "IDAT";
         at += 12 + uint64_t{length};
@@ -78,9 +133,11 @@ std::string walk(const std::string& path, bool checksums) {
 
 }  // namespace
 
-std::string pictureProblem(const std::string& path) { return walk(path, true); }
+std::string pictureProblem(const std::string& path) { return walk(path, true, nullptr, nullptr); }
 
-std::string pictureLayoutProblem(const std::string& path) { return walk(path, false); }
+std::string pictureLayoutProblem(const std::string& path, int* width, int* height) {
+    return walk(path, false, width, height);
+}
 
 void report(const std::string& path, const std::string& problem) {
     static std::mutex mutex;

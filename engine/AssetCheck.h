@@ -13,7 +13,9 @@ std::string pictureProblem(const std::string& path);
 // The same for what can be seen without reading the pixels (a file cut short,
 // no header, no pixels): for a backend that only needs a picture's size and
 // must not read whole files inside a frame. Checksums are left to the decoder.
-std::string pictureLayoutProblem(const std::string& path);
+// The picture's size in pixels, as its header gives it, goes to width and
+// height when they are given.
+std::string pictureLayoutProblem(const std::string& path, int* width = nullptr, int* height = nullptr);
 // "mergefall: asset PATH: PROBLEM" on stderr, the first time for each path.
 void report(const std::string& path, const std::string& problem);
 

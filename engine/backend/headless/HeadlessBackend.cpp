@@ -8,28 +8,11 @@
 #include <filesystem>
 #include <system_error>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/AssetCheck.h"
 #include "engine/backend/render/FrameRenderer.h"
 
 namespace eng {
-
-bool readPngSize(const std::string& path, int* w, int* h) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[24];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    for (int i = 0; i < 8; ++i)
-        if (head[i] != sig[i]) return false;
-    auto be32 = [&](int o) {
-        return (static_cast<uint32_t>(head[o]) << 24) | (static_cast<uint32_t>(head[o + 1]) << 16) |
-               (static_cast<uint32_t>(head[o + 2]) << 8) | static_cast<uint32_t>(head[o + 3]);
-    };
-    *w = static_cast<int>(be32(16));
-    *h = static_cast<int>(be32(20));
-    return *w > 0 && *h > 0;
-}
 
 namespace {
 
@@ -95,13 +78,15 @@ Size HeadlessBackend::imageSize(const std::string& file) {
     if (it != sizes_.end()) return it->second;
     Size s;
     int w = 0, h = 0;
-    if (exists(file)) {
-        const std::string path = assetDir_ + "/" + file;
-        const std::string problem = asset_check::pictureLayoutProblem(path);
-        if (!problem.empty())
-            asset_check::report(path, problem);
-        else if (readPngSize(path, &w, &h))
-            s = {static_cast<float>(w), static_cast<float>(h)};
+    // One read of the file's start tells whether it is there and whole, and
+    // its size; only a picture that cannot be used is looked up further.
+    const std::string path = assetDir_ + "/" + file;
+    const std::string problem = asset_check::pictureLayoutProblem(path, &w, &h);
+    if (problem.empty()) {
+        exists_.emplace(file, true);
+        if (w > 0 && h > 0) s = {static_cast<float>(w), static_cast<float>(h)};
+    } else if (exists(file)) {
+        asset_check::report(path, problem);
     }
     sizes_[file] = s;
     return s;

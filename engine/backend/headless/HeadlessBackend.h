@@ -46,7 +46,4 @@ private:
     uint64_t presented_ = 0;
 };
 
-// Reads width and height from a PNG file's header; false when it is no PNG.
-bool readPngSize(const std::string& path, int* w, int* h);
-
 }  // namespace eng
