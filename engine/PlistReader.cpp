@@ -1,8 +1,11 @@
 #include "engine/PlistReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace eng {
 
@@ -60,16 +63,20 @@ struct Cursor {
         i = e + 1;
         return !name->empty();
     }
+    // Whether "</name>" stands at p (compared in place: no text is built).
+    bool closeTagAt(size_t p, const std::string& name) const {
+        return s.compare(p, 2, "</") == 0 && s.compare(p + 2, name.size(), name) == 0 &&
+               p + 2 + name.size() < s.size() && s[p + 2 + name.size()] == '>';
+    }
     bool closeTag(const std::string& name) {
         skipSpace();
-        std::string want = "</" + name + ">";
-        if (s.compare(i, want.size(), want) != 0) return false;
-        i += want.size();
+        if (!closeTagAt(i, name)) return false;
+        i += name.size() + 3;
         return true;
     }
     bool textUntil(const std::string& name, std::string* out) {
-        std::string want = "</" + name + ">";
-        size_t e = s.find(want, i);
+        size_t e = s.find("</", i);
+        while (e != std::string::npos && !closeTagAt(e, name)) e = s.find("</", e + 1);
         if (e == std::string::npos) return false;
         *out = s.substr(i, e - i);
         i = e;
@@ -78,11 +85,12 @@ struct Cursor {
 };
 
 std::string unescape(std::string v) {
-    const std::pair<const char*, const char*> table[] = {
+    const std::pair<std::string_view, std::string_view> table[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
-    for (auto& [from, to] : table) {
-        std::string f = from;
-        for (size_t p = v.find(f); p != std::string::npos; p = v.find(f, p + 1)) v.replace(p, f.size(), to);
+    // Numbers, the most of a particle file's values, have nothing to unescape.
+    if (v.find('&') != std::string::npos) {
+        for (const auto& [from, to] : table)
+            for (size_t p = v.find(from); p != std::string::npos; p = v.find(from, p + 1)) v.replace(p, from.size(), to);
     }
     size_t a = v.find_first_not_of(" \t\r\n"), b = v.find_last_not_of(" \t\r\n");
     return a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
@@ -158,14 +166,22 @@ std::optional<PlistDict> parsePlist(const std::string& xml, std::string* error) 
 }
 
 std::optional<PlistDict> readPlistFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read with plain reads: a stream's set-up costs more than the small file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (error) *error = "cannot open " + path;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parsePlist(ss.str(), error);
+    std::string xml;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        xml.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return parsePlist(xml, error);
 }
 
 }  // namespace eng
