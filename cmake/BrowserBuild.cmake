@@ -32,12 +32,10 @@ target_link_libraries(mergefall PRIVATE game)
 set(MERGEFALL_WEB_JS
   ${CMAKE_SOURCE_DIR}/engine/backend/browser/browser_backend.js
   ${CMAKE_SOURCE_DIR}/host/browser/browser_host.js)
-set(MERGEFALL_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/engine/backend/browser/asset_preload.js)
-set_target_properties(mergefall PROPERTIES SUFFIX ".js" LINK_DEPENDS "${MERGEFALL_WEB_JS};${MERGEFALL_WEB_PRE_JS}")
+set_target_properties(mergefall PROPERTIES SUFFIX ".js" LINK_DEPENDS "${MERGEFALL_WEB_JS}")
 target_link_options(mergefall PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/backend/browser/browser_backend.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/host/browser/browser_host.js"
-  "SHELL:--pre-js ${MERGEFALL_WEB_PRE_JS}"
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free

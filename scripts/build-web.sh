@@ -81,9 +81,22 @@ for icon in icon-192.png icon-512.png icon-maskable-512.png; do
   cp "$assets/icons/$icon" "$stage/"
 done
 
-python3 - "$stage" "$page" "$assets" <<'PY'
+python3 - "$stage" "$page" "$assets" "$root/engine/backend/browser/asset_preload.js" <<'PY'
 import gzip, hashlib, json, os, struct, sys
-stage, page, assets = sys.argv[1], sys.argv[2], sys.argv[3]
+stage, page, assets, loader = sys.argv[1:5]
+
+# The loader is part of the page, so that it starts with the page and not
+# after the program's script has come and been compiled.
+with open(os.path.join(stage, "index.html")) as f:
+    index_html = f.read()
+with open(loader) as f:
+    loader_js = f.read()
+if "/*@MERGEFALL_LOADER@*/" not in index_html:
+    sys.exit("build-web: index.html has no /*@MERGEFALL_LOADER@*/")
+if "</script" in loader_js.lower():
+    sys.exit("build-web: the loader may not contain '</script'")
+with open(os.path.join(stage, "index.html"), "w") as f:
+    f.write(index_html.replace("/*@MERGEFALL_LOADER@*/", loader_js))
 
 def png_size(path):
     with open(path, "rb") as f:

@@ -9,9 +9,10 @@
 //   fetched twice; that the first frame comes once the splash's own files are
 //   in, before the rest, and the time from navigation to it (a figure for
 //   the benchmark table, which holds the target: the test does not time);
-//   play by touch and by mouse; Escape and Backspace as the back key; the back
-//   gesture and the in-game exit prompt; the rate button's review card, which
-//   Escape closes; the start-of-game interstitial, which
+//   that the canvas's partial repaints (the menu, the idle board) look exactly
+//   like full ones; play by touch and by mouse; Escape and Backspace as the
+//   back key; the back gesture and the in-game exit prompt; the rate button's
+//   review card, which Escape closes; the start-of-game interstitial, which
 //   can be closed after 3 s; a hammer earned through a simulated rewarded video
 //   watched to its end; a hidden page stops the game's clock; a reload and an
 //   offline reload find the same board; a damaged record is moved aside; the
@@ -282,6 +283,24 @@ async function firstVisit(name, device) {
   return d;
 }
 
+// A frame that repaints only what changed on the canvas (the menu's pulsing
+// button, the idle board's hint hand) leaves what the whole frame painted anew
+// gives: the page paints the next such frame whole once more and compares.
+async function checkRepaint(what) {
+  const r = await page.evaluate(() => Promise.race([
+    Module.mergefallCheckRepaint(), new Promise((resolve) => setTimeout(() => resolve(null), 5000))]));
+  check(r !== null, `${what}: no frame repainted only what changed within 5 s`);
+  check(r.rects.length > 0 && r.rects.every(([, , w, h]) => w * h < r.pixels / 2),
+        `${what}: the partial repaint covered ${JSON.stringify(r.rects)}`);
+  // Smoothing may round a level apart; a wrong region leaves a stale picture.
+  check(r.largestDifference <= 2, `${what}: ${r.differing} of ${r.pixels} pixels differ from a full repaint ` +
+        `(by up to ${r.largestDifference}) after a repaint of ${JSON.stringify(r.rects)}`);
+  const share = r.rects.reduce((sum, [, , w, h]) => sum + w * h, 0) / r.pixels;
+  console.log(`e2e: ${what}: a repaint of ${(100 * share).toFixed(1)} % of the canvas looks as a full one ` +
+              `(${r.differing} pixels a level or two apart)`);
+  return r;
+}
+
 // The start of a game brings an interstitial: it cannot be closed for 3 s.
 async function closeInterstitial() {
   const shown = Date.now();
@@ -300,10 +319,13 @@ async function phone() {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
 
+  await checkRepaint('the menu');
+
   // --- a game: one brick by touch, one by mouse ---------------------------------------
   await tap(384, 420);
   await closeInterstitial();
   d = await waitBoardIdle('the board after play');
+  await checkRepaint('the idle board');
   check(d.play.tags.every((col) => col.every((t) => t === 0)), 'a fresh record did not give an empty board');
   const first = d.play.current;
   await touchDrag(d.play.currentPos, onColumn0(d));

@@ -1,6 +1,7 @@
 #include "engine/backend/browser/BrowserBackend.h"
 
 #include "engine/Presentation.h"
+#include "engine/RepaintRegion.h"
 #include "engine/backend/browser/BrowserGlue.h"
 
 namespace eng {
@@ -66,6 +67,12 @@ void BrowserBackend::drawCommand(const DrawCommand& c) {
     }
 }
 
+bool BrowserBackend::barsShow(const FrameList& frame, float outW, float outH) const {
+    const DrawCommand* back = presentation::backdrop(frame);
+    return bars_.drawn && bars_.w == outW && bars_.h == outH && bars_.clear == frame.clear &&
+           bars_.hasBackdrop == (back != nullptr) && (!back || *back == bars_.backdrop);
+}
+
 void BrowserBackend::draw(int target, const FrameList& frame) {
     float outW = 0, outH = 0;
     mf_output_size(target, &outW, &outH);
@@ -77,10 +84,7 @@ void BrowserBackend::draw(int target, const FrameList& frame) {
         // The bars change only with the screen's background: a frame that
         // keeps it paints the game area alone.
         const DrawCommand* back = presentation::backdrop(frame);
-        const bool same = target == 0 && bars_.drawn && bars_.w == outW && bars_.h == outH &&
-                          bars_.clear == clear && bars_.hasBackdrop == (back != nullptr) &&
-                          (!back || *back == bars_.backdrop);
-        if (same) {
+        if (target == 0 && barsShow(frame, outW, outH)) {
             mf_fill_output(area.x, area.y, area.w, area.h, clear.r, clear.g, clear.b, 1);
         } else {
             mf_fill_output(0, 0, outW, outH, clear.r, clear.g, clear.b, 1);
@@ -126,6 +130,49 @@ Vec2 BrowserBackend::toDesign(float outputX, float outputY) const {
     return presentation::fit(outW, outH).toDesign({outputX, outputY});
 }
 
+bool BrowserBackend::drawChanges(const FrameList& frame, const std::vector<DrawCommand>& overlay) {
+    // A new size, another clear colour or other bars are painted whole.
+    if (shown_.empty() || frame.clear != shown_.frame().clear) return false;
+    float outW = 0, outH = 0;
+    mf_output_size(0, &outW, &outH);
+    const presentation::Viewport area = presentation::fit(outW, outH);
+    if (area.empty() || (area.hasBars() && !barsShow(frame, outW, outH))) return false;
+    repaint::Region changed;
+    repaint::addChanges(shown_.frame().commands, frame.commands, area, changed);
+    repaint::addChanges(shownOverlay_.frame().commands, overlay, area, changed);
+    // Outside the game area only the bars are, and they stay.
+    const repaint::PixelRect game{static_cast<int>(area.x), static_cast<int>(area.y),
+                                  static_cast<int>(area.x + area.w), static_cast<int>(area.y + area.h)};
+    repaint::Region region;
+    for (const repaint::PixelRect& r : changed.rects()) region.add(r.clippedTo(game));
+    if (region.empty()) return true;
+    // Past half the area, clipping costs more than it saves.
+    if (region.area() * 2 > game.area()) return false;
+
+    const Color3B& clear = frame.clear;
+    mf_frame_begin(0, clear.r, clear.g, clear.b);
+    std::vector<int> rects;
+    for (const repaint::PixelRect& r : region.rects()) rects.insert(rects.end(), {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    mf_frame_clip(rects.data(), static_cast<int>(region.rects().size()));
+    for (const repaint::PixelRect& r : region.rects())
+        mf_fill_output(static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1 - r.x0),
+                       static_cast<float>(r.y1 - r.y0), clear.r, clear.g, clear.b, 1);
+    mf_frame_area(area.x, area.y, area.w, area.h, 0, 1);
+    for (const DrawCommand& c : frame.commands)
+        if (region.touches(repaint::bounds(c, area))) drawCommand(c);
+    for (const DrawCommand& c : overlay)
+        if (region.touches(repaint::bounds(c, area))) drawCommand(c);
+    mf_frame_end();
+    ++partial_;
+    // The page's test asks now and then whether the whole frame, painted anew, looks the same.
+    if (mf_repaint_check_wanted()) {
+        mf_repaint_check_begin();
+        draw(0, frame);
+        mf_repaint_check_end();
+    }
+    return true;
+}
+
 void BrowserBackend::present(const FrameList& frame) {
     // A still screen costs the page nothing: the canvas keeps its picture.
     // What the host draws over it (an ad's countdown) counts as part of it.
@@ -135,7 +182,8 @@ void BrowserBackend::present(const FrameList& frame) {
     const bool stale = mf_canvas_stale() != 0;
     if (!stale && !shown_.differs(frame) && !overlayChanged) return;
     if (stale) bars_.drawn = false;
-    draw(0, frame);
+    // A moving button repaints itself and what lies under and over it, not the page.
+    if (stale || !drawChanges(frame, over.commands)) draw(0, frame);
     shown_.keep(frame);
     if (overlayChanged) shownOverlay_.keep(over);
     ++drawn_;

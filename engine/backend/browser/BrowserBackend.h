@@ -46,11 +46,18 @@ public:
     Vec2 toDesign(float outputX, float outputY) const;
     // Frames drawn on the page's canvas: a frame equal to the one it shows is not drawn again.
     uint64_t drawnFrames() const { return drawn_; }
+    // Of those, the frames that repainted only the part that changed.
+    uint64_t partialFrames() const { return partial_; }
 
 private:
     int nameId(std::string_view name);
     bool exists(std::string_view file);
     void draw(int target, const FrameList& frame);
+    // Repaints on the page's canvas only what differs from the frame it
+    // shows; false when the frame is to be painted whole instead.
+    bool drawChanges(const FrameList& frame, const std::vector<DrawCommand>& overlay);
+    // Whether the bars on the page's canvas are the ones this frame shows.
+    bool barsShow(const FrameList& frame, float outW, float outH) const;
     void drawCommand(const DrawCommand& c);
 
     std::map<std::string, int, std::less<>> ids_;
@@ -72,6 +79,7 @@ private:
     bool drawing_ = true;
     const std::vector<DrawCommand>* overlay_ = nullptr;
     uint64_t drawn_ = 0;
+    uint64_t partial_ = 0;
 };
 
 }  // namespace eng

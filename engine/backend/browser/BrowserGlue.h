@@ -32,6 +32,9 @@ void mf_frame_area(float x, float y, float width, float height, int clip, int ga
 // A rectangle of the output (pixels, y down) in a colour.
 void mf_fill_output(float x, float y, float width, float height, int r, int g, int b, float opacity);
 void mf_frame_end();
+// Keeps what follows inside these rectangles (x, y, width, height each, output
+// pixels) until mf_frame_end.
+void mf_frame_clip(const int* rects, int count);
 void mf_draw_image(int fileId, float a, float b, float c, float d, float tx, float ty, float width, float height,
                    float opacity, int r, int g, int bl, int additive, float u, float v, float uw, float vh,
                    float radial);
@@ -40,6 +43,13 @@ void mf_draw_text(const char* text, int length, int fontId, float size, int alig
                   int additive);
 // 1 when the page's canvas lost its picture (resized) since the last frame drawn on it.
 int mf_canvas_stale();
+// The page's own check of partial repaints: 1 when it wants the next one
+// compared with the whole frame painted anew; begin keeps the canvas's
+// picture (and the rectangles repainted), end compares it with the canvas
+// after the full repaint.
+int mf_repaint_check_wanted();
+void mf_repaint_check_begin();
+void mf_repaint_check_end();
 // Ends a capture: writes the picture as a PNG file; 1 when it was written.
 int mf_capture_end(const char* path);
 

@@ -1,9 +1,14 @@
-// Runs before the program (an Emscripten --pre-js): loads the game's files,
-// listed in asset-list.json next to the page with every picture's design
-// size, so the engine knows every picture's size at once, as it does on disk.
+// The page's loader, written into index.html by the build so that it starts
+// with the page, side by side with the program's own download and
+// compilation. It loads the game's files, listed in asset-list.json next to
+// the page with every picture's design size, so the engine knows every
+// picture's size at once, as it does on disk.
 // The program starts as soon as what the splash screen needs is in (its two
-// pictures, the font, the particle descriptions); the other pictures and the
-// sounds arrive while the splash shows, and are drawn or played from then on.
+// pictures, the font, the particle descriptions). The other pictures and the
+// sounds are asked for once the splash's first frame is drawn, so that
+// neither their requests nor the sound's start-up stand between the page and
+// that frame; they arrive while the splash shows, and are drawn or played
+// from then on.
 // Pictures come as WebP under the game's own names (NAME.png is fetched as
 // 1x/NAME.webp, or as 2x/NAME.webp where the screen has 1.5 pixels or more
 // per design unit and a dense version exists) and become decoded images;
@@ -134,10 +139,12 @@
           console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
         }).then(function() { progress(++done / first.length); });
       };
-      // The rest comes once the splash's own files are in, so that they do
-      // not queue behind it for the browser's few connections.
+      // The game knows from the start that these are still on their way.
       assets.pending = rest.length;
-      return Promise.all(first.map(one)).then(function() {
+      var started = false;
+      var loadRest = function() {
+        if (started) return;
+        started = true;
         startAudio();
         rest.forEach(function(n) {
           load(assets, n, dense).catch(function(e) {
@@ -145,14 +152,35 @@
             console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
           }).then(function() { assets.pending--; });
         });
+      };
+      return Promise.all(first.map(one)).then(function() {
+        afterFirstFrame(loadRest);
       });
     }).then(function() {
       Module['mergefallAssets'] = assets;
     });
   };
 
-  // Loading starts at once, side by side with the program's own download
-  // and compilation; the program waits for it before main.
+  // Runs `then` once the game's first frame is drawn (its performance mark),
+  // or after a second at the latest, should a hidden page draw nothing.
+  var afterFirstFrame = function(then) {
+    var drawn = function() { return performance.getEntriesByName('mergefall-first-frame').length > 0; };
+    var go = function() { setTimeout(then, 0); };
+    if (drawn()) return go();
+    var late = setTimeout(then, 1000);
+    if (!window.PerformanceObserver) return;
+    var watch = new PerformanceObserver(function() {
+      if (!drawn()) return;
+      watch.disconnect();
+      clearTimeout(late);
+      go();
+    });
+    try {
+      watch.observe({entryTypes: ['mark']});
+    } catch (e) { /* the second's wait stands */ }
+  };
+
+  // Loading starts at once; the program waits for the splash's files before main.
   var loading = loadAll();
   var preRun = Module['preRun'] || [];
   if (typeof preRun === 'function') preRun = [preRun];

@@ -20,6 +20,7 @@ var LibraryMergefallBackend = {
     ox: 0,
     oy: 0,
     clipped: false,
+    clip: [],
     area: null,
     firstFrame: false,
     music: null,
@@ -30,6 +31,9 @@ var LibraryMergefallBackend = {
     metrics: {},
     tints: {},
     tintCount: 0,
+    copies: {},
+    copySerial: 0,
+    copiesThisFrame: 0,
     musicGain: null,
     musicVolume: 1,
     effectsGain: null,
@@ -40,6 +44,10 @@ var LibraryMergefallBackend = {
     guarded: false,
     leaving: false,
     stale: true,
+    sourcesChanged: false,
+    repaintCheck: null,
+    measured: {},
+    measuredCount: 0,
 
     assets: function() {
       return Module['mergefallAssets'] ||
@@ -52,6 +60,12 @@ var LibraryMergefallBackend = {
       if (!MF.screen) {
         var canvas = Module['canvas'] || document.getElementById('game');
         MF.screen = {canvas: canvas, ctx: canvas.getContext('2d', {alpha: false})};
+        // For the browser test: the next frame that repaints only what
+        // changed is painted whole once more and compared pixel by pixel;
+        // resolves to {pixels, differing, largestDifference, rects}.
+        Module['mergefallCheckRepaint'] = function() {
+          return new Promise(function(resolve) { MF.repaintCheck = {done: resolve}; });
+        };
         MF.layout();
         var relayout = function() { MF.layout(); };
         window.addEventListener('resize', relayout);
@@ -132,13 +146,63 @@ var LibraryMergefallBackend = {
                           MF.oy + sy * (MF.designH - ty - d * h));
     },
 
+    // A picture at about the size it is shown at on the page's canvas, so
+    // that drawing it is little more than copying pixels: scaling a picture
+    // while drawing costs the page's main thread ten times as much. Made
+    // once, with the best smoothing; a picture shown at a size far from its
+    // copy's (a pop-in, the bars' enlarged background) gets a copy of its
+    // own, a few per frame at most, and meanwhile is drawn from the original.
+    // Null when none is near the size: the original is to be scaled.
+    deviceCopy: function(id, img, w, h) {
+      var iw = img.naturalWidth || img.width, ih = img.naturalHeight || img.height;
+      var near = function(copy) {
+        var kx = w / copy.width, ky = h / copy.height;
+        return kx > 0.8 && kx < 1.25 && ky > 0.8 && ky < 1.25;
+      };
+      var copies = MF.copies[id];
+      if (!copies) copies = MF.copies[id] = [];
+      for (var i = 0; i < copies.length; i++) {
+        if (near(copies[i])) return copies[i];
+      }
+      // Pictures shown at about their own size need none.
+      if (near({width: iw, height: ih})) return img;
+      if (!(w >= 1 && h >= 1) || w * h > 4 * MF.designW * MF.designH * MF.sx * MF.sy) return null;
+      // A picture drawn from another source than before would show a seam
+      // where a partial repaint ends: the next frame is painted whole.
+      MF.sourcesChanged = true;
+      if (MF.copiesThisFrame >= 4) return null;
+      MF.copiesThisFrame++;
+      var canvas = MF.bitmapCanvas(Math.round(w), Math.round(h));
+      var c = canvas.getContext('2d');
+      c.imageSmoothingEnabled = true;
+      c.imageSmoothingQuality = 'high';
+      c.drawImage(img, 0, 0, canvas.width, canvas.height);
+      var copy = MF.bitmapOf(canvas);
+      copy.copyId = ++MF.copySerial;
+      // The latest sizes are the ones still shown.
+      if (copies.length >= 3) copies.shift();
+      copies.push(copy);
+      return copy;
+    },
+
+    // A canvas to paint a picture on once, and that picture kept as a bitmap
+    // (nothing draws on it again).
+    bitmapCanvas: function(w, h) {
+      if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
+      var canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      return canvas;
+    },
+    bitmapOf: function(canvas) { return canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas; },
+
     // A copy of a picture multiplied by a colour. Colours come in steps of
     // 1/30, so the changing colours of particles reuse a few copies.
     tinted: function(id, img, r, g, b) {
       var q = function(x) { return Math.round(Math.round(x / 8.5) * 8.5); };
       r = q(r); g = q(g); b = q(b);
       if (r === 255 && g === 255 && b === 255) return img;
-      var key = id + '|' + r + '|' + g + '|' + b;
+      var key = id + '|' + (img.copyId || 0) + '|' + r + '|' + g + '|' + b;
       var hit = MF.tints[key];
       if (hit) return hit;
       if (MF.tintCount > 400) {
@@ -146,9 +210,7 @@ var LibraryMergefallBackend = {
         MF.tintCount = 0;
       }
       var w = img.naturalWidth || img.width, h = img.naturalHeight || img.height;
-      var canvas = document.createElement('canvas');
-      canvas.width = w;
-      canvas.height = h;
+      var canvas = MF.bitmapCanvas(w, h);
       var c = canvas.getContext('2d');
       c.drawImage(img, 0, 0);
       c.globalCompositeOperation = 'multiply';
@@ -156,9 +218,10 @@ var LibraryMergefallBackend = {
       c.fillRect(0, 0, w, h);
       c.globalCompositeOperation = 'destination-in';
       c.drawImage(img, 0, 0);
-      MF.tints[key] = canvas;
+      var tinted = MF.bitmapOf(canvas);
+      MF.tints[key] = tinted;
       MF.tintCount++;
-      return canvas;
+      return tinted;
     },
 
     // The outline a radial sweep shows of a w x h rectangle (y down): the
@@ -190,9 +253,17 @@ var LibraryMergefallBackend = {
     // A text block: its lines, their widths, the block's size and where the
     // first baseline is. Lines are one font height apart.
     measure: function(text, fontId, size) {
+      // The same texts come back every frame (scores, captions): measured once.
+      var css = MF.fontCss(fontId, size);
+      var key = css + '|' + text;
+      var known = MF.measured[key];
+      if (known) return known;
+      if (MF.measuredCount > 500) {
+        MF.measured = {};
+        MF.measuredCount = 0;
+      }
       if (!MF.measurer) MF.measurer = document.createElement('canvas').getContext('2d');
       var ctx = MF.measurer;
-      var css = MF.fontCss(fontId, size);
       ctx.font = css;
       var m = MF.metrics[css];
       if (!m) {
@@ -207,8 +278,9 @@ var LibraryMergefallBackend = {
         widths.push(lines[i] ? ctx.measureText(lines[i]).width : 0);
         widest = Math.max(widest, widths[i]);
       }
-      return {css: css, lines: lines, widths: widths, w: widest, h: lines.length * m.skip,
-              ascent: m.ascent, skip: m.skip};
+      MF.measuredCount++;
+      return MF.measured[key] = {css: css, lines: lines, widths: widths, w: widest, h: lines.length * m.skip,
+                                 ascent: m.ascent, skip: m.skip};
     },
 
     audioGraph: function() {
@@ -287,6 +359,7 @@ var LibraryMergefallBackend = {
   },
 
   mf_images_released: function(id) {
+    delete MF.copies[id];
     var prefix = id + '|';
     for (var key in MF.tints) {
       if (key.lastIndexOf(prefix, 0) === 0) {
@@ -310,8 +383,9 @@ var LibraryMergefallBackend = {
 
   mf_canvas_stale: function() {
     MF.screenTarget();
-    var was = MF.stale;
+    var was = MF.stale || MF.sourcesChanged;
     MF.stale = false;
+    MF.sourcesChanged = false;
     // A picture that arrived since (the page loads them while the splash shows) is drawn now.
     var assets = MF.assets();
     if (assets.arrived) {
@@ -332,7 +406,8 @@ var LibraryMergefallBackend = {
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = 'source-over';
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
+    ctx.imageSmoothingQuality = 'medium';
+    MF.copiesThisFrame = 0;
     if (target === 0 && !MF.firstFrame) {
       MF.firstFrame = true;
       if (window.performance && performance.mark) performance.mark('mergefall-first-frame');
@@ -367,6 +442,45 @@ var LibraryMergefallBackend = {
     ctx.fillStyle = MF.rgb(r, g, b);
     ctx.fillRect(x, y, w, h);
     ctx.globalAlpha = 1;
+  },
+
+  mf_frame_clip: function(rects, count) {
+    var ctx = MF.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    MF.clip = [];
+    for (var i = 0; i < count; i++) {
+      var at = (rects >> 2) + 4 * i;
+      ctx.rect(HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
+      MF.clip.push([HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]]);
+    }
+    ctx.clip();
+    MF.clipped = true;
+  },
+
+  // Not in a frame that drew a picture from a new source: that one is painted whole next.
+  mf_repaint_check_wanted: function() { return MF.repaintCheck && !MF.sourcesChanged ? 1 : 0; },
+
+  mf_repaint_check_begin: function() {
+    var c = MF.screen.canvas;
+    MF.repaintCheck.partial = MF.screen.ctx.getImageData(0, 0, c.width, c.height).data;
+    MF.repaintCheck.rects = MF.clip;
+  },
+
+  mf_repaint_check_end: function() {
+    var check = MF.repaintCheck;
+    MF.repaintCheck = null;
+    var c = MF.screen.canvas;
+    var full = MF.screen.ctx.getImageData(0, 0, c.width, c.height).data, partial = check.partial;
+    var differing = 0, most = 0;
+    for (var i = 0; i < full.length; i += 4) {
+      var d = Math.max(Math.abs(full[i] - partial[i]), Math.abs(full[i + 1] - partial[i + 1]),
+                       Math.abs(full[i + 2] - partial[i + 2]));
+      if (d > 0) differing++;
+      if (d > most) most = d;
+    }
+    check.done({'pixels': full.length / 4, 'differing': differing, 'largestDifference': most, 'rects': check.rects});
   },
 
   mf_frame_end: function() {
@@ -405,6 +519,13 @@ var LibraryMergefallBackend = {
         ctx.fillStyle = MF.rgb(r, g, bl);
         ctx.fillRect(u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
       } else {
+        // The whole picture's size in the target's pixels, along its own axes.
+        var sx = MF.sx, sy = MF.sy;
+        var shownW = Math.sqrt(sx * a * sx * a + sy * b * sy * b) * w / uw;
+        var shownH = Math.sqrt(sx * c * sx * c + sy * d * sy * d) * h / vh;
+        var copy = MF.deviceCopy(id, img, shownW, shownH);
+        if (copy) img = copy;
+        ctx.imageSmoothingQuality = copy ? 'low' : 'medium';
         var iw = img.naturalWidth || img.width, ih = img.naturalHeight || img.height;
         var src = (r === 255 && g === 255 && bl === 255) ? img : MF.tinted(id, img, r, g, bl);
         ctx.drawImage(src, u0 * iw, (1 - v1) * ih, (u1 - u0) * iw, (v1 - v0) * ih,
