@@ -84,7 +84,7 @@ std::string walk(const std::string& path, bool checksums, int* width, int* heigh
     // The part of the file read last: `held` bytes from `blockAt` on. Left
     // uninitialised: only what a read fills is looked at.
     size_t capacity = kBlock;
-    auto block = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    auto block = std::unique_ptr<unsigned char[]>(new unsigned char[capacity]);
     uint64_t blockAt = 0;
     size_t held = in.readAt(0, block.get(), capacity);
     const uint64_t end = held < kBlock ? held : in.size();
@@ -95,7 +95,7 @@ std::string walk(const std::string& path, bool checksums, int* width, int* heigh
         if (at < blockAt || at + n > blockAt + held) {
             if (n > capacity) {
                 capacity = n;
-                block = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+                block = std::unique_ptr<unsigned char[]>(new unsigned char[capacity]);
             }
             blockAt = at;
             held = in.readAt(at, block.get(), capacity);
