@@ -3,7 +3,9 @@
 // of all the browser's processes (/proc), over a fixed interval, on the main
 // menu, an idle play screen and the pause screen, beside a plain DOM page
 // showing the same kind of screen (the menu's background with a pulsing
-// button, a CSS animation). Prints one JSON object.
+// button, a CSS animation), and beside a plain canvas of the game's size
+// that changes a few pixels on every animation frame (what any page drawing
+// at 60 frames a second costs here at the least). Prints one JSON object.
 //
 //   node browser_bench.mjs --site DIR [--chromium PATH] [--seconds S]
 // DIR is the site scripts/build-web.sh made; it is served on a free port.
@@ -113,6 +115,26 @@ try {
   await sleep(2000);
   out.pauseScene = await scene();
   out.pause = await measure(page, browserPid);
+
+  // A canvas as large as the game's, a small square of it painted anew on every frame.
+  await page.goto('about:blank');
+  await page.setContent(`<!doctype html><html><body style="margin:0;background:#000">
+    <canvas id="c" style="position:absolute;left:0;top:0;width:100vw;height:100vh"></canvas>
+    <script>
+      const c = document.getElementById('c');
+      c.width = Math.round(innerWidth * devicePixelRatio);
+      c.height = Math.round(innerHeight * devicePixelRatio);
+      const ctx = c.getContext('2d', { alpha: false });
+      let n = 0;
+      const frame = () => {
+        ctx.fillStyle = 'rgb(' + (n++ % 256) + ',0,0)';
+        ctx.fillRect(100, 100, 16, 16);
+        requestAnimationFrame(frame);
+      };
+      frame();
+    </script></body></html>`);
+  await sleep(1500);
+  out.canvas = await measure(page, browserPid);
 } finally {
   server.kill();
   await context.close();

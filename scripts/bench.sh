@@ -347,9 +347,11 @@ for screen, label in (("pause", "pause screen (still)"), ("menu", "main menu"), 
     rows.append((
         "Browser build in headless chromium (software drawing, phone viewport at 2 device pixels per CSS pixel), "
         "%s: page's main thread busy · all browser processes' CPU · plain DOM page (the menu's background, a "
-        "pulsing button) main thread · all" % label,
-        "**%s** · %s · DOM page %s · %s" % (web_pct(screen, "main"), web_pct(screen, "all"),
-                                           web_pct("dom", "main"), web_pct("dom", "all")),
+        "pulsing button) main thread · all · a plain canvas of the game's size changed on every frame, main "
+        "thread · all" % label,
+        "**%s** · %s · DOM page %s · %s · canvas %s · %s" % (
+            web_pct(screen, "main"), web_pct(screen, "all"), web_pct("dom", "main"), web_pct("dom", "all"),
+            web_pct("canvas", "main"), web_pct("canvas", "all")),
         "main thread ≤ 1.5 × DOM page (at least 1 %)", web_met(screen)))
 
 rows.append((

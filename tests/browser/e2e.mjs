@@ -462,6 +462,8 @@ async function phone() {
 
 async function desktop() {
   await firstVisit('desktop', { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false });
+  // Beside the bars, which stay as they are.
+  await checkRepaint('the menu between bars');
   // The mouse maps onto the grid through the bars: a click on play starts a game.
   await tap(384, 420);
   await closeInterstitial();
