@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -31,6 +32,8 @@ struct Cursor {
     void skipSpace() {
         for (;;) {
             while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+            // Only "<!" and "<?" open what is skipped; a tag or text is where the skipping ends.
+            if (i + 1 >= s.size() || s[i] != '<' || (s[i + 1] != '!' && s[i + 1] != '?')) return;
             if (s.compare(i, 4, "<!--") == 0) {
                 size_t e = s.find("-->", i + 4);
                 i = e == std::string::npos ? s.size() : e + 3;
@@ -55,11 +58,14 @@ struct Cursor {
         if (i >= s.size() || s[i] != '<' || (i + 1 < s.size() && s[i + 1] == '/')) return false;
         size_t e = s.find('>', i);
         if (e == std::string::npos) return false;
-        std::string inner = s.substr(i + 1, e - i - 1);
-        *selfClosing = !inner.empty() && inner.back() == '/';
-        if (*selfClosing) inner.pop_back();
-        size_t sp = inner.find_first_of(" \t\r\n");
-        *name = inner.substr(0, sp);
+        // The tag's inside, i + 1 to innerEnd, without a closing slash; its name ends at a space.
+        size_t innerEnd = e;
+        *selfClosing = innerEnd > i + 1 && s[innerEnd - 1] == '/';
+        if (*selfClosing) --innerEnd;
+        size_t nameEnd = i + 1;
+        while (nameEnd < innerEnd && s[nameEnd] != ' ' && s[nameEnd] != '\t' && s[nameEnd] != '\r' && s[nameEnd] != '\n')
+            ++nameEnd;
+        name->assign(s, i + 1, nameEnd - i - 1);
         i = e + 1;
         return !name->empty();
     }
@@ -84,7 +90,8 @@ struct Cursor {
     }
 };
 
-std::string unescape(std::string v) {
+// Entities replaced and the white space around trimmed, in place.
+void unescape(std::string& v) {
     const std::pair<std::string_view, std::string_view> table[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
     // Numbers, the most of a particle file's values, have nothing to unescape.
@@ -92,8 +99,13 @@ std::string unescape(std::string v) {
         for (const auto& [from, to] : table)
             for (size_t p = v.find(from); p != std::string::npos; p = v.find(from, p + 1)) v.replace(p, from.size(), to);
     }
-    size_t a = v.find_first_not_of(" \t\r\n"), b = v.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
+    const size_t a = v.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) {
+        v.clear();
+        return;
+    }
+    v.erase(v.find_last_not_of(" \t\r\n") + 1);
+    v.erase(0, a);
 }
 
 bool fail(std::string* error, const std::string& msg, const Cursor& c) {
@@ -132,7 +144,7 @@ std::optional<PlistDict> parsePlist(const std::string& xml, std::string* error) 
             fail(error, "unterminated <key>", c);
             return std::nullopt;
         }
-        key = unescape(key);
+        unescape(key);
         if (!c.openTag(&name, &self)) {
             fail(error, "missing value for key '" + key + "'", c);
             return std::nullopt;
@@ -151,12 +163,12 @@ std::optional<PlistDict> parsePlist(const std::string& xml, std::string* error) 
                 fail(error, "unterminated <" + name + "> for key '" + key + "'", c);
                 return std::nullopt;
             }
-            value = unescape(value);
+            unescape(value);
         } else {
             fail(error, "unsupported value <" + name + "> for key '" + key + "'", c);
             return std::nullopt;
         }
-        dict.values[key] = value;
+        dict.values[std::move(key)] = std::move(value);
     }
     if (wrapped && !c.closeTag("plist")) {
         fail(error, "expected </plist>", c);
