@@ -97,8 +97,10 @@ std::string walk(const std::string& path, bool checksums, int* width, int* heigh
                 capacity = n;
                 block = std::unique_ptr<unsigned char[]>(new unsigned char[capacity]);
             }
+            // Past the first block, only what is asked for: a layout check then
+            // reads chunk headers and skips the pixels between them.
             blockAt = at;
-            held = in.readAt(at, block.get(), capacity);
+            held = in.readAt(at, block.get(), checksums ? capacity : n);
         }
         return at + n <= blockAt + held ? block.get() + (at - blockAt) : nullptr;
     };
