@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <cstdio>
 
@@ -36,10 +37,20 @@ HeadlessBackend::HeadlessBackend(std::string assetDir) : assetDir_(std::move(ass
     // The fonts are opened, and the glyphs every text is made of measured once,
     // before the game starts: otherwise the first screen with texts pays for
     // it inside one frame.
+    // The pictures' sizes (with the check that each is a whole PNG) are read
+    // ahead too, on a thread of their own so that the launch does not wait:
+    // the play screen alone shows some forty, whose files would otherwise be
+    // opened inside the frame that builds it.
+    std::vector<std::string> pictures;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(assetDir_, ec)) {
-        if (!entry.is_regular_file(ec) || !isFontFile(entry.path())) continue;
+        if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png") {
+            pictures.push_back(name);
+            continue;
+        }
+        if (!isFontFile(entry.path())) continue;
         TTF_Font* f = TTF_OpenFont(entry.path().c_str(), kReferencePt);
         fonts_.emplace(name, f);
         if (!f) continue;
@@ -48,9 +59,12 @@ HeadlessBackend::HeadlessBackend(std::string assetDir) : assetDir_(std::move(ass
         int w = 0, h = 0;
         TTF_SizeUTF8(f, printable.c_str(), &w, &h);
     }
+    if (!pictures.empty()) measurer_ = std::thread([this, pictures = std::move(pictures)] { measureAhead(pictures); });
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    stopMeasuring_ = true;
+    if (measurer_.joinable()) measurer_.join();
     for (auto& [name, font] : fonts_)
         if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
 }
@@ -73,23 +87,39 @@ bool HeadlessBackend::exists(const std::string& file) {
     return ok;
 }
 
+HeadlessBackend::Picture HeadlessBackend::readPicture(const std::string& file) const {
+    Picture p;
+    int w = 0, h = 0;
+    // One read of the file's start tells whether it is there and whole, and its size.
+    p.problem = asset_check::pictureLayoutProblem(assetDir_ + "/" + file, &w, &h);
+    if (p.problem.empty() && w > 0 && h > 0) p.size = {static_cast<float>(w), static_cast<float>(h)};
+    return p;
+}
+
+void HeadlessBackend::measureAhead(const std::vector<std::string>& pictures) {
+    for (const std::string& file : pictures) {
+        if (stopMeasuring_) return;
+        Picture p = readPicture(file);
+        std::lock_guard<std::mutex> guard(measuredMutex_);
+        measuredAhead_.emplace(file, std::move(p));
+    }
+}
+
 Size HeadlessBackend::imageSize(const std::string& file) {
     auto it = sizes_.find(file);
     if (it != sizes_.end()) return it->second;
-    Size s;
-    int w = 0, h = 0;
-    // One read of the file's start tells whether it is there and whole, and
-    // its size; only a picture that cannot be used is looked up further.
-    const std::string path = assetDir_ + "/" + file;
-    const std::string problem = asset_check::pictureLayoutProblem(path, &w, &h);
-    if (problem.empty()) {
-        exists_.emplace(file, true);
-        if (w > 0 && h > 0) s = {static_cast<float>(w), static_cast<float>(h)};
-    } else if (exists(file)) {
-        asset_check::report(path, problem);
+    // Measured ahead, or else (not reached yet, or not in the folder itself) read now.
+    std::optional<Picture> ahead;
+    {
+        std::lock_guard<std::mutex> guard(measuredMutex_);
+        if (auto known = measuredAhead_.find(file); known != measuredAhead_.end()) ahead = known->second;
     }
-    sizes_[file] = s;
-    return s;
+    const Picture p = ahead ? *ahead : readPicture(file);
+    // Only a picture that cannot be used is looked up further; a broken one
+    // is named when the game asks for it.
+    if (!p.problem.empty() && exists(file)) asset_check::report(assetDir_ + "/" + file, p.problem);
+    sizes_[file] = p.size;
+    return p.size;
 }
 
 Size HeadlessBackend::textSize(const std::string& font, float size, const std::string& text) {

@@ -3,9 +3,12 @@
 // read from the asset files and text sizes from the font's glyph metrics;
 // captures are rendered in software. It notes every file asked for that is
 // missing from the asset folder.
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -37,6 +40,19 @@ private:
     bool exists(const std::string& file);
     std::string assetDir_;
     std::map<std::string, Size> sizes_;
+    // A picture as its file was found: its size, or what is wrong with it.
+    struct Picture {
+        Size size;
+        std::string problem;  // "" for a whole PNG
+    };
+    Picture readPicture(const std::string& file) const;
+    // The asset folder's pictures, read one by one on measurer_ from the
+    // backend's making on; imageSize takes what it finds here.
+    void measureAhead(const std::vector<std::string>& pictures);
+    std::thread measurer_;
+    std::atomic<bool> stopMeasuring_{false};
+    std::mutex measuredMutex_;
+    std::map<std::string, Picture> measuredAhead_;
     std::map<std::string, bool> exists_;
     std::set<std::string> missing_;
     std::map<std::string, void*> fonts_;  // one open face per font file
