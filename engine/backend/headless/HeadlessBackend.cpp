@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,10 @@ namespace {
 // scale linearly; the renderer stretches its own glyphs into the measured box
 // anyway, at whatever size the window needs.
 constexpr int kReferencePt = 100;
+
+// How long after the backend is made the pictures start to be measured ahead:
+// past the launch, long before a player could have left the splash screen.
+constexpr std::chrono::milliseconds kMeasureAfter{50};
 
 bool isFontFile(const std::filesystem::path& p) {
     std::string ext = p.extension().string();
@@ -63,7 +68,11 @@ HeadlessBackend::HeadlessBackend(std::string assetDir) : assetDir_(std::move(ass
 }
 
 HeadlessBackend::~HeadlessBackend() {
-    stopMeasuring_ = true;
+    {
+        std::lock_guard<std::mutex> guard(measuredMutex_);
+        stopMeasuring_ = true;
+    }
+    stopWaiting_.notify_all();
     if (measurer_.joinable()) measurer_.join();
     for (auto& [name, font] : fonts_)
         if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
@@ -97,6 +106,12 @@ HeadlessBackend::Picture HeadlessBackend::readPicture(const std::string& file) c
 }
 
 void HeadlessBackend::measureAhead(const std::vector<std::string>& pictures) {
+    {
+        // The launch (the record opened and written, the first screen built)
+        // goes first, undisturbed: reading files beside it slows it down.
+        std::unique_lock<std::mutex> lock(measuredMutex_);
+        if (stopWaiting_.wait_for(lock, kMeasureAfter, [this] { return stopMeasuring_.load(); })) return;
+    }
     for (const std::string& file : pictures) {
         if (stopMeasuring_) return;
         Picture p = readPicture(file);

@@ -4,6 +4,7 @@
 // captures are rendered in software. It notes every file asked for that is
 // missing from the asset folder.
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -51,6 +52,7 @@ private:
     void measureAhead(const std::vector<std::string>& pictures);
     std::thread measurer_;
     std::atomic<bool> stopMeasuring_{false};
+    std::condition_variable stopWaiting_;
     std::mutex measuredMutex_;
     std::map<std::string, Picture> measuredAhead_;
     std::map<std::string, bool> exists_;
