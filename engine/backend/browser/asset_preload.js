@@ -141,10 +141,7 @@
       };
       // The game knows from the start that these are still on their way.
       assets.pending = rest.length;
-      var started = false;
       var loadRest = function() {
-        if (started) return;
-        started = true;
         startAudio();
         rest.forEach(function(n) {
           load(assets, n, dense).catch(function(e) {
@@ -153,31 +150,12 @@
           }).then(function() { assets.pending--; });
         });
       };
-      return Promise.all(first.map(one)).then(function() {
-        afterFirstFrame(loadRest);
-      });
+      // The backend calls it once the game's first frame is drawn.
+      assets.afterFirstFrame = loadRest;
+      return Promise.all(first.map(one));
     }).then(function() {
       Module['mergefallAssets'] = assets;
     });
-  };
-
-  // Runs `then` once the game's first frame is drawn (its performance mark),
-  // or after a second at the latest, should a hidden page draw nothing.
-  var afterFirstFrame = function(then) {
-    var drawn = function() { return performance.getEntriesByName('mergefall-first-frame').length > 0; };
-    var go = function() { setTimeout(then, 0); };
-    if (drawn()) return go();
-    var late = setTimeout(then, 1000);
-    if (!window.PerformanceObserver) return;
-    var watch = new PerformanceObserver(function() {
-      if (!drawn()) return;
-      watch.disconnect();
-      clearTimeout(late);
-      go();
-    });
-    try {
-      watch.observe({entryTypes: ['mark']});
-    } catch (e) { /* the second's wait stands */ }
   };
 
   // Loading starts at once; the program waits for the splash's files before main.

@@ -413,6 +413,9 @@ var LibraryMergefallBackend = {
       if (window.performance && performance.mark) performance.mark('mergefall-first-frame');
       var loading = document.getElementById('status');
       if (loading) loading.hidden = true;
+      // The loader asks for the other files once this frame is on its way.
+      var then = MF.assets().afterFirstFrame;
+      if (then) setTimeout(then, 0);
     }
   },
 
