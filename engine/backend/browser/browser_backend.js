@@ -172,8 +172,12 @@ var LibraryMergefallBackend = {
           var out = [];
           for (var id in MF.layers.shown) {
             var l = MF.layers.shown[id];
-            out.push({id: Number(id), x: l.x, y: l.y, width: l.el.width, height: l.el.height,
-                      frames: l.frames, running: !!l.anim && l.anim.playState === 'running'});
+            out.push({id: Number(id), x: l.x, y: l.y, width: l.el.width, height: l.el.height, file: l.file,
+                      frames: l.frames, running: !!l.anim && l.anim.playState === 'running',
+                      css: {left: parseFloat(MF.layers.inner.style.left) + parseFloat(l.el.style.left),
+                            top: parseFloat(MF.layers.inner.style.top) + parseFloat(l.el.style.top),
+                            width: parseFloat(l.el.style.width), height: parseFloat(l.el.style.height)},
+                      moves: l.moves});
           }
           return out;
         };
@@ -602,6 +606,7 @@ var LibraryMergefallBackend = {
     if (id > 0) {
       img = MF.assets().images[MF.names[id]];
       if (!img) return;
+      if (MF.drawingLayer && !MF.drawingLayer.file) MF.drawingLayer.file = MF.names[id];
     }
     var ctx = MF.ctx;
     ctx.save();
@@ -674,7 +679,7 @@ var LibraryMergefallBackend = {
     el.style.top = ((y - ay) * q) + 'px';
     el.style.width = (el.width * q) + 'px';
     el.style.height = (el.height * q) + 'px';
-    box.shown[id] = {el: el, x: x, y: y, frames: 0, anim: null};
+    box.shown[id] = MF.drawingLayer = {el: el, x: x, y: y, frames: 0, anim: null, file: null};
     var ctx = MF.ctx = el.getContext('2d');
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'medium';
@@ -696,6 +701,8 @@ var LibraryMergefallBackend = {
       frames.push({transform: 'matrix(' + a + ',' + b + ',' + c + ',' + d + ',' + e + ',' + f + ')'});
     }
     l.frames = count;
+    l.moves = frames;
+    MF.drawingLayer = null;
     if (count > 0) l.el.style.transform = frames[0].transform;
     box.inner.appendChild(l.el);
     if (count > 1) {
