@@ -229,11 +229,7 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
     mf_output_size(0, &outW, &outH);
     const presentation::Viewport area = presentation::fit(outW, outH);
     // A new size or newly arrived pictures: every layer is painted anew.
-    if (stale) {
-        for (const Layer& l : layers_)
-            if (l.onPage) mf_layer_drop(static_cast<double>(l.id));
-        layers_.clear();
-    }
+    if (stale) restartLayers();
     const repaint::PixelRect game{static_cast<int>(area.x), static_cast<int>(area.y),
                                   static_cast<int>(area.x + area.w), static_cast<int>(area.y + area.h)};
     std::vector<Layer> next;
@@ -328,6 +324,12 @@ void BrowserBackend::present(const FrameList& whole) {
         ++drawn_;
     }
     if (!layers_.empty() && mf_layer_check_wanted()) checkLayers(whole);
+}
+
+void BrowserBackend::restartLayers() {
+    for (const Layer& l : layers_)
+        if (l.onPage) mf_layer_drop(static_cast<double>(l.id));
+    layers_.clear();
 }
 
 void BrowserBackend::checkLayers(const FrameList& whole) {

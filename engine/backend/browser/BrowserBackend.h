@@ -54,6 +54,8 @@ public:
     uint64_t partialFrames() const { return partial_; }
     // Moving nodes shown now on layers of their own, which the page moves by itself.
     size_t layersShown() const { return layers_.size(); }
+    // Game time fell behind the page's clock: the layers' motion starts again from where the game is.
+    void restartLayers();
 
 private:
     int nameId(std::string_view name);
