@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -87,8 +88,27 @@ void SettingsStore::setFloatForKey(const std::string& key, float v) {
     set(key, {StoreType::Float, static_cast<double>(v)});
 }
 
+namespace {
+
+// The same type and the same bits: -0.0 is not 0.0, and NaN is never the same.
+bool sameValue(const StoreValue& a, const StoreValue& b) {
+    return a.type == b.type && !std::isnan(a.value) && std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
+}
+
+}  // namespace
+
 void SettingsStore::set(const std::string& key, StoreValue v) {
-    values_.insert_or_assign(key, v);
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        // A key set to what it holds already has nothing new to save: its
+        // flush leaves the medium as it is (the game's resets write many).
+        if (sameValue(it->second, v)) return;
+        if (groupDepth_ > 0) groupUndo_.try_emplace(key, it->second);
+        it->second = v;
+    } else {
+        if (groupDepth_ > 0) groupUndo_.try_emplace(key, std::nullopt);
+        values_.emplace(key, v);
+    }
     dirty_.insert_or_assign(key, v);
 }
 
@@ -98,6 +118,7 @@ void SettingsStore::writeDirty() {
     if (dirty_.empty() && !rewriteAll_) return;
     const auto& source = rewriteAll_ ? values_ : dirty_;
     const std::vector<std::pair<std::string, StoreValue>> changed(source.begin(), source.end());
+    if (groupDepth_ > 0) openBackendGroup();
     backend_->write(changed);
     if (groupDepth_ > 0)
         for (const auto& entry : changed) groupWritten_.push_back(entry.first);
@@ -167,6 +188,7 @@ void SettingsStore::reportFailure(const std::exception& e) {
 void SettingsStore::groupFailed(const std::exception& e, bool report) {
     if (report) reportFailure(e);
     groupBroken_ = true;
+    backendGroupOpen_ = false;
     // The backend dropped what it had of the group, so all of it is unsaved again.
     for (const auto& key : groupWritten_) dirty_.insert_or_assign(key, values_.at(key));
     groupWritten_.clear();
@@ -185,16 +207,19 @@ void SettingsStore::transaction(const std::function<void()>& fn) {
 }
 
 void SettingsStore::beginOuterGroup() {
-    groupValuesBefore_ = values_;
+    groupUndo_.clear();
     groupDirtyBefore_ = dirty_;
     groupWritten_.clear();
     groupBroken_ = false;
-    try {
-        backend_->beginGroup();
-    } catch (const std::exception& e) {
-        const bool replaced = replaceDamaged(e);
-        groupFailed(e, !replaced);
-    }
+    backendGroupOpen_ = false;
+}
+
+// The backend's group begins with the group's first write: a group that
+// changes nothing costs the medium nothing.
+void SettingsStore::openBackendGroup() {
+    if (backendGroupOpen_) return;
+    backend_->beginGroup();
+    backendGroupOpen_ = true;
 }
 
 void SettingsStore::commitOuterGroup() {
@@ -203,13 +228,15 @@ void SettingsStore::commitOuterGroup() {
             // What fn set but did not flush joins the group too.
             if (!dirty_.empty()) {
                 const std::vector<std::pair<std::string, StoreValue>> rest(dirty_.begin(), dirty_.end());
+                openBackendGroup();
                 backend_->write(rest);
                 for (const auto& entry : rest) groupWritten_.push_back(entry.first);
                 dirty_.clear();
             }
-            backend_->commitGroup();
+            if (backendGroupOpen_) backend_->commitGroup();
+            backendGroupOpen_ = false;
             groupWritten_.clear();
-            groupValuesBefore_.clear();
+            groupUndo_.clear();
             groupDirtyBefore_.clear();
             failureReported_ = false;
             return;
@@ -220,7 +247,7 @@ void SettingsStore::commitOuterGroup() {
     }
     // The backend lost the group on the way: one more try with all of it at once.
     groupBroken_ = false;
-    groupValuesBefore_.clear();
+    groupUndo_.clear();
     groupDirtyBefore_.clear();
     // A backend that took over from a damaged one gets its own try.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -246,10 +273,16 @@ void SettingsStore::commitOuterGroup() {
 }
 
 void SettingsStore::abortOuterGroup() {
-    if (!groupBroken_) backend_->rollbackGroup();
-    values_ = std::move(groupValuesBefore_);
+    if (backendGroupOpen_) backend_->rollbackGroup();
+    backendGroupOpen_ = false;
+    for (auto& [key, before] : groupUndo_) {
+        if (before)
+            values_.insert_or_assign(key, *before);
+        else
+            values_.erase(key);
+    }
     dirty_ = std::move(groupDirtyBefore_);
-    groupValuesBefore_.clear();
+    groupUndo_.clear();
     groupDirtyBefore_.clear();
     groupWritten_.clear();
     groupBroken_ = false;

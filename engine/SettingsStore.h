@@ -1,12 +1,16 @@
 #pragma once
 // The persistent key-value settings store. Typed get and set for bool, int and
 // float; a key never written reads false, 0 or 0.0. A set is only in memory
-// until flush(); a flushed write survives the process being killed. A group of
-// writes can be applied as one transaction, all or nothing across a kill.
+// until flush(); a flushed write survives the process being killed. A set of
+// a key to the very value (and type) it holds changes nothing, so its flush
+// has nothing to hand on. A group of writes can be applied as one
+// transaction, all or nothing across a kill; the medium hears of a group only
+// once something in it changes.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,6 +121,7 @@ private:
     void beginOuterGroup();
     void commitOuterGroup();
     void abortOuterGroup();
+    void openBackendGroup();  // throws what the backend throws
     void writeDirty();  // throws what the backend throws
     void groupFailed(const std::exception& e, bool report = true);
     void reportFailure(const std::exception& e);
@@ -128,11 +133,14 @@ private:
     int groupDepth_ = 0;
     uint64_t flushes_ = 0;
     // The open group: keys already handed to the backend inside it, the state
-    // to go back to if fn throws, and whether the backend lost the group.
+    // to go back to if fn throws (each key set in it as it was before, or
+    // none), whether the backend lost the group, and whether the backend's
+    // group has begun (at the first write).
     std::vector<std::string> groupWritten_;
-    std::map<std::string, StoreValue> groupValuesBefore_;
+    std::map<std::string, std::optional<StoreValue>> groupUndo_;
     std::map<std::string, StoreValue> groupDirtyBefore_;
     bool groupBroken_ = false;
+    bool backendGroupOpen_ = false;
     bool failureReported_ = false;
     std::string lastFailure_;
     // A backend that took over from a damaged one gets everything, not just the changes.

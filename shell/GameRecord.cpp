@@ -61,20 +61,26 @@ void put(const std::string& key, T v) {
     store()->flush();
 }
 
-// The slots' keys, formatted once: the board writes them at every move.
+// The slots' keys, formatted once: the board writes them at every move, and
+// the resets write all of them at once.
 constexpr int kKeyRows = 12;
-const std::string& cardKeyOf(int column, int row) {
+enum class SlotFamily { Card, Rocket };
+const std::string& slotKeyOf(SlotFamily family, int column, int row) {
     static const auto keys = [] {
         std::vector<std::string> k;
-        for (int c = 0; c < kColumns; ++c)
-            for (int r = 0; r < kKeyRows; ++r) k.push_back(cardKey(c, r));
+        for (auto key : {cardKey, rocketKey})
+            for (int c = 0; c < kColumns; ++c)
+                for (int r = 0; r < kKeyRows; ++r) k.push_back(key(c, r));
         return k;
     }();
     static std::string other;
-    if (column >= 0 && column < kColumns && row >= 0 && row < kKeyRows) return keys[column * kKeyRows + row];
-    other = cardKey(column, row);
+    const int f = family == SlotFamily::Card ? 0 : 1;
+    if (column >= 0 && column < kColumns && row >= 0 && row < kKeyRows)
+        return keys[(f * kColumns + column) * kKeyRows + row];
+    other = family == SlotFamily::Card ? cardKey(column, row) : rocketKey(column, row);
     return other;
 }
+const std::string& cardKeyOf(int column, int row) { return slotKeyOf(SlotFamily::Card, column, row); }
 
 const char* specialFlag(int kind) {
     static const char* const flags[] = {"flgExtra1", "flgExtra2", "flgExtra3"};
@@ -84,8 +90,8 @@ const char* specialFlag(int kind) {
 void clearBoard(int rows) {
     for (int column = 0; column < kColumns; ++column) {
         for (int row = 0; row < rows; ++row) {
-            write(cardKey(column, row), 0);
-            write(rocketKey(column, row), 0);
+            write(cardKeyOf(column, row), 0);
+            write(slotKeyOf(SlotFamily::Rocket, column, row), 0);
         }
     }
 }

@@ -98,49 +98,6 @@ TEST_F(GameRecordTest, FirstLaunchWritesEveryKeyWithItsStartingValue) {
     EXPECT_EQ(store()->entries().size(), kFirstLaunchScalars.size() + 80);
 }
 
-// Each sequence is one transaction whose writes reach the file one key per
-// flush, in the sequence's order.
-struct SequenceRow {
-    const char* name;
-    std::function<void()> run;
-    std::vector<std::string> order;
-    bool onInstalledRecord = true;  // else on a fresh install
-};
-
-void PrintTo(const SequenceRow& r, std::ostream* os) { *os << r.name; }
-
-class RecordSequence : public GameRecordTest, public ::testing::WithParamInterface<SequenceRow> {};
-
-TEST_P(RecordSequence, IsOneTransactionOfFlushedWritesInOrder) {
-    AppDelegate::setDeviceProfile();
-    RecordingBackend* backend = installRecordingStore();
-    if (GetParam().onInstalledRecord) GameRecord::initFirstLaunch();
-    backend->events.clear();
-    SCORE = 512;
-
-    GetParam().run();
-
-    std::vector<std::string> expected = {"begin"};
-    for (const std::string& key : GetParam().order) expected.push_back("write " + key);
-    expected.push_back("commit");
-    EXPECT_EQ(backend->events, expected);
-    if (GetParam().onInstalledRecord) {
-        EXPECT_EQ(SCORE, 0);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    GameRecord, RecordSequence,
-    ::testing::Values(
-        SequenceRow{"FirstLaunch", GameRecord::initFirstLaunch, firstLaunchOrder(), false},
-        SequenceRow{"GameOverReset", GameRecord::resetForNewGame,
-                    concat({{"globleScore", "globleflgAdsCnt"}, boardKeys(8),
-                            {"globle2048Count", "globleProgrssScore", "globleHammer", "globleExtraCard"}})},
-        SequenceRow{"PauseRestart", GameRecord::resetFromPause,
-                    concat({{"globleExtraCard", "globleScore", "globleflgAdsCnt", "globle2048Count"}, boardKeys(8),
-                            {"globleProgrssScore", "globleHammer"}})}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // A game in progress: level, best score, theme, flags and a board.
 void writeGameInProgress(eng::SettingsStore* s) {
     s->setIntegerForKey("globleLvl", 7);
@@ -160,6 +117,81 @@ void writeGameInProgress(eng::SettingsStore* s) {
     }
     s->flush();
 }
+
+// The record a sequence starts from.
+enum class Before {
+    FreshInstall,
+    // A game in progress whose record was edited by hand: even the keys
+    // nothing reads hold something, so every write of a reset changes a value.
+    EditedGameInProgress,
+    // A record the reset has just cleared: a second reset changes nothing.
+    JustReset,
+};
+
+// Each sequence is one transaction whose writes are each flushed, and reach
+// the file one key per flush in the sequence's order; a write of the value a
+// key already holds has nothing to reach the file with, and a sequence that
+// changes nothing opens no transaction on the file at all.
+struct SequenceRow {
+    const char* name;
+    std::function<void()> run;
+    std::vector<std::string> order;  // keys that reach the file, in order
+    size_t flushes;                  // writes made, each flushed
+    Before before = Before::EditedGameInProgress;
+};
+
+void PrintTo(const SequenceRow& r, std::ostream* os) { *os << r.name; }
+
+class RecordSequence : public GameRecordTest, public ::testing::WithParamInterface<SequenceRow> {};
+
+TEST_P(RecordSequence, IsOneTransactionOfFlushedWritesInOrder) {
+    AppDelegate::setDeviceProfile();
+    RecordingBackend* backend = installRecordingStore();
+    if (GetParam().before != Before::FreshInstall) {
+        GameRecord::initFirstLaunch();
+        writeGameInProgress(store());
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 10; ++r) store()->setIntegerForKey(GameRecord::rocketKey(c, r), 1);
+        store()->flush();
+    }
+    if (GetParam().before == Before::JustReset) GameRecord::resetForNewGame();
+    backend->events.clear();
+    const uint64_t flushesBefore = store()->flushCount();
+    SCORE = 512;
+
+    GetParam().run();
+
+    std::vector<std::string> expected;
+    for (const std::string& key : GetParam().order) expected.push_back("write " + key);
+    if (!expected.empty()) {
+        expected.insert(expected.begin(), "begin");
+        expected.push_back("commit");
+    }
+    EXPECT_EQ(backend->events, expected);
+    EXPECT_EQ(store()->flushCount() - flushesBefore, GetParam().flushes);
+    if (GetParam().before != Before::FreshInstall) {
+        EXPECT_EQ(SCORE, 0);
+    }
+}
+
+const std::vector<std::string> kGameOverResetOrder =
+    concat({{"globleScore", "globleflgAdsCnt"}, boardKeys(8),
+            {"globle2048Count", "globleProgrssScore", "globleHammer", "globleExtraCard"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    GameRecord, RecordSequence,
+    ::testing::Values(
+        SequenceRow{"FirstLaunch", GameRecord::initFirstLaunch, firstLaunchOrder(), 95, Before::FreshInstall},
+        SequenceRow{"GameOverReset", GameRecord::resetForNewGame, kGameOverResetOrder, 70},
+        SequenceRow{"PauseRestart", GameRecord::resetFromPause,
+                    concat({{"globleExtraCard", "globleScore", "globleflgAdsCnt", "globle2048Count"}, boardKeys(8),
+                            {"globleProgrssScore", "globleHammer"}}),
+                    70},
+        // Replay pressed after the game over screen's own reset: the second
+        // reset is all writes of what the record holds.
+        SequenceRow{"GameOverResetOfAResetRecord", GameRecord::resetForNewGame, {}, 70, Before::JustReset},
+        SequenceRow{"PauseRestartOfAResetRecord", GameRecord::resetFromPause, {}, 70, Before::JustReset}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RecordReset : public GameRecordTest, public ::testing::WithParamInterface<SequenceRow> {};
 
@@ -194,8 +226,8 @@ TEST_P(RecordReset, ClearsTheGameAndKeepsLevelBestThemeAndFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameRecord, RecordReset,
-                         ::testing::Values(SequenceRow{"GameOverReset", GameRecord::resetForNewGame, {}},
-                                           SequenceRow{"PauseRestart", GameRecord::resetFromPause, {}}),
+                         ::testing::Values(SequenceRow{"GameOverReset", GameRecord::resetForNewGame, {}, 70},
+                                           SequenceRow{"PauseRestart", GameRecord::resetFromPause, {}, 70}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- a kill in the middle --------------------------------------------------------

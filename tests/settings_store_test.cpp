@@ -436,6 +436,38 @@ TEST(SettingsStoreProtocol, BackendSeesOnlyFlushedChangesInGroups) {
          {"begin", "write a=1", "commit FAILED", "begin FAILED", "rollback", "write a=1"},
          1,
          {{"a", 1}}},
+        {"a set to the value and type a key holds has nothing to write, even in a group",
+         {},
+         [](SettingsStore& s) {
+             s.setIntegerForKey("old", 1);
+             s.flush();
+             s.transaction([&] {
+                 s.setIntegerForKey("old", 1);
+                 s.flush();
+             });
+             s.setFloatForKey("old", 1);
+             s.flush();
+             s.setFloatForKey("z", 0.0f);
+             s.flush();
+             s.setFloatForKey("z", -0.0f);
+             s.flush();
+         },
+         {"write old=1", "write z=0", "write z=0"},
+         0,
+         {{"old", 1}, {"z", 0}}},
+        {"a group begins on the medium with its first change",
+         {},
+         [](SettingsStore& s) {
+             s.transaction([&] {
+                 s.setIntegerForKey("old", 1);
+                 s.flush();
+                 s.setIntegerForKey("a", 1);
+                 s.flush();
+             });
+         },
+         {"begin", "write a=1", "commit"},
+         0,
+         {{"old", 1}, {"a", 1}}},
         {"an exception in fn undoes the group in memory and in the backend",
          {},
          [](SettingsStore& s) {
@@ -465,6 +497,36 @@ TEST(SettingsStoreProtocol, BackendSeesOnlyFlushedChangesInGroups) {
         const auto lines = err.lines();
         EXPECT_EQ(lines.size(), c.stderrLines) << ::testing::PrintToString(lines);
     }
+}
+
+// An abandoned group puts back every key it set as it was before, and
+// forgets the keys it made; a group that changed nothing leaves the medium be.
+TEST(SettingsStoreProtocol, AnAbandonedGroupRestoresWhatItSetAndForgetsWhatItMade) {
+    std::vector<std::string> log;
+    SettingsStore store(std::make_unique<LoggingBackend>(&log));
+    const auto abandon = [&](const std::function<void()>& fn) {
+        EXPECT_THROW(store.transaction([&] {
+            fn();
+            throw std::runtime_error("midway");
+        }),
+                     std::runtime_error);
+    };
+    abandon([&] {
+        store.setIntegerForKey("old", 1);
+        store.flush();
+    });
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+    abandon([&] {
+        store.setIntegerForKey("old", 7);
+        store.setIntegerForKey("made", 3);
+        store.flush();
+        store.setIntegerForKey("old", 8);
+    });
+    EXPECT_EQ(store.getIntegerForKey("old"), 1);
+    EXPECT_FALSE(store.has("made"));
+    EXPECT_THAT(log, ::testing::ElementsAre("begin", "write made=3 old=7", "rollback"));
+    store.flush();
+    EXPECT_EQ(log.size(), 3u) << "nothing of the abandoned group is left to write";
 }
 
 TEST(SettingsStoreProtocol, ClosingFlushesWhatWasLeft) {
