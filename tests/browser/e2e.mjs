@@ -311,7 +311,7 @@ async function checkRepaint(what) {
 // own, moved by the browser over a canvas that stays as it is, look like the
 // whole frame painted on the canvas at the same moment; meanwhile the game's
 // loop sleeps, drawing nothing.
-async function checkLayers(what) {
+async function checkLayers(what, still = true) {
   const r = await page.evaluate(() => Promise.race([
     Module.mergefallCheckLayers(), new Promise((resolve) => setTimeout(() => resolve(null), 5000))]));
   check(r !== null, `${what}: no frame showed layers within 5 s`);
@@ -320,13 +320,17 @@ async function checkLayers(what) {
   // differs a little from painting it there; a misplaced one differs strongly along its edges.
   check(r.strong <= r.pixels / 2000, `${what}: ${r.strong} of ${r.pixels} pixels differ strongly (up to ` +
         `${r.largestDifference}) between the layers and the whole frame painted on the canvas`);
-  const drawn = async () => page.evaluate(() => Module.mergefallCanvasFrames());
-  const before = await drawn();
-  await sleep(1000);
-  const after = await drawn();
-  check(after - before <= 2, `${what}: the canvas was drawn ${after - before} times in a second with the layers up`);
+  let sleeping = '';
+  if (still) {
+    const drawn = async () => page.evaluate(() => Module.mergefallCanvasFrames());
+    const before = await drawn();
+    await sleep(1000);
+    const after = await drawn();
+    check(after - before <= 2, `${what}: the canvas was drawn ${after - before} times in a second with the layers up`);
+    sleeping = `; the canvas was drawn ${after - before} times in a second`;
+  }
   console.log(`e2e: ${what}: ${r.layers} layers look as the whole frame painted (${r.differing} pixels apart, ` +
-              `${r.strong} strongly); the canvas was drawn ${after - before} times in a second`);
+              `${r.strong} strongly)${sleeping}`);
   return r;
 }
 
@@ -367,6 +371,8 @@ async function phone() {
   const before = JSON.stringify(d.play.tags[0]);
   await mouseDrag(d.play.currentPos, onColumn0(d));
   d = await until('the mouse-dragged brick on column 0', (s) => s.play && JSON.stringify(s.play.tags[0]) !== before);
+  // The next brick is dealt (a layer) while the drop settles on the canvas.
+  await checkLayers('the board as the next brick is dealt', false);
   d = await waitBoardIdle('the board after the second drop');
   const board = visible(d.play);
   const recorded = (r) => [0, 1, 2].map((row) => r[`globleCard_0_${row}`]);

@@ -206,7 +206,7 @@ bool BrowserBackend::holds(const Layer& layer, const Motion& m, const FrameList&
     return true;
 }
 
-void BrowserBackend::showLayer(const Layer& layer, const presentation::Viewport& area) {
+void BrowserBackend::showLayer(const Layer& layer, const presentation::Viewport& area, size_t at) {
     const std::vector<DrawCommand>& look = layer.look.frame().commands;
     const repaint::PixelRect& box = layer.box;
     const double id = static_cast<double>(layer.id);
@@ -217,11 +217,11 @@ void BrowserBackend::showLayer(const Layer& layer, const presentation::Viewport&
     const Affine fromOutput = toOutput.inverse();
     std::vector<float> moves;
     moves.reserve(layer.moves.size() * 6);
-    for (const Affine& m : layer.moves) {
-        const Affine o = toOutput * m * fromOutput;
+    for (size_t k = std::min(at, layer.moves.size()); k < layer.moves.size(); ++k) {
+        const Affine o = toOutput * layer.moves[k] * fromOutput;
         moves.insert(moves.end(), {o.a, o.b, o.c, o.d, o.tx, o.ty});
     }
-    mf_layer_end(id, moves.data(), static_cast<int>(layer.moves.size()));
+    mf_layer_end(id, moves.data(), static_cast<int>(moves.size() / 6));
 }
 
 FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<DrawCommand>& overlay, bool stale) {
@@ -240,9 +240,15 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
             if (m.count > 0 && m.first + m.count <= frame.commands.size()) motions.push_back(&m);
         std::sort(motions.begin(), motions.end(), [](const Motion* a, const Motion* b) { return a->first < b->first; });
         for (const Motion* m : motions) {
-            auto old = std::find_if(layers_.begin(), layers_.end(), [m](const Layer& l) { return l.id == m->id; });
+            // One shown last time, or one foreseen but left on the canvas (foreseen once, not every frame).
+            auto mine = [m](const Layer& l) { return l.id == m->id; };
+            Layer* old = nullptr;
+            for (std::vector<Layer>* list : {&layers_, &waiting_}) {
+                auto it = std::find_if(list->begin(), list->end(), mine);
+                if (!old && it != list->end()) old = &*it;
+            }
             Layer layer;
-            if (old != layers_.end() && holds(*old, *m, frame)) {
+            if (old && holds(*old, *m, frame)) {
                 layer = std::move(*old);
                 old->id = 0;  // taken over
             } else {
@@ -260,7 +266,6 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
                 for (const DrawCommand& c : look.commands) layer.box = layer.box.united(repaint::bounds(c, area));
                 if (layer.box.x1 - layer.box.x0 > kLayerMost || layer.box.y1 - layer.box.y0 > kLayerMost) continue;
                 layer.onPage = layer.swept.touches(game);
-                layer.fresh = true;
             }
             layer.first = m->first;
             layer.count = m->count;
@@ -275,25 +280,33 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
     // What leaves the page: layers no longer shown, and old ones that did not hold.
     bool reordered = false;
     for (const Layer& l : layers_)
-        if (l.id != 0 && l.onPage) mf_layer_drop(static_cast<double>(l.id)), reordered = true;
-    std::vector<Layer> kept;
+        if (l.id != 0 && l.element) mf_layer_drop(static_cast<double>(l.id));
+    std::vector<Layer> kept, left;
     std::vector<bool> painted(frame.commands.size(), true);
     for (size_t i = 0; i < next.size(); ++i) {
         Layer& l = next[i];
         if (!shown[i]) {
-            if (!l.fresh && l.onPage) mf_layer_drop(static_cast<double>(l.id));
+            if (l.element) mf_layer_drop(static_cast<double>(l.id));
+            l.element = false;
+            left.push_back(std::move(l));
             continue;
         }
-        if (l.fresh && l.onPage) showLayer(l, area), reordered = true;
-        l.fresh = false;
+        if (l.onPage && !l.element) {
+            // Its motion goes on from the frame the game is at.
+            showLayer(l, area, static_cast<size_t>(frame.number - l.from));
+            l.element = true;
+            l.shownFrom = frame.number;
+            reordered = true;
+        }
         for (size_t j = l.first; j < l.first + l.count; ++j) painted[j] = false;
         kept.push_back(std::move(l));
     }
     layers_ = std::move(kept);
+    waiting_ = std::move(left);
     if (reordered) {
         std::vector<double> ids;
         for (const Layer& l : layers_)
-            if (l.onPage) ids.push_back(static_cast<double>(l.id));
+            if (l.element) ids.push_back(static_cast<double>(l.id));
         mf_layer_order(ids.data(), static_cast<int>(ids.size()));
     }
 
@@ -328,13 +341,14 @@ void BrowserBackend::present(const FrameList& whole) {
 
 void BrowserBackend::restartLayers() {
     for (const Layer& l : layers_)
-        if (l.onPage) mf_layer_drop(static_cast<double>(l.id));
+        if (l.element) mf_layer_drop(static_cast<double>(l.id));
     layers_.clear();
+    waiting_.clear();
 }
 
 void BrowserBackend::checkLayers(const FrameList& whole) {
     for (const Layer& l : layers_)
-        if (l.onPage) mf_layer_check_at(static_cast<double>(l.id), static_cast<double>(whole.number - l.from));
+        if (l.element) mf_layer_check_at(static_cast<double>(l.id), static_cast<double>(whole.number - l.shownFrom));
     mf_layer_check_begin();
     draw(0, whole);
     mf_layer_check_end();

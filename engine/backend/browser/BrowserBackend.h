@@ -81,8 +81,9 @@ private:
         repaint::PixelRect swept;
         repaint::PixelRect box;      // what it covers at `from`
         bool onPage = false;         // false: it never reaches the game area
-        bool fresh = false;          // made for the frame being presented
-        size_t first = 0, count = 0; // its commands in that frame
+        bool element = false;        // the page shows it
+        uint64_t shownFrom = 0;      // the frame its animation on the page starts at
+        size_t first = 0, count = 0; // its commands in the frame being presented
     };
     // Larger than this (output pixels across or down), a node stays on the canvas.
     static constexpr int kLayerMost = 4096;
@@ -95,8 +96,11 @@ private:
     bool holds(const Layer& layer, const Motion& m, const FrameList& frame) const;
     // The page's test: the canvas and its layers against the whole frame painted on the canvas.
     void checkLayers(const FrameList& whole);
-    void showLayer(const Layer& layer, const presentation::Viewport& area);
+    // Puts the layer on the page, its motion from `at` frames after `from` on.
+    void showLayer(const Layer& layer, const presentation::Viewport& area, size_t at);
     std::vector<Layer> layers_;
+    // Foreseen but left on the canvas (something there covers them): kept while they hold.
+    std::vector<Layer> waiting_;
 
     std::map<std::string, int, std::less<>> ids_;
     std::map<std::string, Size, std::less<>> sizes_;
