@@ -210,11 +210,15 @@ void BrowserBackend::showLayer(const Layer& layer, const presentation::Viewport&
     const std::vector<DrawCommand>& look = layer.look.frame().commands;
     const repaint::PixelRect& box = layer.box;
     const double id = static_cast<double>(layer.id);
-    mf_layer_begin(id, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, area.x, area.y, area.w, area.h);
-    for (const DrawCommand& c : look) drawCommand(c);
     // From design units to the canvas's pixels (y down) and back.
     const Affine toOutput{area.scaleX(), 0, 0, -area.scaleY(), area.x, area.y + presentation::kDesignH * area.scaleY()};
     const Affine fromOutput = toOutput.inverse();
+    // A button that grows as it moves is painted at its largest, so it stays sharp.
+    float grows = 1;
+    for (const Affine& m : layer.moves) grows = std::max(grows, std::sqrt(std::fabs(m.a * m.d - m.b * m.c)));
+    mf_layer_begin(id, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, std::min(grows, 2.0f), area.x, area.y,
+                   area.w, area.h);
+    for (const DrawCommand& c : look) drawCommand(c);
     std::vector<float> moves;
     moves.reserve(layer.moves.size() * 6);
     for (size_t k = std::min(at, layer.moves.size()); k < layer.moves.size(); ++k) {

@@ -667,26 +667,28 @@ var LibraryMergefallBackend = {
   },
 
   mf_capture_end__deps: ['$FS'],
-  mf_layer_begin: function(id, x, y, w, h, ax, ay, aw, ah) {
+  mf_layer_begin: function(id, x, y, w, h, density, ax, ay, aw, ah) {
     MF.screenTarget();
     MF.dropLayer(id);
-    var box = MF.layerBox(ax, ay, aw, ah), q = MF.cssPerPixel();
+    var box = MF.layerBox(ax, ay, aw, ah), q = MF.cssPerPixel(), r = density > 1 ? density : 1;
+    w = Math.max(1, w);
+    h = Math.max(1, h);
     var el = document.createElement('canvas');
-    el.width = Math.max(1, w);
-    el.height = Math.max(1, h);
+    el.width = Math.ceil(w * r);
+    el.height = Math.ceil(h * r);
     el.style.cssText = 'position:absolute;transform-origin:0 0;will-change:transform';
     el.style.left = ((x - ax) * q) + 'px';
     el.style.top = ((y - ay) * q) + 'px';
-    el.style.width = (el.width * q) + 'px';
-    el.style.height = (el.height * q) + 'px';
+    el.style.width = (el.width / r * q) + 'px';
+    el.style.height = (el.height / r * q) + 'px';
     box.shown[id] = MF.drawingLayer = {el: el, x: x, y: y, frames: 0, anim: null, file: null};
     var ctx = MF.ctx = el.getContext('2d');
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'medium';
-    MF.sx = aw / MF.designW;
-    MF.sy = ah / MF.designH;
-    MF.ox = ax - x;
-    MF.oy = ay - y;
+    MF.sx = r * aw / MF.designW;
+    MF.sy = r * ah / MF.designH;
+    MF.ox = r * (ax - x);
+    MF.oy = r * (ay - y);
   },
 
   mf_layer_end: function(id, moves, count) {
