@@ -3,7 +3,9 @@
 // of all the browser's processes (/proc), over a fixed interval, on the main
 // menu, an idle play screen and the pause screen, beside a plain DOM page
 // showing the same kind of screen (the menu's background with a pulsing
-// button, a CSS animation), and beside a plain canvas of the game's size
+// button, a CSS animation), beside DOM pages that show the same pictures
+// moving the same way as the menu and the idle board (the game's own moving
+// nodes, as images with Web Animations), and beside a plain canvas of the game's size
 // that changes a few pixels on every animation frame (what any page drawing
 // at 60 frames a second costs here at the least). Prints one JSON object.
 //
@@ -92,8 +94,8 @@ try {
   // A plain DOM page: the menu's background, a pulsing button.
   const base = url;
   await page.setContent(`<!doctype html><html><body style="margin:0;background:#000">
-    <img src="${base}assets/main_bg.png" style="position:absolute;left:0;top:0;width:100vw;height:100vh;object-fit:contain">
-    <img src="${base}assets/play_button.png" style="position:absolute;left:36%;top:52%;width:28%;animation:p 3s infinite">
+    <img src="${base}assets/2x/main_bg.webp" style="position:absolute;left:0;top:0;width:100vw;height:100vh;object-fit:contain">
+    <img src="${base}assets/2x/play_button.webp" style="position:absolute;left:36%;top:52%;width:28%;animation:p 3s infinite">
     <style>@keyframes p{0%{transform:scale(1)}33%{transform:scale(1.05)}66%{transform:scale(1)}}</style>
     </body></html>`);
   await sleep(1500);
@@ -108,13 +110,41 @@ try {
   for (let i = 0; i < 100 && await scene() !== 'MainScreen'; i++) await sleep(100);
   await sleep(2500);  // the title drops in
   out.menu = await measure(page, browserPid);
+  const shown = async () => page.evaluate(() => (Module.mergefallLayers ? Module.mergefallLayers() : []));
+  const menuMoves = await shown();
   await tap(384, 420);
   await sleep(4500);
   out.play = await measure(page, browserPid);
+  const playMoves = await shown();
   await tap(40, 990);
   await sleep(2000);
   out.pauseScene = await scene();
   out.pause = await measure(page, browserPid);
+
+  // A DOM page that shows the same pictures moving the same way as a screen of
+  // the game, over its background: each of the game's moving nodes as an
+  // image, at its place and size, with the same motion as a Web Animation.
+  const sameMotions = async (background, moves) => {
+    await page.goto('about:blank');
+    await page.setContent(`<!doctype html><html><body style="margin:0;background:#000">
+      <img src="${base}assets/2x/${background}" style="position:absolute;left:0;top:0;width:100vw;height:100vh;object-fit:cover">
+      </body></html>`);
+    await page.evaluate(([base, moves]) => {
+      for (const m of moves) {
+        if (!m.file) continue;
+        const img = document.createElement('img');
+        img.src = base + 'assets/2x/' + m.file.replace(/\.png$/, '.webp');
+        img.style.cssText = `position:absolute;left:${m.css.left}px;top:${m.css.top}px;width:${m.css.width}px;` +
+                            `height:${m.css.height}px;transform-origin:0 0`;
+        document.body.appendChild(img);
+        if (m.moves.length > 1) img.animate(m.moves, { duration: (m.moves.length - 1) * 1000 / 60, iterations: Infinity });
+      }
+    }, [base, moves]);
+    await sleep(1500);
+    return { ...(await measure(page, browserPid)), images: moves.filter((m) => m.file).length };
+  };
+  out.domMenu = await sameMotions('main_bg.webp', menuMoves);
+  out.domPlay = await sameMotions('bg_1.webp', playMoves);
 
   // A canvas as large as the game's, a small square of it painted anew on every frame.
   await page.goto('about:blank');

@@ -14,7 +14,7 @@ void PlayArea::gameOver() {
     using namespace rules::timing;
     const int top = topRow();
     if (!boardStuck()) {
-        scheduleUpdate();
+        scheduleUpdate(eng::UpdateDue::OnChange);
         return;
     }
 

@@ -221,6 +221,25 @@ void Sequence::update(float t) {
     }
 }
 
+ActionPtr Sequence::clone() const {
+    std::vector<ActionPtr> copies;
+    for (const auto& a : actions_) {
+        copies.push_back(a->clone());
+        if (!copies.back()) return nullptr;
+    }
+    auto copy = std::make_unique<Sequence>(std::move(copies));
+    copy->target_ = target_;
+    copy->started_ = started_;
+    copy->finished_ = finished_;
+    copy->current_ = current_;
+    return copy;
+}
+
+void Sequence::retarget(Node* target) {
+    Action::retarget(target);
+    for (auto& a : actions_) a->retarget(target);
+}
+
 // --- Repeats -------------------------------------------------------------------
 
 ActionPtr Repeat::create(ActionPtr inner, unsigned int times) {
@@ -250,6 +269,20 @@ Ticks Repeat::step(Ticks dt) {
     }
 }
 
+ActionPtr Repeat::clone() const {
+    ActionPtr inner = inner_->clone();
+    if (!inner) return nullptr;
+    auto copy = std::make_unique<Repeat>(std::move(inner), times_);
+    copy->target_ = target_;
+    copy->done_ = done_;
+    return copy;
+}
+
+void Repeat::retarget(Node* target) {
+    Action::retarget(target);
+    inner_->retarget(target);
+}
+
 ActionPtr RepeatForever::create(ActionPtr inner) { return std::make_unique<RepeatForever>(std::move(inner)); }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -267,6 +300,19 @@ Ticks RepeatForever::step(Ticks dt) {
     }
 }
 
+ActionPtr RepeatForever::clone() const {
+    ActionPtr inner = inner_->clone();
+    if (!inner) return nullptr;
+    auto copy = std::make_unique<RepeatForever>(std::move(inner));
+    copy->target_ = target_;
+    return copy;
+}
+
+void RepeatForever::retarget(Node* target) {
+    Action::retarget(target);
+    inner_->retarget(target);
+}
+
 // --- Easing ----------------------------------------------------------------------
 
 ActionPtr EaseBounceInOut::create(ActionPtr inner) { return std::make_unique<EaseBounceInOut>(std::move(inner)); }
@@ -275,6 +321,20 @@ void EaseBounceInOut::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
     inner_->startWithTarget(target);
+}
+
+ActionPtr EaseBounceInOut::clone() const {
+    ActionPtr inner = inner_->clone();
+    if (!inner) return nullptr;
+    auto copy = std::make_unique<EaseBounceInOut>(std::move(inner));
+    copy->target_ = target_;
+    copy->elapsed_ = elapsed_;
+    return copy;
+}
+
+void EaseBounceInOut::retarget(Node* target) {
+    Action::retarget(target);
+    inner_->retarget(target);
 }
 
 namespace {

@@ -14,7 +14,9 @@
 namespace eng {
 
 class Node;
+class Action;
 inline constexpr Ticks kRunning = -1;
+using ActionPtr = std::unique_ptr<Action>;
 
 class Action {
 public:
@@ -28,12 +30,17 @@ public:
     virtual Ticks duration() const { return 0; }
     virtual bool isForever() const { return false; }
     Node* getTarget() const { return target_; }
+    // A copy in the same state, so the node's coming frames can be played
+    // ahead on a stand-in (retarget) without touching the node. Null for an
+    // action whose effect reaches past its node's placement and opacity (a
+    // callback, a frame animation): that cannot be played ahead.
+    virtual ActionPtr clone() const { return nullptr; }
+    // Points the action, and its members, at another node without restarting it.
+    virtual void retarget(Node* target) { target_ = target; }
 
 protected:
     Node* target_ = nullptr;
 };
-
-using ActionPtr = std::unique_ptr<Action>;
 
 // Runs over a fixed duration; progress = elapsed / duration.
 class IntervalAction : public Action {
@@ -50,12 +57,14 @@ protected:
 
 class DelayTime : public IntervalAction {
 public:
+    ActionPtr clone() const override { return std::make_unique<DelayTime>(*this); }
     static ActionPtr create(float seconds);
     using IntervalAction::IntervalAction;
 };
 
 class MoveTo : public IntervalAction {
 public:
+    ActionPtr clone() const override { return std::make_unique<MoveTo>(*this); }
     static ActionPtr create(float seconds, Vec2 to);
     MoveTo(Ticks d, Vec2 to) : IntervalAction(d), to_(to) {}
     void startWithTarget(Node* target) override;
@@ -68,6 +77,7 @@ private:
 // Relative moves stack with other moves of the same node.
 class MoveBy : public IntervalAction {
 public:
+    ActionPtr clone() const override { return std::make_unique<MoveBy>(*this); }
     static ActionPtr create(float seconds, Vec2 delta);
     MoveBy(Ticks d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
     void startWithTarget(Node* target) override;
@@ -79,6 +89,7 @@ private:
 
 class JumpBy : public IntervalAction {
 public:
+    ActionPtr clone() const override { return std::make_unique<JumpBy>(*this); }
     static ActionPtr create(float seconds, Vec2 delta, float height, int jumps);
     JumpBy(Ticks d, Vec2 delta, float height, int jumps)
         : IntervalAction(d), delta_(delta), height_(height), jumps_(jumps) {}
@@ -93,6 +104,7 @@ private:
 
 class ScaleTo : public IntervalAction {
 public:
+    ActionPtr clone() const override { return std::make_unique<ScaleTo>(*this); }
     static ActionPtr create(float seconds, float s);
     static ActionPtr create(float seconds, float sx, float sy);
     ScaleTo(Ticks d, float sx, float sy) : IntervalAction(d), endX_(sx), endY_(sy) {}
@@ -105,6 +117,7 @@ private:
 
 class FadeTo : public IntervalAction {
 public:
+    ActionPtr clone() const override { return std::make_unique<FadeTo>(*this); }
     static ActionPtr create(float seconds, uint8_t opacity);
     FadeTo(Ticks d, uint8_t o) : IntervalAction(d), to_(o) {}
     void startWithTarget(Node* target) override;
@@ -117,6 +130,7 @@ private:
 // Instant: sets the position.
 class Place : public IntervalAction {
 public:
+    ActionPtr clone() const override { return std::make_unique<Place>(*this); }
     static ActionPtr create(Vec2 p);
     explicit Place(Vec2 p) : IntervalAction(0), p_(p) {}
     void update(float t) override;
@@ -181,6 +195,8 @@ public:
     Ticks step(Ticks dt) override;
     void update(float t) override;
     Ticks duration() const override { return total_; }
+    ActionPtr clone() const override;
+    void retarget(Node* target) override;
 
 private:
     std::vector<ActionPtr> actions_;
@@ -196,6 +212,8 @@ public:
     void startWithTarget(Node* target) override;
     Ticks step(Ticks dt) override;
     Ticks duration() const override;
+    ActionPtr clone() const override;
+    void retarget(Node* target) override;
 
 private:
     ActionPtr inner_;
@@ -210,6 +228,8 @@ public:
     void startWithTarget(Node* target) override;
     Ticks step(Ticks dt) override;
     bool isForever() const override { return true; }
+    ActionPtr clone() const override;
+    void retarget(Node* target) override;
 
 private:
     ActionPtr inner_;
@@ -224,6 +244,8 @@ public:
     Ticks step(Ticks dt) override;
     Ticks duration() const override { return inner_->duration(); }
     static float ease(float t);
+    ActionPtr clone() const override;
+    void retarget(Node* target) override;
 
 private:
     ActionPtr inner_;

@@ -53,6 +53,19 @@ bool ActionManager::anyRunning() const {
     return false;
 }
 
+bool ActionManager::anyRunningBut(const std::function<bool(uint64_t)>& skip) const {
+    for (const auto& e : entries_)
+        if (!e.dead && e.target->isRunning() && !skip(e.target->arrival())) return true;
+    return false;
+}
+
+std::vector<const Action*> ActionManager::actionsOf(const Node* target) const {
+    std::vector<const Action*> out;
+    for (const auto& e : entries_)
+        if (!e.dead && e.target == target) out.push_back(e.action.get());
+    return out;
+}
+
 void ActionManager::clear() { entries_.clear(); }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // running (a covered scene) wait. Actions started during the action phase of
 // a frame first advance in the next frame.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Action.h"
@@ -17,6 +18,10 @@ public:
     size_t size() const { return entries_.size(); }
     // Whether the next frame advances any action (those of covered screens wait).
     bool anyRunning() const;
+    // The same, leaving out the actions of the nodes `skip` names (by Node::arrival()).
+    bool anyRunningBut(const std::function<bool(uint64_t)>& skip) const;
+    // A node's live actions, in the order they are stepped.
+    std::vector<const Action*> actionsOf(const Node* target) const;
     void clear();
 
 private:

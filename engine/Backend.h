@@ -2,6 +2,8 @@
 // The only door from the engine to the platform. The engine builds a list of
 // draw commands each frame and hands it over; the backend owns pictures, fonts,
 // sound and the window (if any). Headless, SDL2 and browser backends implement it.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,10 +40,29 @@ struct DrawCommand {
     bool operator==(const DrawCommand&) const = default;
 };
 
+class Node;
+
+// A node that actions move in this frame, with what it draws (its children
+// included). A backend that can play motion by itself (the browser's
+// compositor) may show those commands apart, moved as the actions will move
+// the node (engine/MotionForecast.h), and let frames go undrawn meanwhile.
+struct Motion {
+    const Node* node = nullptr;  // valid while the frame is presented
+    uint64_t id = 0;             // the node's identity, never reused
+    size_t first = 0, count = 0; // its commands in the frame's list
+    Affine parentWorld;          // where its parent puts it
+    Affine local;                // its own transform in this frame
+};
+
 struct FrameList {
     std::vector<DrawCommand> commands;
     Color3B clear{0, 0, 0};
-    bool operator==(const FrameList&) const = default;
+    // Only for a backend that plays motion: the moving nodes, none inside another.
+    bool collectMotions = false;
+    std::vector<Motion> motions;
+    uint64_t number = 0;  // frames run before this one was built
+    // Two frames are the same when they paint the same.
+    bool operator==(const FrameList& o) const { return commands == o.commands && clear == o.clear; }
 };
 
 class Backend {
@@ -62,6 +83,11 @@ public:
     virtual void present(const FrameList& frame) = 0;
     // Whether present() needs each frame's commands (a headless run only builds them for captures).
     virtual bool wantsFrames() const { return true; }
+    // Whether present() wants the frame's moving nodes (FrameList::motions).
+    virtual bool playsMotion() const { return false; }
+    // Whether the node (Motion::id) moves on the output by itself since the
+    // last present: frames that only advance its actions need not be drawn.
+    virtual bool isPlaying(uint64_t /*node*/) const { return false; }
     // Renders the given frame into a PNG file; false when it could not be written.
     virtual bool capture(const FrameList& frame, const std::string& pngPath) = 0;
 

@@ -154,14 +154,18 @@ void Director::mainLoop() {
     scheduler_.endFrame();
     ++frames_;
     time_ += kTicksPerFrame;
-    if (backend_ && backend_->wantsFrames()) backend_->present(buildFrame());
+    if (backend_ && backend_->wantsFrames()) backend_->present(buildFrame(backend_->playsMotion()));
     freeRetired();
 }
 
 uint64_t Director::idleFrames() const {
     if (ended_) return 0;
     if (!animating_) return UINT64_MAX;
-    if (!pending_.empty() || fade_.active || !retired_.empty() || actions_.anyRunning()) return 0;
+    if (!pending_.empty() || fade_.active || !retired_.empty()) return 0;
+    // Actions the output plays by itself move nothing the game has to draw.
+    if (backend_ ? actions_.anyRunningBut([this](uint64_t node) { return backend_->isPlaying(node); })
+                 : actions_.anyRunning())
+        return 0;
     const Ticks due = scheduler_.ticksUntilDue();
     if (due == Scheduler::kNever) return UINT64_MAX;
     // A timer due in `due` ticks fires in the frame that reaches it; the ones before are idle.
@@ -169,9 +173,30 @@ uint64_t Director::idleFrames() const {
     return frames > 0 ? static_cast<uint64_t>(frames - 1) : 0;
 }
 
-FrameList Director::buildFrame() const {
+namespace {
+// A moving node inside another moving node moves with it; neither is shown apart.
+void dropNested(std::vector<Motion>& motions) {
+    std::vector<bool> nested(motions.size(), false);
+    for (size_t i = 0; i < motions.size(); ++i)
+        for (size_t j = 0; j < motions.size(); ++j) {
+            const Motion &a = motions[i], &b = motions[j];
+            // One that draws nothing has nothing to show apart either way.
+            if (i == j || a.count == 0 || b.count == 0) continue;
+            if (a.first <= b.first && b.first + b.count <= a.first + a.count) nested[i] = nested[j] = true;
+        }
+    size_t kept = 0;
+    for (size_t i = 0; i < motions.size(); ++i)
+        if (!nested[i]) motions[kept++] = motions[i];
+    motions.resize(kept);
+}
+}  // namespace
+
+FrameList Director::buildFrame(bool motions) const {
     FrameList frame;
     frame.commands.reserve(lastFrameSize_ + 16);
+    frame.number = frames_;
+    // Mid-fade every command changes each frame anyway.
+    frame.collectMotions = motions && !fade_.active;
     Size win = getWinSize();
     auto overlay = [&](float alpha) {
         DrawCommand c;
@@ -195,6 +220,7 @@ FrameList Director::buildFrame() const {
     }
     if (!stack_.empty()) stack_.back()->visit(frame, Affine{}, 1.0f);
     lastFrameSize_ = frame.commands.size();
+    if (frame.collectMotions) dropNested(frame.motions);
     return frame;
 }
 

@@ -68,7 +68,8 @@ public:
     uint64_t idleFrames() const;
     Ticks time() const { return time_; }
 
-    FrameList buildFrame() const;
+    // With motions: the moving nodes too, for a backend that plays motion.
+    FrameList buildFrame(bool motions = false) const;
     bool capture(const std::string& pngPath);
 
     ActionManager* getActionManager() { return &actions_; }

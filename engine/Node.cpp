@@ -118,7 +118,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
 
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllFrom(this); }
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this); }
+void Node::scheduleUpdate(UpdateDue due) { Director::getInstance()->getScheduler()->scheduleUpdate(this, due); }
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> fn, const std::string& key) {
@@ -155,10 +155,13 @@ void Node::visit(FrameList& out, const Affine& parentWorld, float parentOpacity)
     Affine world = parentWorld * nodeToParentTransform();
     float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
     const auto& kids = getChildren();
+    const size_t first = out.commands.size();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(out, world, parentOpacity);
     draw(out, world, opacity);
     for (; i < kids.size(); ++i) kids[i]->visit(out, world, parentOpacity);
+    if (out.collectMotions && runningActions_ > 0)
+        out.motions.push_back({this, arrival_, first, out.commands.size() - first, parentWorld, nodeToParentTransform()});
 }
 
 }  // namespace eng

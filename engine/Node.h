@@ -11,6 +11,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Geometry.h"
+#include "engine/Scheduler.h"
 
 namespace eng {
 
@@ -36,6 +37,7 @@ public:
     // When set, the position names the bottom-left corner, while scaling still
     // happens about the anchor (screens and scenes work this way).
     void setIgnoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
     void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
     void setScaleX(float s) { scaleX_ = s; }
@@ -98,7 +100,7 @@ public:
     int getNumberOfRunningActions() const { return runningActions_; }
 
     // Scheduling ---------------------------------------------------------------
-    void scheduleUpdate();
+    void scheduleUpdate(UpdateDue due = UpdateDue::EveryFrame);
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
     // Every frame under a name; one request per name.

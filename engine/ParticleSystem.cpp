@@ -69,14 +69,17 @@ ParticleSystem::ParticleSystem(EmitterConfig config) : config_(std::move(config)
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    scheduleUpdate();
+    scheduleUpdate(idle() ? UpdateDue::OnChange : UpdateDue::EveryFrame);
 }
+
+bool ParticleSystem::idle() const { return !active_ && particles_.empty(); }
 
 void ParticleSystem::resetSystem() {
     active_ = true;
     elapsed_ = 0;
     emitCarry_ = 0;
     particles_.clear();
+    if (isRunning()) scheduleUpdate(UpdateDue::EveryFrame);
 }
 
 void ParticleSystem::stopSystem() {
@@ -116,7 +119,10 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
     }
-    if (particles_.empty()) return;
+    if (particles_.empty()) {
+        if (idle()) scheduleUpdate(UpdateDue::OnChange);
+        return;
+    }
     size_t w = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];
@@ -127,6 +133,8 @@ void ParticleSystem::update(float dt) {
         particles_[w++] = p;
     }
     particles_.resize(w);
+    // A spent emitter waits for the next burst without keeping frames coming.
+    if (idle()) scheduleUpdate(UpdateDue::OnChange);
 }
 
 void ParticleSystem::draw(FrameList& out, const Affine& world, float opacity) const {

@@ -35,6 +35,8 @@ public:
     void resetSystem();
     void stopSystem();
     bool isActive() const { return active_; }
+    // Neither emitting nor showing particles: its update has nothing to do.
+    bool idle() const;
     size_t particleCount() const { return particles_.size(); }
     void update(float dt) override;
     void draw(FrameList& out, const Affine& world, float opacity) const override;

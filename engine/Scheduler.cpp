@@ -6,10 +6,13 @@
 
 namespace eng {
 
-void Scheduler::scheduleUpdate(Node* node) {
+void Scheduler::scheduleUpdate(Node* node, UpdateDue due) {
     for (auto& u : updates_)
-        if (u.node == node && !u.dead) return;
-    updates_.push_back({node, false});
+        if (u.node == node && !u.dead) {
+            u.due = due;
+            return;
+        }
+    updates_.push_back({node, false, due});
 }
 
 void Scheduler::unscheduleUpdate(Node* node) {
@@ -113,7 +116,7 @@ void Scheduler::runTimers(Ticks dt) {
 Ticks Scheduler::ticksUntilDue() const {
     if (!posted_.empty()) return 0;
     for (const auto& u : updates_)
-        if (!u.dead && u.node->isRunning()) return 0;
+        if (!u.dead && u.due == UpdateDue::EveryFrame && u.node->isRunning()) return 0;
     Ticks next = kNever;
     for (const auto& t : timers_)
         // A timer fires in the frame nearest its delay, up to half a frame early.

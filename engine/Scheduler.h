@@ -17,9 +17,15 @@ namespace eng {
 
 class Node;
 
+// What a per-frame update needs of time. One that runs OnChange only answers
+// what input, timers and actions changed (a look at the board after a move),
+// so frames with nothing else to do may run late, all at once, before the
+// next input, with the same outcome; EveryFrame is one that moves things itself.
+enum class UpdateDue { EveryFrame, OnChange };
+
 class Scheduler {
 public:
-    void scheduleUpdate(Node* node);
+    void scheduleUpdate(Node* node, UpdateDue due = UpdateDue::EveryFrame);
     void unscheduleUpdate(Node* node);
     // interval 0 = every frame; once = fire a single time after `delay`.
     void schedule(Node* owner, const std::string& key, std::function<void(float)> fn, Ticks delay, bool once);
@@ -39,7 +45,7 @@ public:
     size_t timerCount() const { return timers_.size(); }
     static constexpr Ticks kNever = INT64_MAX;
     // Time until the next frame that has work here: 0 when the coming frame
-    // has (posted work, a per-frame update), else until the first timer is
+    // has (posted work, a per-frame update that is due every frame), else until the first timer is
     // due, kNever without any. Covered screens' updates and timers wait, so
     // they do not count.
     Ticks ticksUntilDue() const;
@@ -48,6 +54,7 @@ private:
     struct Update {
         Node* node;
         bool dead;
+        UpdateDue due;
     };
     struct Timer {
         Node* owner;

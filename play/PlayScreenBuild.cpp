@@ -258,9 +258,10 @@ void PlayArea::buildHandAndDust() {
 
 void PlayArea::startPlay() {
     auto* director = eng::Director::getInstance();
-    // 18. Every column open; the per-frame update runs.
+    // 18. Every column open; the per-frame update runs. It only looks at
+    // what moves and timers left, so a still board lets the loop sleep.
     openColumns = 4;
-    scheduleUpdate();
+    scheduleUpdate(eng::UpdateDue::OnChange);
     // 19. First play: the hand shows the drag, only column 0 takes bricks.
     if (!GameRecord::tutorialDone()) {
         runHandLoop(kHandFirstDelaySeconds);

@@ -340,19 +340,29 @@ with open(os.path.join(work, "browser.json")) as f:
 def web_pct(screen, key):
     return "%.1f %%" % web[screen][key] if screen in web else "—"
 
+# The DOM page that shows the same pictures moving the same way as the screen (the pause screen moves nothing).
+SAME_MOTIONS = {"menu": "domMenu", "play": "domPlay", "pause": "dom"}
+
 def web_met(screen):
-    return met(screen in web and "dom" in web and web[screen]["main"] <= 1.5 * max(web["dom"]["main"], 1.0))
+    peer = SAME_MOTIONS[screen]
+    return met(screen in web and "dom" in web and peer in web and
+               web[screen]["main"] <= 1.5 * max(web["dom"]["main"], 1.0) and
+               web[screen]["all"] <= 1.5 * web[peer]["all"])
 
 for screen, label in (("pause", "pause screen (still)"), ("menu", "main menu"), ("play", "idle play screen")):
+    peer = SAME_MOTIONS[screen]
     rows.append((
         "Browser build in headless chromium (software drawing, phone viewport at 2 device pixels per CSS pixel), "
         "%s: page's main thread busy · all browser processes' CPU · plain DOM page (the menu's background, a "
-        "pulsing button) main thread · all · a plain canvas of the game's size changed on every frame, main "
-        "thread · all" % label,
-        "**%s** · %s · DOM page %s · %s · canvas %s · %s" % (
+        "pulsing button) main thread · all · %s · a plain canvas of the game's size changed on every frame, main "
+        "thread · all" % (label, "a DOM page showing the same pictures moving the same way, main thread · all"
+                          if peer != "dom" else "(nothing moves)"),
+        "**%s** · **%s** · DOM page %s · %s · %s · canvas %s · %s" % (
             web_pct(screen, "main"), web_pct(screen, "all"), web_pct("dom", "main"), web_pct("dom", "all"),
+            "same motions %s · %s" % (web_pct(peer, "main"), web_pct(peer, "all")) if peer != "dom" else "—",
             web_pct("canvas", "main"), web_pct("canvas", "all")),
-        "main thread ≤ 1.5 × DOM page (at least 1 %)", web_met(screen)))
+        "main thread ≤ 1.5 × DOM page (at least 1 %); all ≤ 1.5 × %s" % (
+            "the same motions' DOM page" if peer != "dom" else "DOM page"), web_met(screen)))
 
 rows.append((
     "One flushed record write (set + flush, own commit), median / worst of a run",

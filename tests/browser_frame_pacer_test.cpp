@@ -51,11 +51,15 @@ TEST(BrowserFramePacer, AStallIsNotMadeUpInABurst) {
     double t = 0;
     EXPECT_EQ(pacer.framesDue(t), 1);
     for (int k = 0; k < 10; ++k) pacer.framesDue(t += FramePacer::kFrameMs);
+    EXPECT_FALSE(pacer.takeDropped()) << "steady repaints lose no time";
     // Two seconds without a repaint (a long garbage collection, a slow tab).
     EXPECT_EQ(pacer.framesDue(t += 2000), FramePacer::kMaxFramesPerCall);
+    EXPECT_TRUE(pacer.takeDropped()) << "game time fell behind the page's clock";
+    EXPECT_FALSE(pacer.takeDropped()) << "told once";
     EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
     // A short hiccup of three frames is caught up at once.
     EXPECT_EQ(pacer.framesDue(t += 3 * FramePacer::kFrameMs), 3);
+    EXPECT_FALSE(pacer.takeDropped()) << "caught up, nothing lost";
     EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
 }
 
@@ -85,6 +89,7 @@ TEST(BrowserFramePacer, RestartAndAClockGoingBack) {
     pacer.framesDue(t += FramePacer::kFrameMs);
     // The page was hidden for a minute: coming back runs one frame, not four.
     pacer.restart();
+    EXPECT_TRUE(pacer.takeDropped()) << "the hidden minute is lost to the game";
     EXPECT_EQ(pacer.framesDue(t += 60000), 1);
     EXPECT_EQ(pacer.framesDue(t += FramePacer::kFrameMs), 1);
     // A clock that steps back gives no frame and breaks nothing after it.

@@ -101,6 +101,8 @@ bool& sleeping() {
 
 void tick() {
     const int due = pacer().framesDue(emscripten_get_now());
+    // The layers' animations go by the page's clock: after lost time they start again from the game's.
+    if (pacer().takeDropped()) backend().restartLayers();
     auto* director = eng::Director::getInstance();
     Overlays& o = overlays();
     for (int i = 0; i < due; ++i) {

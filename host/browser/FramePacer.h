@@ -32,6 +32,7 @@ public:
         allowance_ = 0;
         if (n > most) {
             owed_ = 0;
+            dropped_ = true;
             return most;
         }
         owed_ -= n * kFrameMs;
@@ -61,6 +62,15 @@ public:
     void restart() {
         started_ = false;
         allowance_ = 0;
+        dropped_ = true;
+    }
+
+    // Whether game time fell behind the page's clock since the last call
+    // (a stall, a hidden page): what moves by the page's clock is set anew.
+    bool takeDropped() {
+        const bool was = dropped_;
+        dropped_ = false;
+        return was;
     }
 
 private:
@@ -68,4 +78,5 @@ private:
     double last_ = 0;
     double owed_ = 0;
     int allowance_ = 0;
+    bool dropped_ = false;
 };

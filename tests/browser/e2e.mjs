@@ -9,8 +9,10 @@
 //   fetched twice; that the first frame comes once the splash's own files are
 //   in, before the rest, and the time from navigation to it (a figure for
 //   the benchmark table, which holds the target: the test does not time);
-//   that the canvas's partial repaints (the menu, the idle board) look exactly
-//   like full ones; play by touch and by mouse; Escape and Backspace as the
+//   that the canvas's partial repaints (the menu, the idle board, with the
+//   moving nodes kept on the canvas) look exactly like full ones, and that the
+//   moving nodes on layers of their own over a still canvas look like the
+//   whole frame painted on it, and keep the loop asleep; play by touch and by mouse; Escape and Backspace as the
 //   back key; the back gesture and the in-game exit prompt; the rate button's
 //   review card, which Escape closes; the start-of-game interstitial, which
 //   can be closed after 3 s; a hammer earned through a simulated rewarded video
@@ -159,7 +161,7 @@ async function quietLog(fromLine) {
   });
 }
 
-// The game area on the page and the play button as the canvas shows it: the
+// The game area on the page and the play button as the page shows it (the canvas and its layers): the
 // outer edge of its white rim (a circle) along the row and the column through
 // its centre, in canvas pixels. From the centre outwards come the white play
 // sign, the green face, then the rim: the rim is the first white run after green.
@@ -176,7 +178,8 @@ async function measureLayout() {
     const w = Math.min(canvas.width - x0, 2 * reach), h = Math.min(canvas.height - y0, 2 * reach);
     const copy = document.createElement('canvas');
     copy.width = w; copy.height = h;
-    copy.getContext('2d').drawImage(canvas, x0, y0, w, h, 0, 0, w, h);
+    copy.getContext('2d').drawImage(Module.mergefallComposite ? Module.mergefallComposite() : canvas,
+                                    x0, y0, w, h, 0, 0, w, h);
     const px = copy.getContext('2d').getImageData(0, 0, w, h).data;
     const kind = (x, y) => {
       const i = (y * w + x) * 4, R = px[i], G = px[i + 1], B = px[i + 2];
@@ -287,8 +290,11 @@ async function firstVisit(name, device) {
 // button, the idle board's hint hand) leaves what the whole frame painted anew
 // gives: the page paints the next such frame whole once more and compares.
 async function checkRepaint(what) {
+  // The moving nodes stay on the canvas for this check, which then repaints around them.
+  await page.evaluate(() => Module.mergefallUseLayers(false));
   const r = await page.evaluate(() => Promise.race([
     Module.mergefallCheckRepaint(), new Promise((resolve) => setTimeout(() => resolve(null), 5000))]));
+  await page.evaluate(() => Module.mergefallUseLayers(true));
   check(r !== null, `${what}: no frame repainted only what changed within 5 s`);
   check(r.rects.length > 0 && r.rects.every(([, , w, h]) => w * h < r.pixels / 2),
         `${what}: the partial repaint covered ${JSON.stringify(r.rects)}`);
@@ -298,6 +304,33 @@ async function checkRepaint(what) {
   const share = r.rects.reduce((sum, [, , w, h]) => sum + w * h, 0) / r.pixels;
   console.log(`e2e: ${what}: a repaint of ${(100 * share).toFixed(1)} % of the canvas looks as a full one ` +
               `(${r.differing} pixels a level or two apart)`);
+  return r;
+}
+
+// The moving nodes (the pulsing button, the hint hand) shown on layers of their
+// own, moved by the browser over a canvas that stays as it is, look like the
+// whole frame painted on the canvas at the same moment; meanwhile the game's
+// loop sleeps, drawing nothing.
+async function checkLayers(what, still = true) {
+  const r = await page.evaluate(() => Promise.race([
+    Module.mergefallCheckLayers(), new Promise((resolve) => setTimeout(() => resolve(null), 5000))]));
+  check(r !== null, `${what}: no frame showed layers within 5 s`);
+  check(r.layers > 0, `${what}: no layer was shown`);
+  // A layer is painted once and moved: where it is scaled or lands between pixels, smoothing
+  // differs a little from painting it there; a misplaced one differs strongly along its edges.
+  check(r.strong <= r.pixels / 2000, `${what}: ${r.strong} of ${r.pixels} pixels differ strongly (up to ` +
+        `${r.largestDifference}) between the layers and the whole frame painted on the canvas`);
+  let sleeping = '';
+  if (still) {
+    const drawn = async () => page.evaluate(() => Module.mergefallCanvasFrames());
+    const before = await drawn();
+    await sleep(1000);
+    const after = await drawn();
+    check(after - before <= 2, `${what}: the canvas was drawn ${after - before} times in a second with the layers up`);
+    sleeping = `; the canvas was drawn ${after - before} times in a second`;
+  }
+  console.log(`e2e: ${what}: ${r.layers} layers look as the whole frame painted (${r.differing} pixels apart, ` +
+              `${r.strong} strongly)${sleeping}`);
   return r;
 }
 
@@ -320,12 +353,14 @@ async function phone() {
   });
 
   await checkRepaint('the menu');
+  await checkLayers('the menu');
 
   // --- a game: one brick by touch, one by mouse ---------------------------------------
   await tap(384, 420);
   await closeInterstitial();
   d = await waitBoardIdle('the board after play');
   await checkRepaint('the idle board');
+  await checkLayers('the idle board');
   check(d.play.tags.every((col) => col.every((t) => t === 0)), 'a fresh record did not give an empty board');
   const first = d.play.current;
   await touchDrag(d.play.currentPos, onColumn0(d));
@@ -336,6 +371,8 @@ async function phone() {
   const before = JSON.stringify(d.play.tags[0]);
   await mouseDrag(d.play.currentPos, onColumn0(d));
   d = await until('the mouse-dragged brick on column 0', (s) => s.play && JSON.stringify(s.play.tags[0]) !== before);
+  // The next brick is dealt (a layer) while the drop settles on the canvas.
+  await checkLayers('the board as the next brick is dealt', false);
   d = await waitBoardIdle('the board after the second drop');
   const board = visible(d.play);
   const recorded = (r) => [0, 1, 2].map((row) => r[`globleCard_0_${row}`]);
@@ -464,6 +501,7 @@ async function desktop() {
   await firstVisit('desktop', { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false });
   // Beside the bars, which stay as they are.
   await checkRepaint('the menu between bars');
+  await checkLayers('the menu between bars');
   // The mouse maps onto the grid through the bars: a click on play starts a game.
   await tap(384, 420);
   await closeInterstitial();

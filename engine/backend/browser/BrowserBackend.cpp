@@ -1,5 +1,10 @@
 #include "engine/backend/browser/BrowserBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/MotionForecast.h"
+#include "engine/MotionLayers.h"
 #include "engine/Presentation.h"
 #include "engine/RepaintRegion.h"
 #include "engine/backend/browser/BrowserGlue.h"
@@ -173,20 +178,184 @@ bool BrowserBackend::drawChanges(const FrameList& frame, const std::vector<DrawC
     return true;
 }
 
-void BrowserBackend::present(const FrameList& frame) {
+bool BrowserBackend::isPlaying(uint64_t node) const {
+    return std::any_of(layers_.begin(), layers_.end(), [node](const Layer& l) { return l.id == node; });
+}
+
+namespace {
+bool near(const Affine& x, const Affine& y) {
+    auto close = [](float p, float q, float room) { return std::fabs(p - q) <= room * (1 + std::fabs(q)); };
+    return close(x.a, y.a, 1e-4f) && close(x.b, y.b, 1e-4f) && close(x.c, y.c, 1e-4f) && close(x.d, y.d, 1e-4f) &&
+           close(x.tx, y.tx, 1e-4f) && close(x.ty, y.ty, 1e-4f);
+}
+}  // namespace
+
+bool BrowserBackend::holds(const Layer& layer, const Motion& m, const FrameList& frame) const {
+    if (frame.number < layer.from) return false;
+    const uint64_t k = frame.number - layer.from;
+    if (k + kLayerMargin >= layer.ahead.size()) return false;
+    if (!(m.parentWorld == layer.parentWorld) || !(m.local == layer.ahead[k])) return false;
+    const std::vector<DrawCommand>& look = layer.look.frame().commands;
+    if (m.count != look.size()) return false;
+    for (size_t i = 0; i < m.count; ++i) {
+        DrawCommand now = frame.commands[m.first + i];
+        if (!near(now.transform, layer.moves[k] * look[i].transform)) return false;
+        now.transform = look[i].transform;
+        if (!(now == look[i])) return false;
+    }
+    return true;
+}
+
+void BrowserBackend::showLayer(const Layer& layer, const presentation::Viewport& area, size_t at) {
+    const std::vector<DrawCommand>& look = layer.look.frame().commands;
+    const repaint::PixelRect& box = layer.box;
+    const double id = static_cast<double>(layer.id);
+    // From design units to the canvas's pixels (y down) and back.
+    const Affine toOutput{area.scaleX(), 0, 0, -area.scaleY(), area.x, area.y + presentation::kDesignH * area.scaleY()};
+    const Affine fromOutput = toOutput.inverse();
+    // A button that grows as it moves is painted at its largest, so it stays sharp.
+    float grows = 1;
+    for (const Affine& m : layer.moves) grows = std::max(grows, std::sqrt(std::fabs(m.a * m.d - m.b * m.c)));
+    mf_layer_begin(id, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, std::min(grows, 2.0f), area.x, area.y,
+                   area.w, area.h);
+    for (const DrawCommand& c : look) drawCommand(c);
+    std::vector<float> moves;
+    moves.reserve(layer.moves.size() * 6);
+    for (size_t k = std::min(at, layer.moves.size()); k < layer.moves.size(); ++k) {
+        const Affine o = toOutput * layer.moves[k] * fromOutput;
+        moves.insert(moves.end(), {o.a, o.b, o.c, o.d, o.tx, o.ty});
+    }
+    mf_layer_end(id, moves.data(), static_cast<int>(moves.size() / 6));
+}
+
+FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<DrawCommand>& overlay, bool stale) {
+    float outW = 0, outH = 0;
+    mf_output_size(0, &outW, &outH);
+    const presentation::Viewport area = presentation::fit(outW, outH);
+    // A new size or newly arrived pictures: every layer is painted anew.
+    if (stale) restartLayers();
+    const repaint::PixelRect game{static_cast<int>(area.x), static_cast<int>(area.y),
+                                  static_cast<int>(area.x + area.w), static_cast<int>(area.y + area.h)};
+    std::vector<Layer> next;
+    std::vector<layers::Candidate> candidates;
+    if (!area.empty() && mf_layers_allowed()) {
+        std::vector<const Motion*> motions;
+        for (const Motion& m : frame.motions)
+            if (m.count > 0 && m.first + m.count <= frame.commands.size()) motions.push_back(&m);
+        std::sort(motions.begin(), motions.end(), [](const Motion* a, const Motion* b) { return a->first < b->first; });
+        for (const Motion* m : motions) {
+            // One shown last time, or one foreseen but left on the canvas (foreseen once, not every frame).
+            auto mine = [m](const Layer& l) { return l.id == m->id; };
+            Layer* old = nullptr;
+            for (std::vector<Layer>* list : {&layers_, &waiting_}) {
+                auto it = std::find_if(list->begin(), list->end(), mine);
+                if (!old && it != list->end()) old = &*it;
+            }
+            Layer layer;
+            if (old && holds(*old, *m, frame)) {
+                layer = std::move(*old);
+                old->id = 0;  // taken over
+            } else {
+                layer.ahead = motion::foresee(*m->node, kLayerFrames);
+                if (layer.ahead.empty()) continue;
+                layer.id = m->id;
+                layer.from = frame.number;
+                layer.parentWorld = m->parentWorld;
+                layer.moves = motion::relative(layer.ahead, m->parentWorld);
+                FrameList look;
+                look.commands.assign(frame.commands.begin() + static_cast<std::ptrdiff_t>(m->first),
+                                     frame.commands.begin() + static_cast<std::ptrdiff_t>(m->first + m->count));
+                layer.look.keep(look);
+                layer.swept = layers::swept(&frame.commands[m->first], m->count, layer.moves, area);
+                for (const DrawCommand& c : look.commands) layer.box = layer.box.united(repaint::bounds(c, area));
+                if (layer.box.x1 - layer.box.x0 > kLayerMost || layer.box.y1 - layer.box.y0 > kLayerMost) continue;
+                layer.onPage = layer.swept.touches(game);
+            }
+            layer.first = m->first;
+            layer.count = m->count;
+            candidates.push_back({layer.first, layer.count, layer.swept});
+            next.push_back(std::move(layer));
+        }
+    }
+    std::vector<repaint::PixelRect> over;
+    for (const DrawCommand& c : overlay) over.push_back(repaint::bounds(c, area));
+    const std::vector<bool> shown = layers::choose(frame.commands, candidates, over, area);
+
+    // What leaves the page: layers no longer shown, and old ones that did not hold.
+    bool reordered = false;
+    for (const Layer& l : layers_)
+        if (l.id != 0 && l.element) mf_layer_drop(static_cast<double>(l.id));
+    std::vector<Layer> kept, left;
+    std::vector<bool> painted(frame.commands.size(), true);
+    for (size_t i = 0; i < next.size(); ++i) {
+        Layer& l = next[i];
+        if (!shown[i]) {
+            if (l.element) mf_layer_drop(static_cast<double>(l.id));
+            l.element = false;
+            left.push_back(std::move(l));
+            continue;
+        }
+        if (l.onPage && !l.element) {
+            // Its motion goes on from the frame the game is at.
+            showLayer(l, area, static_cast<size_t>(frame.number - l.from));
+            l.element = true;
+            l.shownFrom = frame.number;
+            reordered = true;
+        }
+        for (size_t j = l.first; j < l.first + l.count; ++j) painted[j] = false;
+        kept.push_back(std::move(l));
+    }
+    layers_ = std::move(kept);
+    waiting_ = std::move(left);
+    if (reordered) {
+        std::vector<double> ids;
+        for (const Layer& l : layers_)
+            if (l.element) ids.push_back(static_cast<double>(l.id));
+        mf_layer_order(ids.data(), static_cast<int>(ids.size()));
+    }
+
+    FrameList canvas;
+    canvas.clear = frame.clear;
+    canvas.number = frame.number;
+    canvas.commands.reserve(frame.commands.size());
+    for (size_t j = 0; j < frame.commands.size(); ++j)
+        if (painted[j]) canvas.commands.push_back(frame.commands[j]);
+    return canvas;
+}
+
+void BrowserBackend::present(const FrameList& whole) {
     // A still screen costs the page nothing: the canvas keeps its picture.
     // What the host draws over it (an ad's countdown) counts as part of it.
     FrameList over;
     if (overlay_) over.commands = *overlay_;
     const bool overlayChanged = shownOverlay_.differs(over);
     const bool stale = mf_canvas_stale() != 0;
-    if (!stale && !shown_.differs(frame) && !overlayChanged) return;
-    if (stale) bars_.drawn = false;
-    // A moving button repaints itself and what lies under and over it, not the page.
-    if (stale || !drawChanges(frame, over.commands)) draw(0, frame);
-    shown_.keep(frame);
-    if (overlayChanged) shownOverlay_.keep(over);
-    ++drawn_;
+    // A pulsing button moves on a layer of its own, and the canvas stays.
+    const FrameList frame = placeLayers(whole, over.commands, stale);
+    if (stale || shown_.differs(frame) || overlayChanged) {
+        if (stale) bars_.drawn = false;
+        // A moving button repaints itself and what lies under and over it, not the page.
+        if (stale || !drawChanges(frame, over.commands)) draw(0, frame);
+        shown_.keep(frame);
+        if (overlayChanged) shownOverlay_.keep(over);
+        ++drawn_;
+    }
+    if (!layers_.empty() && mf_layer_check_wanted()) checkLayers(whole);
+}
+
+void BrowserBackend::restartLayers() {
+    for (const Layer& l : layers_)
+        if (l.element) mf_layer_drop(static_cast<double>(l.id));
+    layers_.clear();
+    waiting_.clear();
+}
+
+void BrowserBackend::checkLayers(const FrameList& whole) {
+    for (const Layer& l : layers_)
+        if (l.element) mf_layer_check_at(static_cast<double>(l.id), static_cast<double>(whole.number - l.shownFrom));
+    mf_layer_check_begin();
+    draw(0, whole);
+    mf_layer_check_end();
 }
 
 bool BrowserBackend::capture(const FrameList& frame, const std::string& pngPath) {

@@ -15,6 +15,8 @@
 
 #include "engine/Backend.h"
 #include "engine/LastFrame.h"
+#include "engine/Presentation.h"
+#include "engine/RepaintRegion.h"
 
 namespace eng {
 
@@ -27,6 +29,8 @@ public:
     void releaseImages(const std::vector<std::string>& files) override;
     void present(const FrameList& frame) override;
     bool wantsFrames() const override { return drawing_; }
+    bool playsMotion() const override { return true; }
+    bool isPlaying(uint64_t node) const override;
     bool capture(const FrameList& frame, const std::string& pngPath) override;
     void playMusic(const std::string& file, bool loop) override;
     void setMusicVolume(float v) override;
@@ -48,6 +52,10 @@ public:
     uint64_t drawnFrames() const { return drawn_; }
     // Of those, the frames that repainted only the part that changed.
     uint64_t partialFrames() const { return partial_; }
+    // Moving nodes shown now on layers of their own, which the page moves by itself.
+    size_t layersShown() const { return layers_.size(); }
+    // Game time fell behind the page's clock: the layers' motion starts again from where the game is.
+    void restartLayers();
 
 private:
     int nameId(std::string_view name);
@@ -59,6 +67,40 @@ private:
     // Whether the bars on the page's canvas are the ones this frame shows.
     bool barsShow(const FrameList& frame, float outW, float outH) const;
     void drawCommand(const DrawCommand& c);
+
+    // A moving node the page shows above the canvas, moved by a compositor
+    // animation made from its foreseen transforms; it stays as long as the
+    // node goes where it was foreseen to go and draws what it drew.
+    struct Layer {
+        uint64_t id = 0;
+        uint64_t from = 0;           // the frame its animation starts at
+        std::vector<Affine> ahead;   // the node's own transforms from then on
+        std::vector<Affine> moves;   // what they make of its commands, in design units
+        Affine parentWorld;
+        LastFrame look;              // its commands at `from`
+        repaint::PixelRect swept;
+        repaint::PixelRect box;      // what it covers at `from`
+        bool onPage = false;         // false: it never reaches the game area
+        bool element = false;        // the page shows it
+        uint64_t shownFrom = 0;      // the frame its animation on the page starts at
+        size_t first = 0, count = 0; // its commands in the frame being presented
+    };
+    // Larger than this (output pixels across or down), a node stays on the canvas.
+    static constexpr int kLayerMost = 4096;
+    static constexpr int kLayerFrames = 600;
+    // Frames before the end of a layer's animation at which a new one is made.
+    static constexpr int kLayerMargin = 90;
+    // Sorts the frame's moving nodes onto layers, keeping those that still
+    // hold, and returns what the canvas paints beneath them.
+    FrameList placeLayers(const FrameList& frame, const std::vector<DrawCommand>& overlay, bool stale);
+    bool holds(const Layer& layer, const Motion& m, const FrameList& frame) const;
+    // The page's test: the canvas and its layers against the whole frame painted on the canvas.
+    void checkLayers(const FrameList& whole);
+    // Puts the layer on the page, its motion from `at` frames after `from` on.
+    void showLayer(const Layer& layer, const presentation::Viewport& area, size_t at);
+    std::vector<Layer> layers_;
+    // Foreseen but left on the canvas (something there covers them): kept while they hold.
+    std::vector<Layer> waiting_;
 
     std::map<std::string, int, std::less<>> ids_;
     std::map<std::string, Size, std::less<>> sizes_;

@@ -50,6 +50,28 @@ int mf_canvas_stale();
 int mf_repaint_check_wanted();
 void mf_repaint_check_begin();
 void mf_repaint_check_end();
+// Layers above the canvas, each a moving node's picture (layer ids are the
+// nodes' identities), clipped to the game area (output pixels). begin makes
+// layer `id` x, y, width, height output pixels of the canvas, its picture
+// `density` times as fine, and sends what is drawn next there; end starts
+// its motion: `count` output-pixel transforms (a, b, c, d, tx, ty each), one
+// per frame from now.
+void mf_layer_begin(double id, int x, int y, int width, int height, float density, float areaX, float areaY,
+                    float areaW, float areaH);
+void mf_layer_end(double id, const float* moves, int count);
+void mf_layer_drop(double id);
+// Puts the layers in this order, bottom first.
+void mf_layer_order(const double* ids, int count);
+// 0 when the page wants everything on the canvas.
+int mf_layers_allowed();
+// The page's own check of the layers: 1 when it wants the next frame that
+// shows some compared with the whole frame painted on the canvas; at sets a
+// layer's animation to the frame the game is at, begin keeps what the page
+// shows, end compares it with the canvas after the full repaint.
+int mf_layer_check_wanted();
+void mf_layer_check_at(double id, double frames);
+void mf_layer_check_begin();
+void mf_layer_check_end();
 // Ends a capture: writes the picture as a PNG file; 1 when it was written.
 int mf_capture_end(const char* path);
 

@@ -66,6 +66,19 @@ var LibraryMergefallBackend = {
         Module['mergefallCheckRepaint'] = function() {
           return new Promise(function(resolve) { MF.repaintCheck = {done: resolve}; });
         };
+        // The same for the layers: the next frame that shows some is painted whole
+        // on the canvas and compared with the canvas and its layers; resolves to
+        // {pixels, differing, strong, largestDifference, layers}.
+        Module['mergefallCheckLayers'] = function() {
+          return new Promise(function(resolve) { MF.layerCheck = {done: resolve}; });
+        };
+        // For the browser test: frames painted on the canvas so far, in whole or in part.
+        Module['mergefallCanvasFrames'] = function() { return MF.canvasFrames || 0; };
+        // Moving nodes on layers of their own (the usual), or everything on the canvas.
+        Module['mergefallUseLayers'] = function(on) {
+          MF.layersOff = !on;
+          MF.stale = true;
+        };
         MF.layout();
         var relayout = function() { MF.layout(); };
         window.addEventListener('resize', relayout);
@@ -137,6 +150,95 @@ var LibraryMergefallBackend = {
     },
 
     rgb: function(r, g, b) { return 'rgb(' + r + ',' + g + ',' + b + ')'; },
+
+    // The moving nodes' layers: a box over the canvas, one inside it over the
+    // game area that clips, and there a small canvas per node, moved by an
+    // animation the browser runs without the page's main thread. They take
+    // no input: the canvas beneath does.
+    layerBox: function(ax, ay, aw, ah) {
+      var canvas = MF.screen.canvas;
+      if (!MF.layers) {
+        var outer = document.createElement('div');
+        outer.style.cssText = 'position:absolute;overflow:hidden;pointer-events:none;z-index:1';
+        var inner = document.createElement('div');
+        inner.style.cssText = 'position:absolute;overflow:hidden';
+        outer.appendChild(inner);
+        canvas.parentNode.insertBefore(outer, canvas.nextSibling);
+        MF.layers = {outer: outer, inner: inner, shown: {}};
+        // For the browser test: the canvas and the layers over it, as the page shows them now.
+        Module['mergefallComposite'] = function() { return MF.composite(); };
+        // For the browser test: the layers now, with where their animations are.
+        Module['mergefallLayers'] = function() {
+          var out = [];
+          for (var id in MF.layers.shown) {
+            var l = MF.layers.shown[id];
+            out.push({id: Number(id), x: l.x, y: l.y, width: l.el.width, height: l.el.height, file: l.file,
+                      frames: l.frames, running: !!l.anim && l.anim.playState === 'running',
+                      css: {left: parseFloat(MF.layers.inner.style.left) + parseFloat(l.el.style.left),
+                            top: parseFloat(MF.layers.inner.style.top) + parseFloat(l.el.style.top),
+                            width: parseFloat(l.el.style.width), height: parseFloat(l.el.style.height)},
+                      moves: l.moves});
+          }
+          return out;
+        };
+      }
+      var box = MF.layers, q = MF.cssPerPixel();
+      box.outer.style.left = canvas.style.left;
+      box.outer.style.top = canvas.style.top;
+      box.outer.style.width = canvas.style.width;
+      box.outer.style.height = canvas.style.height;
+      box.inner.style.left = (ax * q) + 'px';
+      box.inner.style.top = (ay * q) + 'px';
+      box.inner.style.width = (aw * q) + 'px';
+      box.inner.style.height = (ah * q) + 'px';
+      box.area = [ax, ay, aw, ah];
+      return box;
+    },
+
+    // The canvas with the layers drawn over it where the page shows them.
+    composite: function() {
+      var screen = MF.screen.canvas, out = document.createElement('canvas');
+      out.width = screen.width;
+      out.height = screen.height;
+      var ctx = out.getContext('2d', {alpha: false});
+      ctx.drawImage(screen, 0, 0);
+      var box = MF.layers;
+      if (!box) return out;
+      var a = box.area, q = MF.cssPerPixel(), list = [];
+      for (var id in box.shown) list.push(box.shown[id]);
+      list.sort(function(x, y) { return (Number(x.el.style.zIndex) || 0) - (Number(y.el.style.zIndex) || 0); });
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(a[0], a[1], a[2], a[3]);
+      ctx.clip();
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'medium';
+      // Everything as the page has it: the boxes' places and sizes, and the moves where the animations are.
+      var px = parseFloat(box.inner.style.left) || 0, py = parseFloat(box.inner.style.top) || 0;
+      for (var i = 0; i < list.length; i++) {
+        var el = list[i].el, m = new DOMMatrix(getComputedStyle(el).transform);
+        var s = (parseFloat(el.style.width) || el.width) / el.width;
+        var cx = (px + (parseFloat(el.style.left) || 0)) / q, cy = (py + (parseFloat(el.style.top) || 0)) / q;
+        // A layer pixel u lands at its corner plus the CSS move of u, in the canvas's pixels.
+        ctx.setTransform(m.a * s / q, m.b * s / q, m.c * s / q, m.d * s / q, cx + m.e / q, cy + m.f / q);
+        ctx.drawImage(el, 0, 0);
+      }
+      ctx.restore();
+      return out;
+    },
+
+    cssPerPixel: function() {
+      var canvas = MF.screen.canvas;
+      return (parseFloat(canvas.style.width) || canvas.width) / canvas.width;
+    },
+
+    dropLayer: function(id) {
+      var box = MF.layers, l = box && box.shown[id];
+      if (!l) return;
+      if (l.anim) l.anim.cancel();
+      l.el.remove();
+      delete box.shown[id];
+    },
 
     // Maps a command's content rectangle (y up, transform t) to the target's
     // pixels with the content's y pointing down from its top edge h.
@@ -408,6 +510,7 @@ var LibraryMergefallBackend = {
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'medium';
     MF.copiesThisFrame = 0;
+    if (target === 0) MF.canvasFrames = (MF.canvasFrames || 0) + 1;
     if (target === 0 && !MF.firstFrame) {
       MF.firstFrame = true;
       if (window.performance && performance.mark) performance.mark('mergefall-first-frame');
@@ -503,6 +606,7 @@ var LibraryMergefallBackend = {
     if (id > 0) {
       img = MF.assets().images[MF.names[id]];
       if (!img) return;
+      if (MF.drawingLayer && !MF.drawingLayer.file) MF.drawingLayer.file = MF.names[id];
     }
     var ctx = MF.ctx;
     ctx.save();
@@ -563,6 +667,96 @@ var LibraryMergefallBackend = {
   },
 
   mf_capture_end__deps: ['$FS'],
+  mf_layer_begin: function(id, x, y, w, h, density, ax, ay, aw, ah) {
+    MF.screenTarget();
+    MF.dropLayer(id);
+    var box = MF.layerBox(ax, ay, aw, ah), q = MF.cssPerPixel(), r = density > 1 ? density : 1;
+    w = Math.max(1, w);
+    h = Math.max(1, h);
+    var el = document.createElement('canvas');
+    el.width = Math.ceil(w * r);
+    el.height = Math.ceil(h * r);
+    el.style.cssText = 'position:absolute;transform-origin:0 0;will-change:transform';
+    el.style.left = ((x - ax) * q) + 'px';
+    el.style.top = ((y - ay) * q) + 'px';
+    el.style.width = (el.width / r * q) + 'px';
+    el.style.height = (el.height / r * q) + 'px';
+    box.shown[id] = MF.drawingLayer = {el: el, x: x, y: y, frames: 0, anim: null, file: null};
+    var ctx = MF.ctx = el.getContext('2d');
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'medium';
+    MF.sx = r * aw / MF.designW;
+    MF.sy = r * ah / MF.designH;
+    MF.ox = r * (ax - x);
+    MF.oy = r * (ay - y);
+  },
+
+  mf_layer_end: function(id, moves, count) {
+    var box = MF.layers, l = box && box.shown[id];
+    if (!l) return;
+    // Each move is in the canvas's pixels; the layer turns about its own corner, in CSS pixels.
+    var q = MF.cssPerPixel(), bx = l.x * q, by = l.y * q, frames = [];
+    for (var k = 0; k < count; k++) {
+      var at = (moves >> 2) + 6 * k;
+      var a = HEAPF32[at], b = HEAPF32[at + 1], c = HEAPF32[at + 2], d = HEAPF32[at + 3];
+      var e = a * bx + c * by + HEAPF32[at + 4] * q - bx, f = b * bx + d * by + HEAPF32[at + 5] * q - by;
+      frames.push({transform: 'matrix(' + a + ',' + b + ',' + c + ',' + d + ',' + e + ',' + f + ')'});
+    }
+    l.frames = count;
+    l.moves = frames;
+    MF.drawingLayer = null;
+    if (count > 0) l.el.style.transform = frames[0].transform;
+    box.inner.appendChild(l.el);
+    if (count > 1) {
+      l.anim = l.el.animate(frames, {duration: (count - 1) * 1000 / 60, fill: 'forwards', easing: 'linear'});
+    }
+  },
+
+  mf_layer_drop: function(id) { MF.dropLayer(id); },
+
+  mf_layers_allowed: function() { return MF.layersOff ? 0 : 1; },
+
+  mf_layer_check_wanted: function() { return MF.layerCheck && !MF.sourcesChanged ? 1 : 0; },
+
+  // The layer's animation at the frame the game is at, so the page shows what the canvas would.
+  mf_layer_check_at: function(id, frames) {
+    var l = MF.layers && MF.layers.shown[id];
+    if (l && l.anim) l.anim.currentTime = Math.min(frames, l.frames - 1) * 1000 / 60;
+  },
+
+  mf_layer_check_begin: function() {
+    var shot = MF.composite();
+    MF.layerCheck.seen = shot.getContext('2d').getImageData(0, 0, shot.width, shot.height).data;
+  },
+
+  mf_layer_check_end: function() {
+    var check = MF.layerCheck;
+    MF.layerCheck = null;
+    var c = MF.screen.canvas;
+    var full = MF.screen.ctx.getImageData(0, 0, c.width, c.height).data, seen = check.seen;
+    var differing = 0, strong = 0, most = 0;
+    for (var i = 0; i < full.length; i += 4) {
+      var d = Math.max(Math.abs(full[i] - seen[i]), Math.abs(full[i + 1] - seen[i + 1]),
+                       Math.abs(full[i + 2] - seen[i + 2]));
+      if (d > 0) differing++;
+      if (d > 64) strong++;
+      if (d > most) most = d;
+    }
+    // The canvas now holds the layers' pictures too: the next frame paints it anew.
+    MF.stale = true;
+    check.done({'pixels': full.length / 4, 'differing': differing, 'strong': strong, 'largestDifference': most,
+                'layers': Object.keys(MF.layers.shown).length});
+  },
+
+  mf_layer_order: function(ids, count) {
+    var box = MF.layers;
+    if (!box) return;
+    for (var i = 0; i < count; i++) {
+      var l = box.shown[HEAPF64[(ids >> 3) + i]];
+      if (l) l.el.style.zIndex = String(i + 1);
+    }
+  },
+
   mf_capture_end: function(pathPtr) {
     var path = UTF8ToString(pathPtr);
     try {
