@@ -395,6 +395,65 @@ TEST_F(FrameRendererTest, TallPictureLargerThanTheScreenCoversItWithoutSeams) {
     }
 }
 
+TEST_F(FrameRendererTest, CaptureDrawnInBandsHasThePixelsOfTheFrameDrawnWhole) {
+    // A capture is drawn at twice its size in bands of rows, each filtered
+    // down before the next: whatever crosses a band's edge (copies, turned
+    // copies, triangles, fills, texts, across and over the output's edge)
+    // comes out exactly as from the whole frame drawn at twice the size and
+    // filtered down. Bands are a sixth of the rows: 56 rows here, about 171
+    // design units.
+    auto with = [](DrawCommand d, eng::Affine t) {
+        d.transform = t;
+        return d;
+    };
+    const float k = 0.8660254f, h = 0.5f;
+    DrawCommand quad = picture("quad.png", 0, 0, 4, 4);
+    DrawCommand fill = picture("", 0, 0, 1, 1);
+    fill.color = {200, 120, 40};
+    fill.opacity = 0.6f;
+    DrawCommand sweep = with(quad, {60, 0, 0, 60, 420, 420});
+    sweep.radial = 0.7f;
+    FrameList f;
+    f.clear = {20, 30, 40};
+    f.commands = {
+        with(quad, {75.3f, 0, 0, 61.7f, 40.4f, 601.3f}),        // scaled, across 683
+        with(quad, {-30.2f, 0, 0, 47.9f, 700.1f, 470.6f}),      // mirrored, across 512
+        with(quad, {50 * k, -50 * h, 50 * h, 50 * k, 300, 250}),  // turned, across 341
+        with(quad, {40, 0, 25, 40, 500, 120}),                    // sheared, across 171
+        sweep,                                                     // across 512
+        with(fill, {300.5f, 0, 0, 97.3f, 230.2f, 790.7f}),       // a plain fill, across 854
+        with(quad, {60, 0, 0, 80, 650, 960}),                     // over the top edge
+        with(quad, {50, 0, 0, 50, -40, -60.5f}),                  // over the bottom and left edges
+    };
+    if (fs::exists(dir_ / "GOTHICB.TTF")) f.commands.push_back(label("2048", 80, 0, 0, eng::Affine::translate(420, 660)));
+
+    // The frame drawn whole at twice the size, filtered down.
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, 2 * kW, 2 * kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(whole && small);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(whole);
+    ASSERT_NE(r, nullptr);
+    {
+        eng::FrameRenderer renderer(r, dir_.string());
+        renderer.draw(f, 2 * kW, 2 * kH);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    ASSERT_EQ(SDL_SoftStretchLinear(whole, nullptr, small, nullptr), 0);
+
+    ASSERT_TRUE(render(f));
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t want = static_cast<const uint32_t*>(small->pixels)[y * (small->pitch / 4) + x] & 0xFFFFFF;
+            const uint32_t got = static_cast<const uint32_t*>(shot_->pixels)[y * (shot_->pitch / 4) + x] & 0xFFFFFF;
+            if (want != got && differing++ == 0) firstX = x, firstY = y;
+        }
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(small);
+    EXPECT_EQ(differing, 0) << "first at pixel " << firstX << "," << firstY;
+}
+
 TEST_F(FrameRendererTest, RectanglesAreCopiedAndOnlyOtherShapesBecomeTriangles) {
     // The software renderer draws triangles slowly and copies fast: whatever is
     // a rectangle on the output, however scaled, turned or mirrored, is a copy.

@@ -137,8 +137,38 @@ void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, in
 // alike, so neighbours share their edges exactly.
 constexpr float kSoftwarePiece = 192;
 
+// The largest scratch picture the software renderer may make for a copy over
+// the output's edge before the copy is cut down (see cutToOutput).
+constexpr double kLargestScratchBytes = 8 << 20;
+
+// Rows [top, top + rows) of an output are drawn (captures are drawn in bands).
+struct Band {
+    float top, rows;
+};
+
+// The triangles moved onto the band's rows; those wholly outside it are left
+// out. The ones across its edges stay whole, for SDL to draw what falls in the
+// band just as it draws that part on the whole output.
+void keepToBand(std::vector<SDL_Vertex>& kept, std::vector<int>& keptIndices, Band band) {
+    std::vector<int> inBand;
+    for (size_t i = 0; i + 2 < keptIndices.size(); i += 3) {
+        float low = kept[keptIndices[i]].position.y, high = low;
+        for (size_t k = 1; k < 3; ++k) {
+            low = std::min(low, kept[keptIndices[i + k]].position.y);
+            high = std::max(high, kept[keptIndices[i + k]].position.y);
+        }
+        if (high < band.top || low > band.top + band.rows) continue;
+        inBand.insert(inBand.end(), {keptIndices[i], keptIndices[i + 1], keptIndices[i + 2]});
+    }
+    // SDL keeps only the whole part of a position, rounding towards zero: on
+    // the whole output every point is at or below its top, so it is the whole
+    // output's row that is kept here, before the band's top is taken off.
+    for (SDL_Vertex& v : kept) v.position.y = std::floor(v.position.y) - band.top;
+    keptIndices = std::move(inBand);
+}
+
 void renderInside(SDL_Renderer* r, SDL_Texture* tex, const std::vector<SDL_Vertex>& verts,
-                  const std::vector<int>& indices, float outW, float outH, bool software) {
+                  const std::vector<int>& indices, float outW, float outH, bool software, Band band) {
     auto out = [&](const SDL_Vertex& v) {
         return v.position.x < 0 || v.position.y < 0 || v.position.x > outW || v.position.y > outH;
     };
@@ -185,8 +215,52 @@ void renderInside(SDL_Renderer* r, SDL_Texture* tex, const std::vector<SDL_Verte
             for (size_t i = 0; i < kept.size(); ++i) keptIndices[i] = static_cast<int>(i);
         }
     }
+    if (band.top != 0 || band.rows < outH) keepToBand(kept, keptIndices, band);
+    if (keptIndices.empty()) return;
     SDL_RenderGeometry(r, tex, kept.data(), static_cast<int>(kept.size()), keptIndices.data(),
                        static_cast<int>(keptIndices.size()));
+}
+
+// SDL's software renderer keeps only the whole part of each figure of a
+// copy's rectangle. They are made whole here, on the whole output's
+// positions, so that a band of rows gets the pixels the whole output has.
+void wholePixels(SDL_FRect* dst) {
+    for (float* f : {&dst->x, &dst->y, &dst->w, &dst->h}) *f = static_cast<float>(static_cast<int>(*f));
+}
+
+// A scaled copy hanging over the output's edge is drawn by SDL's software
+// renderer through a scratch picture of the copy's whole size: 15 MB for the
+// play screen's board picture at capture size. A large one is cut down to the
+// source pixels that reach the output, placed where the whole copy puts them;
+// the cut lies within one source pixel of the edge, so the scratch picture is
+// no larger than what shows. Smaller copies are left whole to SDL, which
+// places them exactly. False when nothing of it shows.
+bool cutToOutput(SDL_Rect* src, SDL_FRect* dst, int outW, int outH) {
+    const int x = static_cast<int>(dst->x), y = static_cast<int>(dst->y);
+    const int w = static_cast<int>(dst->w), h = static_cast<int>(dst->h);
+    if (x >= 0 && y >= 0 && x + w <= outW && y + h <= outH) return true;
+    if (static_cast<double>(w) * h * 4 <= kLargestScratchBytes || src->w <= 0 || src->h <= 0 || w <= 0 || h <= 0)
+        return true;
+    // Per axis: the source pixels [a, b) that reach [0, size), and the output
+    // pixels the whole copy gives them, to the nearest.
+    auto cut = [](int at, int len, int* from, int* count, int size, float* keptAt, float* keptLen) {
+        const double perPixel = static_cast<double>(len) / *count;  // output pixels per source pixel
+        const int a = std::clamp(static_cast<int>(std::floor(std::max(0, -at) / perPixel)), 0, *count);
+        const int b = std::clamp(static_cast<int>(std::ceil((std::min(size, at + len) - at) / perPixel)), a, *count);
+        if (b <= a) return false;
+        const long start = std::lround(a * perPixel), end = std::lround(b * perPixel);
+        *from += a;
+        *count = b - a;
+        *keptAt = static_cast<float>(at + start);
+        *keptLen = static_cast<float>(end - start);
+        return end > start;
+    };
+    SDL_Rect s = *src;
+    SDL_FRect d = *dst;
+    if (!cut(x, w, &s.x, &s.w, outW, &d.x, &d.w) || !cut(y, h, &s.y, &s.h, outH, &d.y, &d.h)) return false;
+    *src = s;
+    *dst = d;
+    return true;
 }
 
 }  // namespace
@@ -195,6 +269,7 @@ struct FrameRenderer::Mapping {
     float scaleX, scaleY;
     float left, top;   // the game area's corner on the output
     float outW, outH;  // output size in pixels
+    Band band{0, outH};  // the output's rows being drawn; positions stay the whole output's
     // Content point -> output pixel (design units are y up, pixels y down).
     SDL_FPoint pixel(const Affine& t, Vec2 p) const {
         Vec2 d = t.apply(p);
@@ -203,7 +278,7 @@ struct FrameRenderer::Mapping {
     static Mapping of(const presentation::Viewport& v, float enlarge = 1) {
         const float w = v.w * enlarge, h = v.h * enlarge;
         return {w / presentation::kDesignW, h / presentation::kDesignH, v.x + (v.w - w) / 2, v.y + (v.h - h) / 2,
-                v.outW, v.outH};
+                v.outW, v.outH, {0, v.outH}};
     }
 };
 
@@ -453,7 +528,7 @@ bool FrameRenderer::copyRectangle(SDL_Texture* tex, int texW, int texH, const Dr
     }
     const SDL_FPoint centre = m.pixel(t, {(x0 + x1) / 2, (y0 + y1) / 2});
     const float dw = lu * (x1 - x0), dh = lv * (y1 - y0);
-    const SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
+    SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
 
     // Turn of the x axis (clockwise on screen, as SDL counts), and whether the
     // downward axis then points up (a mirror). Quarter turns are snapped, so
@@ -471,13 +546,18 @@ bool FrameRenderer::copyRectangle(SDL_Texture* tex, int texW, int texH, const Dr
     }
     if (angle == -0.0) angle = 0;
 
+    if (!tex && angle != 0) return false;  // a turned plain rectangle is left to geometry
+    if (software_) wholePixels(&dst);
+    dst.y -= m.band.top;
     if (!tex) {
-        if (angle != 0) return false;  // a turned plain rectangle is left to geometry
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
         ++counts_.fills;
         return true;
     }
+    if (software_ && angle == 0 && flip == SDL_FLIP_NONE &&
+        !cutToOutput(&src, &dst, static_cast<int>(m.outW), static_cast<int>(m.band.rows)))
+        return true;
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
@@ -548,7 +628,7 @@ void FrameRenderer::drawImage(const DrawCommand& cmd, const Mapping& m) {
         for (const Corner& k : c) verts.push_back(vertex(k.pos, k.uv));
         indices = quadFan(verts);
     }
-    renderInside(renderer_, tex, verts, indices, m.outW, m.outH, software_);
+    renderInside(renderer_, tex, verts, indices, m.outW, m.outH, software_, m.band);
     ++counts_.geometry;
 }
 
@@ -578,25 +658,36 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
         v[i].tex_coord = uv[i];
     }
     std::vector<int> indices = quadFan(v);
-    renderInside(renderer_, tex, v, indices, m.outW, m.outH, software_);
+    renderInside(renderer_, tex, v, indices, m.outW, m.outH, software_, m.band);
     ++counts_.geometry;
 }
 
 // The bars continue the screen's background, enlarged about the area's
 // centre and a little dimmed so that the game area stands out.
 void FrameRenderer::drawBars(const FrameList& frame, const presentation::Viewport& area) {
-    if (const DrawCommand* back = presentation::backdrop(frame)) drawImage(*back, Mapping::of(area, area.coverFactor()));
+    if (const DrawCommand* back = presentation::backdrop(frame)) drawImage(*back, mappingOf(area, area.coverFactor()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, alphaByte(presentation::kBarsDim));
-    const SDL_FRect bars[4] = {{0, 0, area.outW, area.y},
-                               {0, area.y + area.h, area.outW, area.outH - area.y - area.h},
-                               {0, area.y, area.x, area.h},
-                               {area.x + area.w, area.y, area.outW - area.x - area.w, area.h}};
+    const float top = static_cast<float>(bandTop_);
+    const SDL_FRect bars[4] = {{0, -top, area.outW, area.y},
+                               {0, area.y + area.h - top, area.outW, area.outH - area.y - area.h},
+                               {0, area.y - top, area.x, area.h},
+                               {area.x + area.w, area.y - top, area.outW - area.x - area.w, area.h}};
     for (const SDL_FRect& b : bars)
         if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
 }
 
-void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH) {
+FrameRenderer::Mapping FrameRenderer::mappingOf(const presentation::Viewport& area, float enlarge) const {
+    Mapping m = Mapping::of(area, enlarge);
+    m.band = {static_cast<float>(bandTop_), static_cast<float>(bandRows_)};
+    return m;
+}
+
+void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH) { drawRows(frame, outputW, outputH, 0, outputH); }
+
+void FrameRenderer::drawRows(const FrameList& frame, int outputW, int outputH, int top, int rows) {
+    bandTop_ = top;
+    bandRows_ = rows;
     ++frame_;
     counts_ = {};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -621,8 +712,8 @@ void FrameRenderer::draw(const FrameList& frame, int outputW, int outputH) {
         dense_ = dense;
     }
     if (area.hasBars()) drawBars(frame, area);
-    const Mapping m = Mapping::of(area);
-    const SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+    const Mapping m = mappingOf(area);
+    const SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y) - top, static_cast<int>(area.w),
                         static_cast<int>(area.h)};
     if (area.hasBars()) SDL_RenderSetClipRect(renderer_, &clip);
     for (const DrawCommand& cmd : frame.commands) {
@@ -646,33 +737,44 @@ bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& asset
     // The software renderer samples pictures and glyphs without filtering, so
     // a squeezed text or brick would come out jagged. The frame is drawn at
     // kSupersample times the size and filtered down: edges are smoothed as a
-    // window's filtering renderer smooths them.
+    // window's filtering renderer smooths them. It is drawn in bands of rows,
+    // each filtered down into the saved picture before the next is drawn, so
+    // that the large drawing is never held whole (16 MB at capture size).
     constexpr int kSupersample = 2;
-    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, width * kSupersample, height * kSupersample, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-    if (!big) return false;
-    bool ok = false;
-    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(big)) {
+    constexpr int kBands = 6;
+    const int bigW = width * kSupersample, bigH = height * kSupersample;
+    // Whole rows of the saved picture per band.
+    const int savedRows = std::max(1, (height + kBands - 1) / kBands);
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, bigW, savedRows * kSupersample, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* filtered = SDL_CreateRGBSurfaceWithFormat(0, width, savedRows, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Saved without an alpha channel: the picture is what the screen shows.
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = band && filtered && rgb;
+    SDL_Renderer* r = ok ? SDL_CreateSoftwareRenderer(band) : nullptr;
+    if (r) {
         {
             FrameRenderer renderer(r, assetDir);
             renderer.supersample_ = kSupersample;
-            renderer.draw(frame, big->w, big->h);
-            SDL_RenderFlush(r);
-        }
-        SDL_DestroyRenderer(r);
-        // The saved picture is made once the pictures drawn are let go, so
-        // that a capture holds no more than it must at once.
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        // Saved without an alpha channel: the picture is what the screen shows.
-        if (target && SDL_SoftStretchLinear(big, nullptr, target, nullptr) == 0) {
-            if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB24, 0)) {
-                ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-                SDL_FreeSurface(rgb);
+            for (int saved = 0; ok && saved < height; saved += savedRows) {
+                const int rows = std::min(savedRows, height - saved);
+                renderer.drawRows(frame, bigW, bigH, saved * kSupersample, rows * kSupersample);
+                SDL_RenderFlush(r);
+                SDL_Rect from{0, 0, bigW, rows * kSupersample}, to{0, 0, width, rows};
+                ok = SDL_SoftStretchLinear(band, &from, filtered, &to) == 0 &&
+                     SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, filtered->pixels, filtered->pitch,
+                                       SDL_PIXELFORMAT_RGB24, static_cast<uint8_t*>(rgb->pixels) + saved * rgb->pitch,
+                                       rgb->pitch) == 0;
             }
         }
-        if (target) SDL_FreeSurface(target);
+        SDL_DestroyRenderer(r);
+    } else {
+        ok = false;
     }
-    SDL_FreeSurface(big);
+    // The pictures drawn are let go before the file is written.
+    if (band) SDL_FreeSurface(band);
+    if (filtered) SDL_FreeSurface(filtered);
+    if (ok) ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+    if (rgb) SDL_FreeSurface(rgb);
     return ok;
 }
 

@@ -67,6 +67,10 @@ private:
     // there is none) if it is a rectangle on the output; false when it is not.
     bool copyRectangle(SDL_Texture* tex, int texW, int texH, const DrawCommand& cmd, float w, float h,
                        const Rect& part, SDL_Color color, const Mapping& m);
+    // Draws rows [top, top + rows) of an outputW x outputH output, on an output rows high.
+    void drawRows(const FrameList& frame, int outputW, int outputH, int top, int rows);
+    // The area's mapping onto the rows being drawn.
+    Mapping mappingOf(const presentation::Viewport& area, float enlarge = 1) const;
     SDL_Texture* image(std::string_view file);
     SDL_Texture* textureOf(SDL_Surface* picture);
     // A white rendering of the text block at pixelSize; w,h its size in pixels.
@@ -96,6 +100,8 @@ private:
     bool software_ = false;  // SDL's software renderer (captures, windows without acceleration)
     bool dense_ = false;     // pictures come from the folder painted at twice the design size
     int supersample_ = 1;    // output pixels drawn per pixel finally shown (captures draw larger)
+    // The output's rows being drawn: all of them, or a band of a capture.
+    int bandTop_ = 0, bandRows_ = 0;
 };
 
 }  // namespace eng
