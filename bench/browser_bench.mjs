@@ -5,7 +5,8 @@
 // showing the same kind of screen (the menu's background with a pulsing
 // button, a CSS animation), beside DOM pages that show the same pictures
 // moving the same way as the menu and the idle board (the game's own moving
-// nodes, as images with Web Animations), and beside a plain canvas of the game's size
+// nodes, as images with Web Animations) with the game's music, and beside a
+// plain canvas of the game's size
 // that changes a few pixels on every animation frame (what any page drawing
 // at 60 frames a second costs here at the least). Prints one JSON object.
 //
@@ -124,12 +125,23 @@ try {
   // A DOM page that shows the same pictures moving the same way as a screen of
   // the game, over its background: each of the game's moving nodes as an
   // image, at its place and size, with the same motion as a Web Animation.
+  const musicBytes = fs.readFileSync(path.join(options.site, 'assets', 'bg_sound.mp3')).toString('base64');
   const sameMotions = async (background, moves) => {
     await page.goto('about:blank');
     await page.setContent(`<!doctype html><html><body style="margin:0;background:#000">
       <img src="${base}assets/2x/${background}" style="position:absolute;left:0;top:0;width:100vw;height:100vh;object-fit:cover">
       </body></html>`);
-    await page.evaluate(([base, moves]) => {
+    const playing = await page.evaluate(async ([base, moves, musicBytes]) => {
+      // The game's music plays on these screens too, through Web Audio as the game plays it.
+      const audio = new AudioContext();
+      const music = audio.createBufferSource();
+      music.buffer = await audio.decodeAudioData(Uint8Array.from(atob(musicBytes), (c) => c.charCodeAt(0)).buffer);
+      music.loop = true;
+      const volume = audio.createGain();
+      volume.gain.value = 0.4;
+      music.connect(volume).connect(audio.destination);
+      music.start();
+      await audio.resume().catch(() => {});
       for (const m of moves) {
         if (!m.file) continue;
         const img = document.createElement('img');
@@ -139,9 +151,11 @@ try {
         document.body.appendChild(img);
         if (m.moves.length > 1) img.animate(m.moves, { duration: (m.frames - 1) * 1000 / 60, iterations: Infinity });
       }
-    }, [base, moves]);
+      window.mergefallBenchMusic = music;
+      return audio.state === 'running';
+    }, [base, moves, musicBytes]);
     await sleep(1500);
-    return { ...(await measure(page, browserPid)), images: moves.filter((m) => m.file).length };
+    return { ...(await measure(page, browserPid)), images: moves.filter((m) => m.file).length, music: playing };
   };
   out.domMenu = await sameMotions('main_bg.webp', menuMoves);
   out.domPlay = await sameMotions('bg_1.webp', playMoves);

@@ -355,7 +355,7 @@ for screen, label in (("pause", "pause screen (still)"), ("menu", "main menu"), 
         "Browser build in headless chromium (software drawing, phone viewport at 2 device pixels per CSS pixel), "
         "%s: page's main thread busy · all browser processes' CPU · plain DOM page (the menu's background, a "
         "pulsing button) main thread · all · %s · a plain canvas of the game's size changed on every frame, main "
-        "thread · all" % (label, "a DOM page showing the same pictures moving the same way, main thread · all"
+        "thread · all" % (label, "a DOM page showing the same pictures moving the same way, with the game's music, main thread · all"
                           if peer != "dom" else "(nothing moves)"),
         "**%s** · **%s** · DOM page %s · %s · %s · canvas %s · %s" % (
             web_pct(screen, "main"), web_pct(screen, "all"), web_pct("dom", "main"), web_pct("dom", "all"),
