@@ -137,7 +137,7 @@ try {
         img.style.cssText = `position:absolute;left:${m.css.left}px;top:${m.css.top}px;width:${m.css.width}px;` +
                             `height:${m.css.height}px;transform-origin:0 0`;
         document.body.appendChild(img);
-        if (m.moves.length > 1) img.animate(m.moves, { duration: (m.moves.length - 1) * 1000 / 60, iterations: Infinity });
+        if (m.moves.length > 1) img.animate(m.moves, { duration: (m.frames - 1) * 1000 / 60, iterations: Infinity });
       }
     }, [base, moves]);
     await sleep(1500);

@@ -30,4 +30,11 @@ std::vector<bool> choose(const std::vector<DrawCommand>& commands, const std::ve
 repaint::PixelRect swept(const DrawCommand* commands, std::size_t count, const std::vector<Affine>& moves,
                          const presentation::Viewport& game);
 
+// The frames of a motion (output-pixel transforms, one per frame) an
+// animation needs when it interpolates in straight lines between them: the
+// first, the last, and wherever a line between the frames kept would put a
+// corner of `box` more than `room` pixels off. A rest or a steady slide then
+// takes two.
+std::vector<std::size_t> keyframes(const std::vector<Affine>& moves, const repaint::PixelRect& box, float room);
+
 }  // namespace eng::layers

@@ -5,6 +5,7 @@
 // left on the canvas paints over them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -274,6 +275,51 @@ TEST(MotionLayers, ALayerGoesNowhereACanvasCommandAfterItPaints) {
     frame[1].additive = true;
     EXPECT_EQ(layers::choose(frame, {candidate(1, still)}, {}, game), std::vector<bool>{false})
         << "additive blending needs what lies beneath";
+}
+
+TEST(MotionLayers, KeyframesKeepEveryFrameWithinRoomOfTheLinesBetweenThem) {
+    const repaint::PixelRect box{300, 800, 420, 950};
+    auto scaleAbout = [](float s, float cx, float cy) { return Affine{s, 0, 0, s, cx - s * cx, cy - s * cy}; };
+    struct Case {
+        const char* name;
+        std::function<Affine(int)> at;
+        size_t most;  // keys at the most
+    } cases[] = {
+        {"a rest", [](int) { return Affine{}; }, 7},
+        {"a steady slide", [](int k) { return Affine::translate(0.7f * static_cast<float>(k), -0.2f * static_cast<float>(k)); }, 7},
+        {"a pulse: up, down, rest",
+         [&](int k) {
+             const int f = k % 180;
+             const float s = f < 60 ? 1 + 0.05f * static_cast<float>(f) / 60 : f < 120 ? 1.05f - 0.05f * static_cast<float>(f - 60) / 60 : 1;
+             return scaleAbout(s, 360, 875);
+         },
+         16},
+        {"hops", [](int k) {
+             const float t = std::fmod(static_cast<float>(k) / 75.0f, 1.0f);
+             return Affine::translate(0, -40 * t * (1 - t));
+         }, 300},
+    };
+    for (const Case& c : cases) {
+        std::vector<Affine> moves;
+        for (int k = 0; k < 600; ++k) moves.push_back(c.at(k));
+        const std::vector<size_t> keys = layers::keyframes(moves, box, 0.1f);
+        ASSERT_GE(keys.size(), 2u) << c.name;
+        EXPECT_EQ(keys.front(), 0u) << c.name;
+        EXPECT_EQ(keys.back(), moves.size() - 1) << c.name;
+        EXPECT_LE(keys.size(), c.most) << c.name;
+        // Every frame, drawn from the lines between the keys, puts the box's corners within a tenth of a pixel.
+        for (size_t i = 0; i + 1 < keys.size(); ++i)
+            for (size_t k = keys[i]; k <= keys[i + 1]; ++k) {
+                const float t = static_cast<float>(k - keys[i]) / static_cast<float>(keys[i + 1] - keys[i]);
+                for (Vec2 p : {Vec2{300, 800}, Vec2{420, 950}, Vec2{300, 950}, Vec2{420, 800}}) {
+                    const Vec2 a = moves[keys[i]].apply(p), b = moves[keys[i + 1]].apply(p), want = moves[k].apply(p);
+                    ASSERT_NEAR(a.x + (b.x - a.x) * t, want.x, 0.1f + 1e-3f) << c.name << ", frame " << k;
+                    ASSERT_NEAR(a.y + (b.y - a.y) * t, want.y, 0.1f + 1e-3f) << c.name << ", frame " << k;
+                }
+            }
+    }
+    EXPECT_TRUE(layers::keyframes({}, box, 0.1f).empty());
+    EXPECT_EQ(layers::keyframes({Affine{}}, box, 0.1f), std::vector<size_t>{0});
 }
 
 }  // namespace

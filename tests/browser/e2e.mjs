@@ -354,6 +354,9 @@ async function phone() {
 
   await checkRepaint('the menu');
   await checkLayers('the menu');
+  // A layer's motion is foreseen some seconds ahead, then anew for the same picture.
+  await sleep(9500);
+  await checkLayers('the menu, its motions foreseen anew');
 
   // --- a game: one brick by touch, one by mouse ---------------------------------------
   await tap(384, 420);

@@ -190,42 +190,50 @@ bool near(const Affine& x, const Affine& y) {
 }
 }  // namespace
 
-bool BrowserBackend::holds(const Layer& layer, const Motion& m, const FrameList& frame) const {
-    if (frame.number < layer.from) return false;
+BrowserBackend::Fit BrowserBackend::fits(const Layer& layer, const Motion& m, const FrameList& frame) const {
+    if (frame.number < layer.from) return Fit::Lost;
     const uint64_t k = frame.number - layer.from;
-    if (k + kLayerMargin >= layer.ahead.size()) return false;
-    if (!(m.parentWorld == layer.parentWorld) || !(m.local == layer.ahead[k])) return false;
+    if (k >= layer.ahead.size()) return Fit::Lost;
+    if (!(m.parentWorld == layer.parentWorld) || !(m.local == layer.ahead[k])) return Fit::Lost;
     const std::vector<DrawCommand>& look = layer.look.frame().commands;
-    if (m.count != look.size()) return false;
+    if (m.count != look.size()) return Fit::Lost;
     for (size_t i = 0; i < m.count; ++i) {
         DrawCommand now = frame.commands[m.first + i];
-        if (!near(now.transform, layer.moves[k] * look[i].transform)) return false;
+        if (!near(now.transform, layer.moves[k] * look[i].transform)) return Fit::Lost;
         now.transform = look[i].transform;
-        if (!(now == look[i])) return false;
+        if (!(now == look[i])) return Fit::Lost;
     }
-    return true;
+    return k + kLayerMargin >= layer.ahead.size() ? Fit::Expiring : Fit::Holds;
 }
 
 void BrowserBackend::showLayer(const Layer& layer, const presentation::Viewport& area, size_t at) {
     const std::vector<DrawCommand>& look = layer.look.frame().commands;
     const repaint::PixelRect& box = layer.box;
-    const double id = static_cast<double>(layer.id);
-    // From design units to the canvas's pixels (y down) and back.
-    const Affine toOutput{area.scaleX(), 0, 0, -area.scaleY(), area.x, area.y + presentation::kDesignH * area.scaleY()};
-    const Affine fromOutput = toOutput.inverse();
     // A button that grows as it moves is painted at its largest, so it stays sharp.
     float grows = 1;
     for (const Affine& m : layer.moves) grows = std::max(grows, std::sqrt(std::fabs(m.a * m.d - m.b * m.c)));
-    mf_layer_begin(id, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, std::min(grows, 2.0f), area.x, area.y,
-                   area.w, area.h);
+    mf_layer_begin(static_cast<double>(layer.id), box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0,
+                   std::min(grows, 2.0f), area.x, area.y, area.w, area.h);
     for (const DrawCommand& c : look) drawCommand(c);
-    std::vector<float> moves;
-    moves.reserve(layer.moves.size() * 6);
-    for (size_t k = std::min(at, layer.moves.size()); k < layer.moves.size(); ++k) {
-        const Affine o = toOutput * layer.moves[k] * fromOutput;
-        moves.insert(moves.end(), {o.a, o.b, o.c, o.d, o.tx, o.ty});
+    sendMotion(layer, area, at);
+}
+
+void BrowserBackend::sendMotion(const Layer& layer, const presentation::Viewport& area, size_t at) {
+    // From design units to the canvas's pixels (y down) and back.
+    const Affine toOutput{area.scaleX(), 0, 0, -area.scaleY(), area.x, area.y + presentation::kDesignH * area.scaleY()};
+    const Affine fromOutput = toOutput.inverse();
+    std::vector<Affine> moves;
+    moves.reserve(layer.moves.size());
+    for (size_t k = std::min(at, layer.moves.size()); k < layer.moves.size(); ++k)
+        moves.push_back(toOutput * layer.moves[k] * fromOutput);
+    // The browser draws in between; a tenth of a pixel off is as good as exact.
+    std::vector<float> keys;
+    for (size_t k : layers::keyframes(moves, layer.box, 0.1f)) {
+        const Affine& o = moves[k];
+        keys.insert(keys.end(), {static_cast<float>(k), o.a, o.b, o.c, o.d, o.tx, o.ty});
     }
-    mf_layer_end(id, moves.data(), static_cast<int>(moves.size() / 6));
+    mf_layer_motion(static_cast<double>(layer.id), keys.data(), static_cast<int>(keys.size() / 7),
+                    static_cast<int>(moves.size()));
 }
 
 FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<DrawCommand>& overlay, bool stale) {
@@ -252,9 +260,25 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
                 if (!old && it != list->end()) old = &*it;
             }
             Layer layer;
-            if (old && holds(*old, *m, frame)) {
+            const Fit fit = old ? fits(*old, *m, frame) : Fit::Lost;
+            if (fit == Fit::Holds) {
                 layer = std::move(*old);
                 old->id = 0;  // taken over
+            } else if (fit == Fit::Expiring) {
+                // The same picture goes on moving: only its motion is foreseen anew, from now.
+                std::vector<Affine> ahead = motion::foresee(*m->node, kLayerFrames);
+                if (ahead.empty()) continue;
+                layer = std::move(*old);
+                old->id = 0;
+                const Affine sinceLook = layer.moves[frame.number - layer.from];
+                layer.ahead = std::move(ahead);
+                layer.moves = motion::relative(layer.ahead, m->parentWorld);
+                for (Affine& move : layer.moves) move = move * sinceLook;
+                layer.from = frame.number;
+                const std::vector<DrawCommand>& look = layer.look.frame().commands;
+                layer.swept = layers::swept(look.data(), look.size(), layer.moves, area);
+                layer.onPage = layer.swept.touches(game);
+                layer.renewed = true;
             } else {
                 layer.ahead = motion::foresee(*m->node, kLayerFrames);
                 if (layer.ahead.empty()) continue;
@@ -292,6 +316,7 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
         if (!shown[i]) {
             if (l.element) mf_layer_drop(static_cast<double>(l.id));
             l.element = false;
+            l.renewed = false;
             left.push_back(std::move(l));
             continue;
         }
@@ -301,7 +326,11 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
             l.element = true;
             l.shownFrom = frame.number;
             reordered = true;
+        } else if (l.element && l.renewed) {
+            sendMotion(l, area, 0);
+            l.shownFrom = frame.number;
         }
+        l.renewed = false;
         for (size_t j = l.first; j < l.first + l.count; ++j) painted[j] = false;
         kept.push_back(std::move(l));
     }

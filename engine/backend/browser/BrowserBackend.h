@@ -82,6 +82,7 @@ private:
         repaint::PixelRect box;      // what it covers at `from`
         bool onPage = false;         // false: it never reaches the game area
         bool element = false;        // the page shows it
+        bool renewed = false;        // its motion was foreseen anew for this frame
         uint64_t shownFrom = 0;      // the frame its animation on the page starts at
         size_t first = 0, count = 0; // its commands in the frame being presented
     };
@@ -93,11 +94,16 @@ private:
     // Sorts the frame's moving nodes onto layers, keeping those that still
     // hold, and returns what the canvas paints beneath them.
     FrameList placeLayers(const FrameList& frame, const std::vector<DrawCommand>& overlay, bool stale);
-    bool holds(const Layer& layer, const Motion& m, const FrameList& frame) const;
+    // Whether the node still goes where its layer was foreseen to go and draws
+    // what it drew; Expiring when the layer's motion is about to run out.
+    enum class Fit { Holds, Expiring, Lost };
+    Fit fits(const Layer& layer, const Motion& m, const FrameList& frame) const;
     // The page's test: the canvas and its layers against the whole frame painted on the canvas.
     void checkLayers(const FrameList& whole);
     // Puts the layer on the page, its motion from `at` frames after `from` on.
     void showLayer(const Layer& layer, const presentation::Viewport& area, size_t at);
+    // Gives the layer on the page that motion, in place of the one it had.
+    void sendMotion(const Layer& layer, const presentation::Viewport& area, size_t at);
     std::vector<Layer> layers_;
     // Foreseen but left on the canvas (something there covers them): kept while they hold.
     std::vector<Layer> waiting_;

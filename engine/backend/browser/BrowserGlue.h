@@ -53,12 +53,13 @@ void mf_repaint_check_end();
 // Layers above the canvas, each a moving node's picture (layer ids are the
 // nodes' identities), clipped to the game area (output pixels). begin makes
 // layer `id` x, y, width, height output pixels of the canvas, its picture
-// `density` times as fine, and sends what is drawn next there; end starts
-// its motion: `count` output-pixel transforms (a, b, c, d, tx, ty each), one
-// per frame from now.
+// `density` times as fine, and sends what is drawn next there, until motion
+// puts it on the page moving over `frames` frames from now: `count` keys of
+// a frame number and an output-pixel transform (a, b, c, d, tx, ty), with
+// straight lines in between. Motion for a layer on the page replaces its own.
 void mf_layer_begin(double id, int x, int y, int width, int height, float density, float areaX, float areaY,
                     float areaW, float areaH);
-void mf_layer_end(double id, const float* moves, int count);
+void mf_layer_motion(double id, const float* keys, int count, int frames);
 void mf_layer_drop(double id);
 // Puts the layers in this order, bottom first.
 void mf_layer_order(const double* ids, int count);

@@ -691,24 +691,27 @@ var LibraryMergefallBackend = {
     MF.oy = r * (ay - y);
   },
 
-  mf_layer_end: function(id, moves, count) {
+  mf_layer_motion: function(id, keys, count, frames) {
     var box = MF.layers, l = box && box.shown[id];
     if (!l) return;
-    // Each move is in the canvas's pixels; the layer turns about its own corner, in CSS pixels.
-    var q = MF.cssPerPixel(), bx = l.x * q, by = l.y * q, frames = [];
-    for (var k = 0; k < count; k++) {
-      var at = (moves >> 2) + 6 * k;
-      var a = HEAPF32[at], b = HEAPF32[at + 1], c = HEAPF32[at + 2], d = HEAPF32[at + 3];
-      var e = a * bx + c * by + HEAPF32[at + 4] * q - bx, f = b * bx + d * by + HEAPF32[at + 5] * q - by;
-      frames.push({transform: 'matrix(' + a + ',' + b + ',' + c + ',' + d + ',' + e + ',' + f + ')'});
-    }
-    l.frames = count;
-    l.moves = frames;
     MF.drawingLayer = null;
-    if (count > 0) l.el.style.transform = frames[0].transform;
-    box.inner.appendChild(l.el);
-    if (count > 1) {
-      l.anim = l.el.animate(frames, {duration: (count - 1) * 1000 / 60, fill: 'forwards', easing: 'linear'});
+    // Each key is in the canvas's pixels; the layer turns about its own corner, in CSS pixels.
+    var q = MF.cssPerPixel(), bx = l.x * q, by = l.y * q, moves = [], last = Math.max(1, frames - 1);
+    for (var k = 0; k < count; k++) {
+      var at = (keys >> 2) + 7 * k;
+      var a = HEAPF32[at + 1], b = HEAPF32[at + 2], c = HEAPF32[at + 3], d = HEAPF32[at + 4];
+      var e = a * bx + c * by + HEAPF32[at + 5] * q - bx, f = b * bx + d * by + HEAPF32[at + 6] * q - by;
+      moves.push({transform: 'matrix(' + a + ',' + b + ',' + c + ',' + d + ',' + e + ',' + f + ')',
+                  offset: Math.min(1, HEAPF32[at] / last)});
+    }
+    if (l.anim) l.anim.cancel();
+    l.anim = null;
+    l.frames = frames;
+    l.moves = moves;
+    if (count > 0) l.el.style.transform = moves[0].transform;
+    if (!l.el.parentNode) box.inner.appendChild(l.el);
+    if (count > 1 && frames > 1) {
+      l.anim = l.el.animate(moves, {duration: (frames - 1) * 1000 / 60, fill: 'forwards', easing: 'linear'});
     }
   },
 
