@@ -187,11 +187,18 @@ void PlayArea::equalBrickOntoFullColumn(int c) {
 void PlayArea::landBrick(int c, int m) {
     const int tag = currentBrick()->getTag();
     playSound("push.mp3");
-    saveSlot(c, m, tag);
     if (tag == kTagBomb) {
-        bombLanding(c, m);
+        // The bomb's landing and the clearing of its column, some twenty-five
+        // writes with the score's, reach the record as one transaction, each
+        // write still flushed: a kill halfway leaves the column and the score
+        // as they were, never half cleared, and the frame commits once.
+        GameRecord::together([&] {
+            saveSlot(c, m, tag);
+            bombLanding(c, m);
+        });
         return;
     }
+    saveSlot(c, m, tag);
     if (tag == kTagHammer) {
         hammerLanding(c, m);
         return;

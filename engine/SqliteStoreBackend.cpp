@@ -626,6 +626,11 @@ bool SqliteStoreBackend::openOwnConnection(sqlite3** own) {
     }
     sqlite3_extended_result_codes(*own, 1);
     eachRow(*own, kWalSizeLimit, nullptr, &error);
+    // The WAL restart this connection writes after a whole checkpoint holds
+    // the game's writes off until it commits. With SQLite's default (FULL) the
+    // commit syncs the WAL besides its new header; as for the game's own
+    // commits, syncWal does that, so the game waits for one sync, not two.
+    eachRow(*own, "PRAGMA synchronous=NORMAL", nullptr, &error);
     // Until it has read the file the connection does not know the WAL: its
     // checkpoints do nothing and it has no WAL file to sync.
     if (eachRow(*own, "SELECT count(*) FROM sqlite_master", nullptr, &error) != SQLITE_OK) {

@@ -47,18 +47,11 @@ T get(const std::string& key) {
         return store()->getFloatForKey(key);
 }
 
-// A write of the sequences below: told to the observer after its flush.
+// A write of the record: told to the observer after its flush.
 template <class T>
 void write(const std::string& key, T v) {
     assign(key, v);
     wrote(key);
-}
-
-// A write of one key on its own.
-template <class T>
-void put(const std::string& key, T v) {
-    assign(key, v);
-    store()->flush();
 }
 
 // The slots' keys, formatted once: the board writes them at every move, and
@@ -107,16 +100,16 @@ T Entry<T>::operator()() const {
 }
 template <class T>
 void Entry<T>::set(T value) const {
-    put(key, value);
+    write(key, value);
 }
 template struct Entry<bool>;
 template struct Entry<int>;
 template struct Entry<float>;
 
 bool specialBlocked(int kind) { return get<bool>(specialFlag(kind)); }
-void setSpecialBlocked(int kind, bool blocked) { put(specialFlag(kind), blocked); }
+void setSpecialBlocked(int kind, bool blocked) { write(specialFlag(kind), blocked); }
 int card(int column, int row) { return get<int>(cardKeyOf(column, row)); }
-void setCard(int column, int row, int value) { put(cardKeyOf(column, row), value); }
+void setCard(int column, int row, int value) { write(cardKeyOf(column, row), value); }
 
 void together(const std::function<void()>& fn) { store()->transaction(fn); }
 

@@ -104,8 +104,8 @@ void repairRanges();
 int plusOne(int v);
 int minusOne(int v);
 
-// Called after each write (and its flush) of the sequences above, with the
-// key just written. For tests that need to stop a sequence partway.
+// Called after each write (and its flush) of the record made here, with the
+// key just written. For tests that need to stop the game partway.
 void setWriteObserver(std::function<void(const std::string& key)> observer);
 
 }  // namespace GameRecord

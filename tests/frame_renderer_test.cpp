@@ -400,7 +400,7 @@ TEST_F(FrameRendererTest, CaptureDrawnInBandsHasThePixelsOfTheFrameDrawnWhole) {
     // down before the next: whatever crosses a band's edge (copies, turned
     // copies, triangles, fills, texts, across and over the output's edge)
     // comes out exactly as from the whole frame drawn at twice the size and
-    // filtered down. Bands are a sixth of the rows: 56 rows here, about 171
+    // filtered down. Bands are a twelfth of the rows: 28 rows here, about 85
     // design units.
     auto with = [](DrawCommand d, eng::Affine t) {
         d.transform = t;

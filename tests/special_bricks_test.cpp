@@ -1,7 +1,14 @@
-// The wild card, bomb and hammer bricks dropped on a column, through touches and frames.
+// The wild card, bomb and hammer bricks dropped on a column, through touches and
+// frames; and a bomb killed halfway through clearing its column.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
 #include <numeric>
 
 #include "PlayFixture.h"
+#include "tests/TempDir.h"
 
 namespace {
 
@@ -146,6 +153,77 @@ TEST_F(SpecialBricks, BombClearsItsColumnFromTheTopDown) {
         EXPECT_EQ(savedColumn(3), pad({2}));
     }
 }
+
+// The bomb's landing and its column's clearing (each row's write and the
+// score's) reach the record file together: a kill after any of its writes
+// leaves the record as it was before the drop, and a kill once the drop is
+// over finds all of it.
+class BombKill : public PlayTest, public ::testing::WithParamInterface<int> {
+protected:
+    using Record = std::map<std::string, std::pair<eng::StoreType, double>>;
+    static Record recordOf(const eng::SettingsStore& s) {
+        Record out;
+        for (const auto& [k, v] : s.entries()) out[k] = {v.type, v.value};
+        return out;
+    }
+    // A game on the given store up to the bomb held over a column of seven
+    // bricks. In a child process the backend made before the fork is let be:
+    // the thread it would wait for on its way out is not in the child.
+    void upToTheDrop(std::unique_ptr<eng::SettingsStore> record, bool inChild = false) {
+        if (inChild)
+            (void)backend_.release();
+        else
+            PlayTest::TearDown();
+        PlayTest::SetUp();
+        eng::SettingsStore::install(std::move(record));
+        GameRecord::initFirstLaunch();
+        GameRecord::tutorialDone.set(true);
+        GameRecord::score.set(3000);
+        GameRecord::bestScore.set(3100);
+        setColumn(3, {1, 2, 3, 4, 5, 6, 7});
+        start();
+        giveCurrent(PlayArea::kTagBomb);
+    }
+};
+
+TEST_P(BombKill, LeavesTheRecordAsBeforeTheDropOrWithAllOfIt) {
+    const int killAfterWrite = GetParam();  // 0: once the drop is over
+    upToTheDrop(eng::SettingsStore::inMemory());
+    const Record before = recordOf(*store());
+    int writes = 0;
+    GameRecord::setWriteObserver([&](const std::string&) { ++writes; });
+    dropOn(3);
+    GameRecord::setWriteObserver(nullptr);
+    const Record after = recordOf(*store());
+    ASSERT_GT(writes, killAfterWrite) << "the drop makes fewer writes than the kill waits for";
+    ASSERT_EQ(store()->getIntegerForKey(GameRecord::cardKey(3, 6)), 0);
+
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        upToTheDrop(eng::SettingsStore::openFile(path), true);
+        int written = 0;
+        GameRecord::setWriteObserver([&](const std::string&) {
+            if (++written == killAfterWrite) raise(SIGKILL);
+        });
+        dropOn(3);
+        if (killAfterWrite == 0) raise(SIGKILL);
+        _exit(3);  // the kill point was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child did not die where planned";
+    eng::SettingsStore::install(eng::SettingsStore::inMemory());
+    EXPECT_EQ(recordOf(*eng::SettingsStore::openFile(path)), killAfterWrite == 0 ? after : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialBricks, BombKill, ::testing::Values(1, 3, 12, 0),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("OnceTheDropIsOver")
+                                                    : "AfterWrite" + std::to_string(info.param);
+                         });
 
 TEST_F(SpecialBricks, HammerBrickBecomesOneMoreHammer) {
     store()->setIntegerForKey("globleHammer", 0);

@@ -741,7 +741,7 @@ bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& asset
     // each filtered down into the saved picture before the next is drawn, so
     // that the large drawing is never held whole (16 MB at capture size).
     constexpr int kSupersample = 2;
-    constexpr int kBands = 6;
+    constexpr int kBands = 12;
     const int bigW = width * kSupersample, bigH = height * kSupersample;
     // Whole rows of the saved picture per band.
     const int savedRows = std::max(1, (height + kBands - 1) / kBands);
