@@ -361,7 +361,7 @@ for screen, label in (("pause", "pause screen (still)"), ("menu", "main menu"), 
             web_pct(screen, "main"), web_pct(screen, "all"), web_pct("dom", "main"), web_pct("dom", "all"),
             "same motions %s · %s" % (web_pct(peer, "main"), web_pct(peer, "all")) if peer != "dom" else "—",
             web_pct("canvas", "main"), web_pct("canvas", "all")),
-        "main thread ≤ 1.5 × DOM page (at least 1 %); all ≤ 1.5 × %s" % (
+        "main thread ≤ 1.5 × DOM page (at least 1 %%); all ≤ 1.5 × %s" % (
             "the same motions' DOM page" if peer != "dom" else "DOM page"), web_met(screen)))
 
 rows.append((
