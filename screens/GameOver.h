@@ -5,9 +5,8 @@
 #include "screens/MenuConventions.h"
 #include "screens/MenuScreen.h"
 
-class GameOver : public MenuScreen<GameOver> {
+class GameOver : public MenuScreen<GameOver, "GameOver"> {
 public:
-    static constexpr const char* kName = "GameOver";
     bool init();
 
     // Resets the record for a new game; also switches the back key and input

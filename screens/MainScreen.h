@@ -2,17 +2,12 @@
 // The menu between games: animated title, pulsing play button and a row of
 // more games, sound, rate us and colour. The back key asks the host to offer
 // leaving the application.
-#include <string>
-#include <vector>
-
 #include "engine/Sprite.h"
 #include "screens/MenuScreen.h"
 
-class MainScreen : public MenuScreen<MainScreen> {
+class MainScreen : public MenuScreen<MainScreen, "MainScreen"> {
 public:
-    static constexpr const char* kName = "MainScreen";
-    // The pictures the screen shows as it opens, for decoding ahead of it.
-    static std::vector<std::string> pictures();
+    static Pictures pictures();
     bool init();
 
     // Fades over to a new play screen.

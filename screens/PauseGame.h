@@ -1,19 +1,14 @@
 #pragma once
 // Pushed over the stopped play screen: level, score and best score, resume,
 // restart, home, the sound switch, the theme choice and the how-to-play panel.
-#include <string>
-#include <vector>
-
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "screens/MenuConventions.h"
 #include "screens/MenuScreen.h"
 
-class PauseGame : public MenuScreen<PauseGame> {
+class PauseGame : public MenuScreen<PauseGame, "PauseGame"> {
 public:
-    static constexpr const char* kName = "PauseGame";
-    // The pictures the screen shows as it opens, for decoding ahead of it.
-    static std::vector<std::string> pictures();
+    static Pictures pictures();
     bool init();
 
     void funHowToPlay();

@@ -1,18 +1,14 @@
 #pragma once
 // The first screen: a full-screen splash picture for 1.5 s, then the main
 // menu. No buttons, no touches, and the back key does nothing here.
-#include <string>
-#include <vector>
-
 #include "engine/Sprite.h"
 #include "screens/MenuScreen.h"
 
-class SplaceScreen : public MenuScreen<SplaceScreen> {
+class SplaceScreen : public MenuScreen<SplaceScreen, "SplaceScreen"> {
 public:
-    static constexpr const char* kName = "SplaceScreen";
     // The pictures it shows: without them the game cannot start; a host may
     // have them decoded while it opens its window.
-    static std::vector<std::string> pictures();
+    static Pictures pictures();
     bool init();
     // Replaces the running scene with a new main menu, without a transition.
     void newGame();

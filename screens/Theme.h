@@ -2,20 +2,16 @@
 // The colour theme choice, pushed over the main menu or the pause screen. A
 // choice is stored the moment its thumbnail is tapped; closing stores nothing.
 #include <array>
-#include <string>
-#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "screens/MenuScreen.h"
 
-class Theme : public MenuScreen<Theme> {
+class Theme : public MenuScreen<Theme, "Theme"> {
 public:
-    static constexpr const char* kName = "Theme";
     static constexpr int kThemeCount = 3;
 
-    // The pictures the screen shows as it opens, for decoding ahead of it.
-    static std::vector<std::string> pictures();
+    static Pictures pictures();
     bool init();
 
 private:
