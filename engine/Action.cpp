@@ -162,6 +162,16 @@ void Animate::update(float t) {
     if (auto* s = dynamic_cast<Sprite*>(target_)) s->setTexture(animation_.frames[static_cast<size_t>(i)]);
 }
 
+namespace {
+// A copy of an action that wraps one other, in the same state; none when the
+// inner one cannot be copied.
+template <class Wrapper>
+ActionPtr copyAround(const Wrapper& self, const Action& inner) {
+    ActionPtr copy = inner.clone();
+    return copy ? std::make_unique<Wrapper>(self, std::move(copy)) : nullptr;
+}
+}  // namespace
+
 // --- Sequence ------------------------------------------------------------------
 
 ActionPtr Sequence::create(std::vector<ActionPtr> actions) { return std::make_unique<Sequence>(std::move(actions)); }
@@ -269,14 +279,7 @@ Ticks Repeat::step(Ticks dt) {
     }
 }
 
-ActionPtr Repeat::clone() const {
-    ActionPtr inner = inner_->clone();
-    if (!inner) return nullptr;
-    auto copy = std::make_unique<Repeat>(std::move(inner), times_);
-    copy->target_ = target_;
-    copy->done_ = done_;
-    return copy;
-}
+ActionPtr Repeat::clone() const { return copyAround(*this, *inner_); }
 
 void Repeat::retarget(Node* target) {
     Action::retarget(target);
@@ -300,13 +303,7 @@ Ticks RepeatForever::step(Ticks dt) {
     }
 }
 
-ActionPtr RepeatForever::clone() const {
-    ActionPtr inner = inner_->clone();
-    if (!inner) return nullptr;
-    auto copy = std::make_unique<RepeatForever>(std::move(inner));
-    copy->target_ = target_;
-    return copy;
-}
+ActionPtr RepeatForever::clone() const { return copyAround(*this, *inner_); }
 
 void RepeatForever::retarget(Node* target) {
     Action::retarget(target);
@@ -323,14 +320,7 @@ void EaseBounceInOut::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-ActionPtr EaseBounceInOut::clone() const {
-    ActionPtr inner = inner_->clone();
-    if (!inner) return nullptr;
-    auto copy = std::make_unique<EaseBounceInOut>(std::move(inner));
-    copy->target_ = target_;
-    copy->elapsed_ = elapsed_;
-    return copy;
-}
+ActionPtr EaseBounceInOut::clone() const { return copyAround(*this, *inner_); }
 
 void EaseBounceInOut::retarget(Node* target) {
     Action::retarget(target);

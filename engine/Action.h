@@ -209,6 +209,8 @@ class Repeat : public Action {
 public:
     static ActionPtr create(ActionPtr inner, unsigned int times);
     Repeat(ActionPtr inner, unsigned int times) : inner_(std::move(inner)), times_(times) {}
+    // Another's state around a copy of its inner action (clone).
+    Repeat(const Repeat& o, ActionPtr inner) : Action(o), inner_(std::move(inner)), times_(o.times_), done_(o.done_) {}
     void startWithTarget(Node* target) override;
     Ticks step(Ticks dt) override;
     Ticks duration() const override;
@@ -225,6 +227,7 @@ class RepeatForever : public Action {
 public:
     static ActionPtr create(ActionPtr inner);
     explicit RepeatForever(ActionPtr inner) : inner_(std::move(inner)) {}
+    RepeatForever(const RepeatForever& o, ActionPtr inner) : Action(o), inner_(std::move(inner)) {}
     void startWithTarget(Node* target) override;
     Ticks step(Ticks dt) override;
     bool isForever() const override { return true; }
@@ -240,6 +243,8 @@ class EaseBounceInOut : public Action {
 public:
     static ActionPtr create(ActionPtr inner);
     explicit EaseBounceInOut(ActionPtr inner) : inner_(std::move(inner)) {}
+    EaseBounceInOut(const EaseBounceInOut& o, ActionPtr inner)
+        : Action(o), inner_(std::move(inner)), elapsed_(o.elapsed_) {}
     void startWithTarget(Node* target) override;
     Ticks step(Ticks dt) override;
     Ticks duration() const override { return inner_->duration(); }
