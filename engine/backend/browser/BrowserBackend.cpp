@@ -248,8 +248,9 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
     std::vector<layers::Candidate> candidates;
     if (!area.empty() && mf_layers_allowed()) {
         std::vector<const Motion*> motions;
+        // One that draws nothing (faded out, parked empty) is played without a layer.
         for (const Motion& m : frame.motions)
-            if (m.count > 0 && m.first + m.count <= frame.commands.size()) motions.push_back(&m);
+            if (m.first + m.count <= frame.commands.size()) motions.push_back(&m);
         std::sort(motions.begin(), motions.end(), [](const Motion* a, const Motion* b) { return a->first < b->first; });
         for (const Motion* m : motions) {
             // One shown last time, or one foreseen but left on the canvas (foreseen once, not every frame).
@@ -290,7 +291,7 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
                 look.commands.assign(frame.commands.begin() + static_cast<std::ptrdiff_t>(m->first),
                                      frame.commands.begin() + static_cast<std::ptrdiff_t>(m->first + m->count));
                 layer.look.keep(look);
-                layer.swept = layers::swept(&frame.commands[m->first], m->count, layer.moves, area);
+                layer.swept = layers::swept(frame.commands.data() + m->first, m->count, layer.moves, area);
                 for (const DrawCommand& c : look.commands) layer.box = layer.box.united(repaint::bounds(c, area));
                 if (layer.box.x1 - layer.box.x0 > kLayerMost || layer.box.y1 - layer.box.y0 > kLayerMost) continue;
                 layer.onPage = layer.swept.touches(game);
