@@ -8,6 +8,8 @@ namespace eng::layers {
 std::vector<bool> choose(const std::vector<DrawCommand>& commands, const std::vector<Candidate>& candidates,
                          const std::vector<repaint::PixelRect>& over, const presentation::Viewport& game) {
     std::vector<bool> shown(candidates.size(), true);
+    // Most frames of play have no candidate: nothing to measure then.
+    if (candidates.empty()) return shown;
     // Which candidate, if any, each command belongs to.
     std::vector<int> owner(commands.size(), -1);
     for (std::size_t i = 0; i < candidates.size(); ++i) {

@@ -47,6 +47,11 @@ PixelRect bounds(const DrawCommand& c, const presentation::Viewport& game) {
             static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1, static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1};
 }
 
+PixelRect area(const presentation::Viewport& game) {
+    return {static_cast<int>(game.x), static_cast<int>(game.y), static_cast<int>(game.x + game.w),
+            static_cast<int>(game.y + game.h)};
+}
+
 void Region::add(PixelRect r) {
     if (r.empty()) return;
     // A rectangle that overlaps others swallows them, and may then overlap more.

@@ -31,6 +31,8 @@ struct PixelRect {
 // command whose bounds cannot be told (not finite, text without a size)
 // covers the whole output.
 PixelRect bounds(const DrawCommand& c, const presentation::Viewport& game);
+// The game area's own pixels.
+PixelRect area(const presentation::Viewport& game);
 
 // A few rectangles that hold every pixel added; overlapping ones merge, and
 // beyond the limit the two whose union grows the least.

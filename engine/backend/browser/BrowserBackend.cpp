@@ -146,8 +146,7 @@ bool BrowserBackend::drawChanges(const FrameList& frame, const std::vector<DrawC
     repaint::addChanges(shown_.frame().commands, frame.commands, area, changed);
     repaint::addChanges(shownOverlay_.frame().commands, overlay, area, changed);
     // Outside the game area only the bars are, and they stay.
-    const repaint::PixelRect game{static_cast<int>(area.x), static_cast<int>(area.y),
-                                  static_cast<int>(area.x + area.w), static_cast<int>(area.y + area.h)};
+    const repaint::PixelRect game = repaint::area(area);
     repaint::Region region;
     for (const repaint::PixelRect& r : changed.rects()) region.add(r.clippedTo(game));
     if (region.empty()) return true;
@@ -242,8 +241,7 @@ FrameList BrowserBackend::placeLayers(const FrameList& frame, const std::vector<
     const presentation::Viewport area = presentation::fit(outW, outH);
     // A new size or newly arrived pictures: every layer is painted anew.
     if (stale) restartLayers();
-    const repaint::PixelRect game{static_cast<int>(area.x), static_cast<int>(area.y),
-                                  static_cast<int>(area.x + area.w), static_cast<int>(area.y + area.h)};
+    const repaint::PixelRect game = repaint::area(area);
     std::vector<Layer> next;
     std::vector<layers::Candidate> candidates;
     if (!area.empty() && mf_layers_allowed()) {
