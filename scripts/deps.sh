@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libsdl2-mixer-dev libcairo2-dev libfreetype-dev libwebp-dev libmp3lame-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-texgyre "$@")
+  fonts-texgyre python3-pil "$@")
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

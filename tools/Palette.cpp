@@ -6,16 +6,16 @@ namespace art {
 
 Rgb brickColour(int n) {
     static const Rgb colours[] = {
-        hex(0x45B6F5),  // 2: sky blue
-        hex(0x23C4A0),  // 4: mint
-        hex(0x86C93A),  // 8: lime
-        hex(0xF7C533),  // 16: sun yellow
-        hex(0xFF9A2E),  // 32: orange
-        hex(0xF4583A),  // 64: tomato red
-        hex(0xE8366E),  // 128: raspberry
-        hex(0xC03FBE),  // 256: magenta
-        hex(0x7D52E0),  // 512: violet
-        hex(0x3D5EF0),  // 1024: royal blue
+        hex(0x4CBBF9),  // 2: sky blue
+        hex(0x158C61),  // 4: mint
+        hex(0x9DDF6B),  // 8: lime
+        hex(0xFFD131),  // 16: sun yellow
+        hex(0xD38105),  // 32: orange
+        hex(0xC40520),  // 64: tomato red
+        hex(0xEE3D75),  // 128: raspberry
+        hex(0xB633AC),  // 256: magenta
+        hex(0x956CFE),  // 512: violet
+        hex(0x0E31BF),  // 1024: royal blue
         hex(0x2A2346),  // 2048: midnight with gold
     };
     if (n < 1 || n > 11) throw std::runtime_error("brick exponent out of range");

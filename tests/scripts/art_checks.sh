@@ -20,7 +20,13 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-art-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
 exec "$PY" - "$BIN" "$(dirname "$BIN")/assets" "$WORK" <<'EOF'
-import json, os, struct, subprocess, sys, zlib
+import json, math, os, subprocess, sys
+
+try:
+    from PIL import Image
+except ImportError:
+    print("SKIP: needs PIL (python3-pil)")
+    sys.exit(77)
 
 BIN, ASSETS, WORK = sys.argv[1:4]
 failures = []
@@ -30,41 +36,17 @@ def check(ok, what):
     if not ok:
         failures.append(what)
 
-# --- PNG reading (8-bit RGB or RGBA, as cairo and the game write them) -----------
+# --- PNG reading (any PNG that PIL decodes, as 8-bit RGBA) ---------------------------------
 def load(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, w = 8, b"", 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and ctype in (2, 6), f"{path}: unsupported PNG"
-            ch = 4 if ctype == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw, stride = zlib.decompress(idat), w * ch
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - ch] if i >= ch else 0
-            b, c = prev[i], prev[i - ch] if i >= ch else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    def px(x, y):
-        r = rows[y]
-        return tuple(r[x * ch:x * ch + ch]) if ch == 4 else tuple(r[x * 3:x * 3 + 3]) + (255,)
-    return w, h, px
+    with open(path, "rb") as f:
+        assert f.read(8) == b"\x89PNG\r\n\x1a\n", path
+    try:
+        with Image.open(path) as im:
+            im = im.convert("RGBA")
+    except (OSError, ValueError, SyntaxError):
+        raise AssertionError(f"{path}: unsupported PNG")
+    pixels = im.load()
+    return im.width, im.height, lambda x, y: pixels[x, y]
 
 def luminance(c):
     def lin(v):
@@ -187,6 +169,43 @@ for n in range(1, 12):
         break
 else:
     check(True, "every 2048 counter box looks like the 2048 brick")
+
+# --- colour-blind safe bricks -------------------------------------------------------------------
+# The face colour a player sees is taken from the picture's flat side strips
+# (clear of the number and the gloss). Colour vision deficiencies are
+# simulated with the matrices of Machado, Oliveira and Fernandes (2009) at
+# full severity, on linear RGB; the difference is CIE76 (Delta E*ab, D65).
+CVD = {
+    "deuteranopia": ((0.367322, 0.860646, -0.227968), (0.280085, 0.672501, 0.047413), (-0.011820, 0.042940, 0.968881)),
+    "protanopia": ((0.152286, 1.052583, -0.204868), (0.114503, 0.786281, 0.099216), (-0.003882, -0.048116, 1.051998)),
+    "tritanopia": ((1.255528, -0.076749, -0.178779), (-0.078411, 0.930809, 0.147602), (0.004733, 0.691367, 0.303900)),
+}
+
+def linear(c):
+    return [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in (x / 255 for x in c[:3])]
+
+def lab(c, vision="normal"):
+    r, g, b = linear(c)
+    if vision != "normal":
+        r, g, b = (min(1, max(0, m[0] * r + m[1] * g + m[2] * b)) for m in CVD[vision])
+    X, Y, Z = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b, \
+              (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883
+    f = lambda t: t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116
+    return 116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))
+
+def face_colour(path):
+    w, h, px = load(path)
+    strips = [x for x in range(int(w * 0.03), int(w * 0.09))] + [x for x in range(int(w * 0.91), int(w * 0.97))]
+    cs = [px(x, y) for y in range(int(h * 0.45), int(h * 0.70)) for x in strips]
+    cs = [c for c in cs if c[3] > 250]
+    return [sum(c[i] for c in cs) / max(1, len(cs)) for i in range(3)]
+
+faces = {n: face_colour(os.path.join(ASSETS, f"big_bricks_{n}.png")) for n in range(1, 12)}
+pairs = sorted({(a, b) for a in range(1, 12) for b in range(a + 1, min(12, a + 3))} | {(9, 10)})
+for vision in ("normal", "deuteranopia", "protanopia", "tritanopia"):
+    worst = min((math.dist(lab(faces[a], vision), lab(faces[b], vision)), a, b) for a, b in pairs)
+    check(worst[0] >= 20, f"{vision}: bricks {1 << worst[1]} and {1 << worst[2]} differ the least, by Delta E "
+                          f"{worst[0]:.1f} (20 or more for every pair within two steps, and 512 vs 1024)")
 
 # --- 12. a long score shrinks clear of its neighbours -----------------------------------------------------
 def overlap(a, b):
