@@ -38,8 +38,10 @@ void inset(cairo_t* cr, double x, double y, double w, double h, double r, double
 }
 
 // Level-up popup: 620 x 580 pixels at (384, 590), so it covers screen y
-// 370..810. The game writes "LEVEL UP!" at y 700..720 (on the ribbon), the
-// praise at 550..620 and the reward lines around 480; the close button sits
+// 370..810. The game writes "LEVEL UP!" at y 720 (with a reward) or 700
+// (without): the ribbon is tall enough for either, with room to spare, and
+// its face dark enough for the yellow title. The praise goes at 620 or 550
+// and the reward lines around 480, in the inset below; the close button sits
 // at (620, 820) on the top-right corner.
 void levelUpPopup(const Output& out, int t) {
     const Theme& th = theme(t);
@@ -48,15 +50,27 @@ void levelUpPopup(const Output& out, int t) {
     const double top = 590 + c.designH() / 2;
     auto Y = [&](double designY) { return (top - designY) * c.stretch(); };
     const double px = 40, pw = 540, py = Y(798), ph = Y(384) - py;
+    const double ix = px + 18, iy = Y(664), iw = pw - 36, ih = Y(400) - iy;
     panelBody(cr, px, py, pw, ph, 36, th.popTop, th.popBottom, th.popEdge);
-    lightRays(cr, c.w() / 2, Y(712), 300, 14, kWhite, 0.07);
-    sparkles(cr, 90u + unsigned(t), 16, px + 20, py + 16, pw - 40, ph - 40, 7, kWhite, 0.7);
-    inset(cr, px + 34, Y(660), pw - 68, Y(400) - Y(660), 24);
-    ribbon(cr, 60, Y(712), 500, 84, th.ribbon, th.ribbonDeep);
-    // Stars crowning the ribbon.
+    {
+        // Rays and sparkles on the panel's rim only: none shows through the white text.
+        Saved s(cr);
+        cairo_new_path(cr);
+        roundedRect(cr, px + 4, py + 4, pw - 8, ph - 8, 32);
+        roundedRect(cr, ix - 6, iy - 6, iw + 12, ih + 12, 28);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        lightRays(cr, c.w() / 2, Y(717), 300, 14, kWhite, 0.07);
+        sparkles(cr, 90u + unsigned(t), 16, px + 20, py + 16, pw - 40, ph - 40, 7, kWhite, 0.7);
+    }
+    inset(cr, ix, iy, iw, ih, 24, 0.32);
+    const double ry = Y(717), rh = 128;
+    ribbon(cr, 70, ry, 480, rh, th.ribbon, th.ribbonDeep, {.arch = 0.04, .drop = 0.10});
+    // Stars on the ribbon's ends, clear of the title.
     for (auto [dx, dy, r] :
-         {std::tuple{-232.0, -52.0, 22.0}, {232.0, -52.0, 22.0}, {-196.0, -62.0, 14.0}, {196.0, -62.0, 14.0}}) {
-        const double sx = c.w() / 2 + dx, sy = Y(712) + dy;
+         {std::tuple{-262.0, -rh / 2 - 4, 21.0}, {262.0, -rh / 2 - 4, 21.0}, {-236.0, -rh / 2 - 16, 13.0},
+          {236.0, -rh / 2 - 16, 13.0}}) {
+        const double sx = c.w() / 2 + dx, sy = ry + dy;
         softShadow(
             cr, [&](cairo_t* k) { roundStar(k, sx, sy, r, r * 0.48); }, 3, 0, 2, kBlack, 0.4);
         cairo_new_path(cr);
@@ -202,7 +216,8 @@ void themePanel(const Output& out) {
     const double px = 8, py = 8, pw = c.w() - 16, ph = c.h() - 16;
     panelBody(cr, px, py, pw, ph, 44, th.popTop, th.popBottom, th.popEdge);
     sparkles(cr, 140, 20, px + 20, py + 20, pw - 40, ph - 40, 6, kWhite, 0.6);
-    ribbon(cr, 110, Y(810), 480, 96, th.ribbon, th.ribbonDeep);
+    // The gold title needs a deeper face than the yellow one of the popups.
+    ribbon(cr, 110, Y(810), 480, 112, darker(th.ribbon, 0.32), darker(th.ribbonDeep, 0.32));
     for (auto [x, y] : {std::pair{194.0, 640.0}, {564.0, 640.0}, {374.0, 380.0}}) {
         cairo_new_path(cr);
         roundedRect(cr, X(x) - 122, Y(y) - 122, 244, 244, 30);

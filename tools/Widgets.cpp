@@ -88,8 +88,8 @@ void panelBody(cairo_t* cr, double x, double y, double w, double h, double r, Rg
     cairo_stroke(cr);
 }
 
-void ribbon(cairo_t* cr, double x, double cy, double w, double h, Rgb face, Rgb deep) {
-    const double tail = h * 0.9, drop = h * 0.28;
+void ribbon(cairo_t* cr, double x, double cy, double w, double h, Rgb face, Rgb deep, RibbonShape shape) {
+    const double tail = h * 0.9, drop = h * shape.drop, arch = shape.arch;
     // Tails behind the band.
     for (int side : {-1, 1}) {
         double ex = side < 0 ? x : x + w;
@@ -116,9 +116,9 @@ void ribbon(cairo_t* cr, double x, double cy, double w, double h, Rgb face, Rgb 
         cr, [&](cairo_t* c) { cairo_rectangle(c, x, cy - h / 2, w, h); }, 6, 0, 4, kBlack, 0.35);
     cairo_new_path(cr);
     cairo_move_to(cr, x, cy - h / 2);
-    cairo_curve_to(cr, x + w * 0.3, cy - h / 2 - h * 0.12, x + w * 0.7, cy - h / 2 - h * 0.12, x + w, cy - h / 2);
+    cairo_curve_to(cr, x + w * 0.3, cy - h / 2 - h * arch, x + w * 0.7, cy - h / 2 - h * arch, x + w, cy - h / 2);
     cairo_line_to(cr, x + w, cy + h / 2);
-    cairo_curve_to(cr, x + w * 0.7, cy + h / 2 - h * 0.12, x + w * 0.3, cy + h / 2 - h * 0.12, x, cy + h / 2);
+    cairo_curve_to(cr, x + w * 0.7, cy + h / 2 - h * arch, x + w * 0.3, cy + h / 2 - h * arch, x, cy + h / 2);
     cairo_close_path(cr);
     setVertical(cr, cy - h / 2, cy + h / 2, lighter(face, 0.2), deep);
     cairo_fill_preserve(cr);

@@ -21,8 +21,13 @@ void boxButtonBody(cairo_t* cr, double x, double y, double w, double h, double r
 // Popup panel: shadow, edge, gradient face and an inner highlight line.
 void panelBody(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom, Rgb edge);
 
-// Ribbon banner across (x .. x+w) centred on cy, with folded tails.
-void ribbon(cairo_t* cr, double x, double cy, double w, double h, Rgb face, Rgb deep);
+// Ribbon banner across (x .. x+w) centred on cy, with folded tails. Its
+// edges bow upwards by `arch` of its height, and its tails hang `drop` of
+// its height lower than the band.
+struct RibbonShape {
+    double arch = 0.12, drop = 0.28;
+};
+void ribbon(cairo_t* cr, double x, double cy, double w, double h, Rgb face, Rgb deep, RibbonShape shape = {});
 
 // A brick of exponent n (1..11) filling the rectangle, with its number.
 void paintBrick(cairo_t* cr, double x, double y, double w, double h, int n);

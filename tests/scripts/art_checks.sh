@@ -9,7 +9,8 @@
 # with its text unchanged (the dump's label bounds).
 #
 #   bash art_checks.sh <path-to-mergefall> <source-dir>
-# Exit 0 = passed, 1 = failed, 77 = skipped (no Python 3).
+# Exit 0 = passed, 1 = failed, 77 = skipped (no Python 3 or no PIL).
+# SHOTS=DIR keeps the screenshots it measured in DIR, for a look by eye.
 set -u
 
 BIN=${1:?usage: art_checks.sh <path-to-mergefall> <source-dir>}
@@ -89,7 +90,7 @@ def play_screen(extra=()):
     return ["launch", *extra, "wait 3", "tap 384 420", "wait 3"]
 
 def shot(name):
-    return os.path.join(WORK, name + ".png")
+    return os.path.join(os.environ.get("SHOTS") or WORK, name + ".png")
 
 # --- 9. the menu title --------------------------------------------------------------------------
 w1, h1, merge = load(os.path.join(ASSETS, "title_ani_1.png"))
@@ -206,6 +207,126 @@ for vision in ("normal", "deuteranopia", "protanopia", "tritanopia"):
     worst = min((math.dist(lab(faces[a], vision), lab(faces[b], vision)), a, b) for a, b in pairs)
     check(worst[0] >= 20, f"{vision}: bricks {1 << worst[1]} and {1 << worst[2]} differ the least, by Delta E "
                           f"{worst[0]:.1f} (20 or more for every pair within two steps, and 512 vs 1024)")
+
+# --- text on its picture -------------------------------------------------------------------------
+# A label drawn over a picture is found in a screenshot as the pixels of its
+# colour that the picture does not have there. What is behind it is the
+# picture itself (placed as the game places it): each of its pixels under the
+# text and within 2 pixels of it must have 4.5:1 or more against the text's
+# colour. A text given a box (a ribbon, an inset) must also lie, with 4 pixels
+# to spare, on the one face of the picture that holds the text's centre: the
+# face is what a fill reaches from there without crossing an edge.
+def placed(path, cx, cy, squeeze, shot_size):
+    """Screenshot pixel -> pixel of the picture shown centred at design (cx, cy) at (1, squeeze)."""
+    pw, ph, px = load(path)
+    sw, sh = shot_size
+    def at_shot(X, Y):
+        x, y = (X + 0.5) * 768 / sw, 1024 - (Y + 0.5) * 1024 / sh
+        u, v = int(x - (cx - pw / 2)), int(((cy + ph * squeeze / 2) - y) / squeeze)
+        return (u, v) if 0 <= u < pw and 0 <= v < ph else None
+    return px, at_shot
+
+def near(a, b, tolerance):
+    return sum(abs(x - y) for x, y in zip(a[:3], b[:3])) <= tolerance
+
+def face_of(px, seed, window):
+    """The picture's pixels a fill reaches from `seed` inside `window` (x0, y0, x1, y1), holes included."""
+    x0, y0, x1, y1 = window
+    inside = lambda p: x0 <= p[0] < x1 and y0 <= p[1] < y1
+    reached, todo = {seed}, [seed]
+    while todo:
+        x, y = todo.pop()
+        c = px(x, y)
+        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if q not in reached and inside(q) and px(*q)[3] > 250 and near(px(*q), c, 12):
+                reached.add(q)
+                todo.append(q)
+    # Holes (a sparkle, a star on the face) belong to it: what the window's edge cannot reach.
+    outside, todo = set(), [(x, y) for x in range(x0, x1) for y in (y0, y1 - 1)] + \
+                            [(x, y) for y in range(y0, y1) for x in (x0, x1 - 1)]
+    todo = [p for p in todo if p not in reached]
+    outside.update(todo)
+    while todo:
+        x, y = todo.pop()
+        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if q not in outside and q not in reached and inside(q):
+                outside.add(q)
+                todo.append(q)
+    return lambda p: inside(p) and p not in outside
+
+def text_check(what, shot_path, picture, centre, squeeze, colour, y, half, boxed):
+    sw, sh, shot = load(shot_path)
+    px, to_pic = placed(os.path.join(ASSETS, picture), *centre, squeeze, (sw, sh))
+    rows = range(max(0, int((1024 - y - half) * sh / 1024)), min(sh, int((1024 - y + half) * sh / 1024)))
+    def picture_has(X, Y):
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                p = to_pic(X + dx, Y + dy)
+                if p and near(px(*p), colour, 90):
+                    return True
+        return False
+    ink = [(X, Y) for Y in rows for X in range(sw) if near(shot(X, Y), colour, 40) and to_pic(X, Y)
+           and not picture_has(X, Y)]
+    if len(ink) < 50:
+        check(False, f"{what}: the text was not found on the screen ({len(ink)} pixels)")
+        return
+    X0, X1 = min(p[0] for p in ink), max(p[0] for p in ink)
+    Y0, Y1 = min(p[1] for p in ink), max(p[1] for p in ink)
+    behind = {(X + dx, Y + dy) for X, Y in ink for dx in range(-2, 3) for dy in range(-2, 3)}
+    worst = min(contrast(colour, px(*to_pic(*q))) if to_pic(*q) and px(*to_pic(*q))[3] > 250 else 1.0
+                for q in behind)
+    check(worst >= 4.5, f"{what}: the text reads on its picture ({worst:.2f}:1 at the least, 4.5:1 or more)")
+    if boxed:
+        corners = [to_pic(X, Y) for X, Y in ((X0 - 24, Y0 - 24), (X1 + 24, Y1 + 24))]
+        seed = to_pic((X0 + X1) // 2, (Y0 + Y1) // 2)
+        if None in corners or seed is None:
+            check(False, f"{what}: the text comes near the edge of its picture")
+            return
+        # The seed is moved off the ink, onto the face between the letters.
+        while near(px(*seed), colour, 90) and seed[0] < corners[1][0]:
+            seed = (seed[0] + 1, seed[1])
+        on_face = face_of(px, seed, (corners[0][0], corners[0][1], corners[1][0], corners[1][1]))
+        spare = [to_pic(X, Y) for X in range(X0 - 4, X1 + 5) for Y in range(Y0 - 4, Y1 + 5)]
+        off = sum(1 for p in spare if p is None or not on_face(p))
+        check(off == 0, f"{what}: the text fits on its face with 4 pixels to spare "
+                        f"({off} pixels around it are off the face; text {X1 - X0 + 1} x {Y1 - Y0 + 1} pixels)")
+
+YELLOW, GOLD, WHITE = (255, 255, 0), (244, 207, 4), (255, 255, 255)
+
+# The theme selection's title on its ribbon.
+d = run(["launch", "wait 3", "tap 704 210", "wait 1.5", f"screenshot {shot('themes')}", "dump"])
+check(d[-1]["scene"] == "Theme", "the colour button opened the theme selection")
+text_check("'THEMES'", shot("themes"), "select_theme_pop.png", (384, 560), 0.76, GOLD, 810, 40, True)
+
+# Both level-up popups in the two themes with their own popup pictures. The
+# current brick is dropped on the column that holds its value, one merge
+# short of the next stage.
+def level_up(theme, level):
+    columns = [[1], [2], [3], [4]]
+    def lines(extra=()):
+        board = [f"store globleCard_{c}_{r} int {columns[c][r] if r < len(columns[c]) else 0}"
+                 for c in range(4) for r in range(8)]
+        return play_screen(board + ["store globleScore float 4999", f"store globleLvl int {level}"]) + list(extra)
+    current = run(lines(["dump"]), theme)[-1]["play"]["current"]
+    if current not in (1, 2, 3, 4):
+        columns[0] = [current]
+    column = next(c for c in range(4) if columns[c] == [current])
+    name = shot(f"level{level}-{theme}")
+    d = run(lines([f"down 384 860", "frames 1", f"move {SLOT_X[column]} {slot_y(1) - 100}", "frames 2",
+                   f"up {SLOT_X[column]} {slot_y(1) - 100}", "wait 3", f"screenshot {name}", "dump"]), theme)
+    return d[-1]["play"]["popup"], name
+
+for theme in (1, 2):
+    for level, popup, title_y, praise_y in ((1, "levelUp", 720, 620), (2, "levelUpNoReward", 700, 550)):
+        shown, name = level_up(theme, level)
+        check(shown == popup, f"theme {theme}: a merge past the stage opened the {popup} popup (got {shown})")
+        if shown != popup:
+            continue
+        picture = f"level_up_pop_{theme}.png"
+        text_check(f"theme {theme}, {popup}: 'LEVEL UP!'", name, picture, (384, 590), 0.76, YELLOW, title_y, 45, True)
+        text_check(f"theme {theme}, {popup}: the praise", name, picture, (384, 590), 0.76, WHITE, praise_y, 32, True)
+        if popup == "levelUp":
+            text_check(f"theme {theme}, {popup}: the reward", name, picture, (384, 590), 0.76, WHITE, 480, 62, True)
 
 # --- 12. a long score shrinks clear of its neighbours -----------------------------------------------------
 def overlap(a, b):
