@@ -144,8 +144,10 @@ void boardPanel(const Output& out, int t) {
     c.save(out.file(numbered("bg_up_", t)));
 }
 
-// Menu-screen background: themed, with rays and a soft card that keeps the
-// white and yellow captions of the pause and game-over screens readable.
+// Menu-screen background: themed, with rays and falling bricks round a calm
+// middle that keeps the white and gold captions of the pause and game-over
+// screens readable. No card: the theme selection's popup lies on this same
+// picture, and an edge would show round it.
 void menuBackground(const Output& out, int t) {
     const Theme& th = theme(t);
     Canvas c = screen();
@@ -159,20 +161,32 @@ void menuBackground(const Output& out, int t) {
     blurredLayer(cr, kScreenW, kScreenH, 4, 0.22, [t, sw, sh](cairo_t* k) {
         scatterBricks(k, 40u + unsigned(t), 20, -40, -40, sw + 80, sh + 80, 80, 160, 1.0, true);
     });
-    bokeh(cr, 50u + unsigned(t), 30, 0, 0, sw, sh, 40, kWhite, 0.06);
-    sparkles(cr, 60u + unsigned(t), 46, 0, 0, sw, sh, 6, kWhite, 0.5);
+    // The captions' column (design y 160..960) in a soft shade without an edge.
+    {
+        Saved s(cr);
+        const double cy = (1024 - 560) * v;
+        cairo_translate(cr, sw / 2, cy);
+        cairo_scale(cr, 1.0, 1.25 * v);
+        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 430);
+        addStop(p, 0, darker(th.menuBottom, 0.5), 0.62);
+        addStop(p, 0.7, darker(th.menuBottom, 0.5), 0.5);
+        addStop(p, 1, darker(th.menuBottom, 0.5), 0.0);
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
+        cairo_paint(cr);
+    }
+    {
+        // Bokeh and sparkles round the captions, never behind them.
+        Saved s(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, sw, sh);
+        roundedRect(cr, 30, (1024 - 975) * v, sw - 60, 830 * v, 40);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        bokeh(cr, 50u + unsigned(t), 30, 0, 0, sw, sh, 40, kWhite, 0.06);
+        sparkles(cr, 60u + unsigned(t), 46, 0, 0, sw, sh, 6, kWhite, 0.5);
+    }
     vignette(cr, sw, sh, 0.35);
-    // Card behind the captions (design y 160..960).
-    const double x = 44, y = (1024 - 960) * v, w = 680, h = 800 * v;
-    softShadow(
-        cr, [&](cairo_t* k) { roundedRect(k, x, y, w, h, 40); }, 20, 0, 8, kBlack, 0.35);
-    cairo_new_path(cr);
-    roundedRect(cr, x, y, w, h, 40);
-    setVertical(cr, y, y + h, darker(th.menuBottom, 0.15), darker(th.menuBottom, 0.35), 0.32, 0.42);
-    cairo_fill_preserve(cr);
-    setColour(cr, kWhite, 0.16);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
     c.save(out.file(numbered("g_bg_", t)));
 }
 

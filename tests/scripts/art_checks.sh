@@ -146,9 +146,9 @@ for theme in (1, 2):
 sizes = {n: load(os.path.join(ASSETS, n))[:2] for n in ("btn_2.png", "color_button.png", "info_button.png")}
 check(len(set(sizes.values())) == 1, f"restart, colour and info buttons are one size: {sizes}")
 # The restart button (a round button 0.45 of its width in radius) at x 654,
-# inside the panel card of the pause background (x 44 to 724).
+# inside the captions' column of the pause background (x 44 to 724).
 radius = 0.45 * sizes["btn_2.png"][0]
-check(654 + radius <= 724 - 8, f"the restart button ends at x {654 + radius:.0f}, inside the panel (x 724)")
+check(654 + radius <= 724 - 8, f"the restart button ends at x {654 + radius:.0f}, inside the captions' column (x 724)")
 
 # --- 13. the 2048 counter ----------------------------------------------------------------------------------
 def mean_colour(path):
@@ -254,7 +254,7 @@ def face_of(px, seed, window):
                 todo.append(q)
     return lambda p: inside(p) and p not in outside
 
-def text_check(what, shot_path, picture, centre, squeeze, colour, y, half, boxed):
+def text_check(what, shot_path, picture, centre, squeeze, colour, y, half, boxed, left=0):
     sw, sh, shot = load(shot_path)
     px, to_pic = placed(os.path.join(ASSETS, picture), *centre, squeeze, (sw, sh))
     rows = range(max(0, int((1024 - y - half) * sh / 1024)), min(sh, int((1024 - y + half) * sh / 1024)))
@@ -265,7 +265,7 @@ def text_check(what, shot_path, picture, centre, squeeze, colour, y, half, boxed
                 if p and near(px(*p), colour, 90):
                     return True
         return False
-    ink = [(X, Y) for Y in rows for X in range(sw) if near(shot(X, Y), colour, 40) and to_pic(X, Y)
+    ink = [(X, Y) for Y in rows for X in range(int(left * sw / 768), sw) if near(shot(X, Y), colour, 40) and to_pic(X, Y)
            and not picture_has(X, Y)]
     if len(ink) < 50:
         check(False, f"{what}: the text was not found on the screen ({len(ink)} pixels)")
@@ -297,6 +297,15 @@ YELLOW, GOLD, WHITE = (255, 255, 0), (244, 207, 4), (255, 255, 255)
 d = run(["launch", "wait 3", "tap 704 210", "wait 1.5", f"screenshot {shot('themes')}", "dump"])
 check(d[-1]["scene"] == "Theme", "the colour button opened the theme selection")
 text_check("'THEMES'", shot("themes"), "select_theme_pop.png", (384, 560), 0.76, GOLD, 810, 40, True)
+# Above and below the popup the background runs on without an edge (no
+# panel of the pause screen's background showing round the popup): the mean
+# colour of a row changes little from one row to the next but two.
+sw, sh, px = load(shot("themes"))
+for lo, hi in ((910, 1000), (120, 210)):
+    rows = [[sum(px(X, Y)[i] for X in range(60, 708)) / 648 for i in range(3)]
+            for Y in range(int((1024 - hi) * sh / 1024), int((1024 - lo) * sh / 1024))]
+    step = max(sum(abs(a - b) for a, b in zip(rows[i], rows[i + 2])) for i in range(len(rows) - 2))
+    check(step < 6, f"the theme selection's background has no edge at design y {lo} to {hi} (steps of {step:.1f} at most)")
 
 # Both level-up popups in the two themes with their own popup pictures. The
 # current brick is dropped on the column that holds its value, one merge
@@ -327,6 +336,25 @@ for theme in (1, 2):
         text_check(f"theme {theme}, {popup}: the praise", name, picture, (384, 590), 0.76, WHITE, praise_y, 32, True)
         if popup == "levelUp":
             text_check(f"theme {theme}, {popup}: the reward", name, picture, (384, 590), 0.76, WHITE, 480, 62, True)
+
+# The pause and game-over captions on each theme's background, with long
+# scores. The best score starts right of the cup.
+full = [[1, 2, 1, 2, 1, 2, 1, 8], [2, 1, 2, 1, 2, 1, 2, 9], [1, 2, 1, 2, 1, 2, 1, 10], [2, 1, 2, 1, 2, 1, 2, 7]]
+for theme in (1, 2, 3):
+    scores = ["store globleScore float 98765", "store globleHighScore float 123456"]
+    d = run(play_screen(scores) + ["tap 40 990", "wait 1.5", f"screenshot {shot(f'pause{theme}')}", "dump"], theme)
+    check(d[-1]["scene"] == "PauseGame", f"theme {theme}: the pause button opened the pause screen")
+    bg = (f"g_bg_{theme}.png", (384, 512), 1.0)
+    for what, colour, y, half, left in (("'PAUSE GAME'", WHITE, 790, 45, 0), ("the level", WHITE, 906, 20, 0),
+                                        ("the score", WHITE, 660, 35, 0), ("the best score", GOLD, 540, 28, 350)):
+        text_check(f"theme {theme}, pause: {what}", shot(f"pause{theme}"), *bg, colour, y, half, False, left)
+    board = [f"store globleCard_{c}_{r} int {full[c][r]}" for c in range(4) for r in range(8)]
+    d = run(["launch", *board, *scores, "wait 3", "tap 384 420", "wait 12",
+             f"screenshot {shot(f'gameover{theme}')}", "dump"], theme)
+    check(d[-1]["scene"] == "GameOver", f"theme {theme}: a stuck board ended the game")
+    for what, colour, y, half, left in (("'GAME OVER'", GOLD, 745, 50, 0), ("the level", WHITE, 876, 25, 0),
+                                        ("the score", WHITE, 570, 45, 0), ("the best score", GOLD, 430, 28, 350)):
+        text_check(f"theme {theme}, game over: {what}", shot(f"gameover{theme}"), *bg, colour, y, half, False, left)
 
 # --- 12. a long score shrinks clear of its neighbours -----------------------------------------------------
 def overlap(a, b):
