@@ -5,6 +5,11 @@
 namespace {
 
 const eng::Rect kPanel{134, 372, 500, 280};
+// The panel picture is 320 rows tall and shown unsqueezed round its centre,
+// so its row r lies (160 - r) x 0.76 design units above the panel's middle.
+// The question's inset covers rows 48 to 152: the question is centred on it.
+constexpr float kPictureRows = 320, kSqueeze = 0.76f, kInsetTopRow = 48, kInsetBottomRow = 152;
+constexpr float kQuestionY = (kPictureRows / 2 - (kInsetTopRow + kInsetBottomRow) / 2) * kSqueeze;
 
 }  // namespace
 
@@ -59,7 +64,7 @@ void ExitPrompt::draw(overlay::Canvas& out) const {
     const bool pictures = overlay::picture(out, m, "exit_prompt_pop.png", {kPanel.midX(), kPanel.midY()}, 540, 320);
     if (!pictures) overlay::fill(out, kPanel, {250, 246, 238});
     const eng::Color3B ink = pictures ? eng::Color3B{255, 255, 255} : eng::Color3B{60, 50, 40};
-    overlay::text(out, m, "Leave the game?", 44, {kPanel.midX(), kPanel.maxY() - 80}, ink);
+    overlay::text(out, m, "Leave the game?", 44, {kPanel.midX(), kPanel.midY() + kQuestionY}, ink);
     const eng::Size yes = m.imageSize("yes_button.png"), no = m.imageSize("no_button.png");
     if (!pictures || !overlay::picture(out, m, "yes_button.png", yesAt, yes.width, yes.height * 0.76f))
         overlay::button(out, m, yesButton(), "Yes", {214, 74, 60}, {255, 255, 255});

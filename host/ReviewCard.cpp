@@ -5,7 +5,8 @@
 #include "plugins/Review.h"
 
 eng::Rect ReviewCard::card() { return {164, 382, 440, 300}; }
-eng::Rect ReviewCard::closeButton() { return {card().maxX() - 76, card().maxY() - 76, 64, 64}; }
+// On the card's top-right corner, as on the game's popups.
+eng::Rect ReviewCard::closeButton() { return {card().maxX() - 46, card().maxY() - 46, 64, 64}; }
 
 ReviewCard::~ReviewCard() { detach(); }
 
@@ -42,10 +43,12 @@ void ReviewCard::draw(overlay::Canvas& out) const {
     const eng::Color3B white{255, 255, 255};
     const eng::Rect r = card();
     overlay::fill(out, {0, 0, 768, 1024}, {0, 0, 0}, 0.55f);
-    if (!overlay::picture(out, m, "demo_ad_card.png", {r.midX(), r.midY()}, r.size.width + 30, r.size.height + 30, 1,
-                          {236, 150, 40}))
-        overlay::fill(out, r, {236, 150, 40});
-    overlay::text(out, m, "Enjoying the game?", 30, {r.midX() - 20, r.maxY() - 70}, white);
+    // The card's picture has room for its shadow round it; the title goes on
+    // its ribbon, the small print in its inset (26 to 102 units up from the
+    // card's bottom).
+    if (!overlay::picture(out, m, "review_card_pop.png", {r.midX(), r.midY()}, r.size.width + 30, r.size.height + 30))
+        overlay::fill(out, r, {59, 52, 150});
+    overlay::text(out, m, "Enjoying the game?", 30, {r.midX(), r.minY() + 240}, white);
     // Five stars in the rate button's gold, drawn as the game's own star button.
     const eng::Size star = m.imageSize("rateus_button.png");
     for (int i = 0; i < 5; ++i) {
@@ -53,7 +56,7 @@ void ReviewCard::draw(overlay::Canvas& out) const {
         if (!overlay::picture(out, m, "rateus_button.png", at, 60, 60 * star.height / std::max(1.0f, star.width) * 0.76f))
             overlay::text(out, m, "*", 60, at, {255, 230, 120});
     }
-    overlay::text(out, m, "Rate us - demo review prompt", 22, {r.midX(), r.minY() + 70}, white, 0.85f);
-    overlay::text(out, m, "no store is opened", 20, {r.midX(), r.minY() + 38}, white, 0.7f);
+    overlay::text(out, m, "Rate us - demo review prompt", 22, {r.midX(), r.minY() + 78}, white, 0.9f);
+    overlay::text(out, m, "no store is opened", 20, {r.midX(), r.minY() + 48}, white, 0.8f);
     drawCloseButton(out, closeButton(), closeButton().size.width);
 }

@@ -296,17 +296,57 @@ void themeGlow(const Output& out) {
 }
 
 // The desktop host's exit prompt: a 500 x 280 panel (with room for its
-// shadow) that the host draws unsqueezed; it writes the question on the upper
-// half and puts the yes / no buttons on the lower one.
+// shadow) that the host draws unsqueezed; it writes the question in the middle
+// of the inset on the upper half (rows 48 to 152 of the picture) and puts the
+// yes / no buttons on the lower one.
 void exitPromptPanel(const Output& out) {
     const Theme& th = theme(1);
     Canvas c = Canvas::plain(540, 320);
     cairo_t* cr = c.cr();
     const double px = 20, py = 20, pw = 500, ph = 280;
     panelBody(cr, px, py, pw, ph, 34, th.popTop, th.popBottom, th.popEdge);
-    sparkles(cr, 140u, 10, px + 24, py + 14, pw - 48, 90, 6, kWhite, 0.6);
-    inset(cr, px + 28, py + 28, pw - 56, 104, 22);
+    {
+        // Sparkles round the inset, none behind the question.
+        Saved s(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, c.w(), c.h());
+        roundedRect(cr, px + 22, py + 22, pw - 44, 116, 26);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        sparkles(cr, 140u, 14, px + 14, py + 8, pw - 28, ph - 16, 6, kWhite, 0.6);
+    }
+    inset(cr, px + 28, py + 28, pw - 56, 104, 22, 0.32);
     c.save(out.file("exit_prompt_pop.png"));
+}
+
+// The desktop host's demo review prompt, in the popups' look: a 440 x 300
+// card (with room for its shadow round it) that the host shows at the grid's
+// squeeze, so it is painted in design units. A ribbon carries the title at
+// the top, the stars go across the middle and an inset at the bottom holds
+// the two lines of small print (design units from the card's bottom: 26 to
+// 102). The host's close button sits on the top-right corner.
+void reviewCardPanel(const Output& out) {
+    const Theme& th = theme(1);
+    Canvas c = Canvas::plain(470, 330, Canvas::Fill::Full);
+    cairo_t* cr = c.cr();
+    const double v = c.stretch();
+    const double px = 15, py = 15 * v, pw = 440, ph = 300 * v;
+    auto fromBottom = [&](double units) { return py + ph - units * v; };
+    panelBody(cr, px, py, pw, ph, 36, th.popTop, th.popBottom, th.popEdge);
+    const double ix = px + 26, iy = fromBottom(102), iw = pw - 52, ih = 76 * v;
+    {
+        Saved s(cr);
+        cairo_new_path(cr);
+        roundedRect(cr, px + 4, py + 4, pw - 8, ph - 8, 32);
+        roundedRect(cr, ix - 6, iy - 6, iw + 12, ih + 12, 26);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        lightRays(cr, c.w() / 2, fromBottom(146), 260, 12, kWhite, 0.06);
+        sparkles(cr, 150u, 12, px + 20, py + 14, pw - 40, ph - 28, 6, kWhite, 0.6);
+    }
+    inset(cr, ix, iy, iw, ih, 20, 0.32);
+    ribbon(cr, px + 52, fromBottom(240), pw - 104, 62, th.ribbon, th.ribbonDeep, {.arch = 0.06, .drop = 0.2});
+    c.save(out.file("review_card_pop.png"));
 }
 
 // The desktop host's demo advertisement: a 600 x 640 card (with room for its
@@ -337,6 +377,7 @@ void demoAdCard(const Output& out) {
 
 void addPopupJobs(Jobs& jobs) {
     jobs.push_back({"exit_prompt_pop.png", exitPromptPanel});
+    jobs.push_back({"review_card_pop.png", reviewCardPanel});
     jobs.push_back({"demo_ad_card.png", demoAdCard});
     for (int t = 1; t <= 3; ++t) {
         jobs.push_back({numbered("level_up_pop_", t), [t](const Output& o) { levelUpPopup(o, t); }});
