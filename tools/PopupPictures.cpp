@@ -1,5 +1,6 @@
 // Popup panels (level-up, video offers, how-to-play, theme selection) and
 // the theme thumbnails with their selection glow.
+#include <functional>
 #include <string>
 
 #include "AssetJobs.h"
@@ -37,6 +38,19 @@ void inset(cairo_t* cr, double x, double y, double w, double h, double r, double
     cairo_stroke(cr);
 }
 
+// Paints the decoration of a panel (rays, sparkles) inside `area` but round
+// the inset `x, y, w, h`, with a margin, so that none shows behind its text.
+void aroundInset(cairo_t* cr, const PathFn& area, double x, double y, double w, double h,
+                 const std::function<void()>& paint) {
+    Saved s(cr);
+    cairo_new_path(cr);
+    area(cr);
+    roundedRect(cr, x - 6, y - 6, w + 12, h + 12, 26);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    paint();
+}
+
 // Level-up popup: 620 x 580 pixels at (384, 590), so it covers screen y
 // 370..810. The game writes "LEVEL UP!" at y 720 (with a reward) or 700
 // (without): the ribbon is tall enough for either, with room to spare, and
@@ -52,17 +66,11 @@ void levelUpPopup(const Output& out, int t) {
     const double px = 40, pw = 540, py = Y(798), ph = Y(384) - py;
     const double ix = px + 18, iy = Y(664), iw = pw - 36, ih = Y(400) - iy;
     panelBody(cr, px, py, pw, ph, 36, th.popTop, th.popBottom, th.popEdge);
-    {
-        // Rays and sparkles on the panel's rim only: none shows through the white text.
-        Saved s(cr);
-        cairo_new_path(cr);
-        roundedRect(cr, px + 4, py + 4, pw - 8, ph - 8, 32);
-        roundedRect(cr, ix - 6, iy - 6, iw + 12, ih + 12, 28);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
-        lightRays(cr, c.w() / 2, Y(717), 300, 14, kWhite, 0.07);
-        sparkles(cr, 90u + unsigned(t), 16, px + 20, py + 16, pw - 40, ph - 40, 7, kWhite, 0.7);
-    }
+    aroundInset(
+        cr, [&](cairo_t* k) { roundedRect(k, px + 4, py + 4, pw - 8, ph - 8, 32); }, ix, iy, iw, ih, [&] {
+            lightRays(cr, c.w() / 2, Y(717), 300, 14, kWhite, 0.07);
+            sparkles(cr, 90u + unsigned(t), 16, px + 20, py + 16, pw - 40, ph - 40, 7, kWhite, 0.7);
+        });
     inset(cr, ix, iy, iw, ih, 24, 0.32);
     const double ry = Y(717), rh = 128;
     ribbon(cr, 70, ry, 480, rh, th.ribbon, th.ribbonDeep, {.arch = 0.04, .drop = 0.10});
@@ -305,17 +313,11 @@ void exitPromptPanel(const Output& out) {
     cairo_t* cr = c.cr();
     const double px = 20, py = 20, pw = 500, ph = 280;
     panelBody(cr, px, py, pw, ph, 34, th.popTop, th.popBottom, th.popEdge);
-    {
-        // Sparkles round the inset, none behind the question.
-        Saved s(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, 0, 0, c.w(), c.h());
-        roundedRect(cr, px + 22, py + 22, pw - 44, 116, 26);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
-        sparkles(cr, 140u, 14, px + 14, py + 8, pw - 28, ph - 16, 6, kWhite, 0.6);
-    }
-    inset(cr, px + 28, py + 28, pw - 56, 104, 22, 0.32);
+    const double ix = px + 28, iy = py + 28, iw = pw - 56, ih = 104;
+    aroundInset(
+        cr, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, c.w(), c.h()); }, ix, iy, iw, ih,
+        [&] { sparkles(cr, 140u, 14, px + 14, py + 8, pw - 28, ph - 16, 6, kWhite, 0.6); });
+    inset(cr, ix, iy, iw, ih, 22, 0.32);
     c.save(out.file("exit_prompt_pop.png"));
 }
 
@@ -334,16 +336,11 @@ void reviewCardPanel(const Output& out) {
     auto fromBottom = [&](double units) { return py + ph - units * v; };
     panelBody(cr, px, py, pw, ph, 36, th.popTop, th.popBottom, th.popEdge);
     const double ix = px + 26, iy = fromBottom(102), iw = pw - 52, ih = 76 * v;
-    {
-        Saved s(cr);
-        cairo_new_path(cr);
-        roundedRect(cr, px + 4, py + 4, pw - 8, ph - 8, 32);
-        roundedRect(cr, ix - 6, iy - 6, iw + 12, ih + 12, 26);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
-        lightRays(cr, c.w() / 2, fromBottom(146), 260, 12, kWhite, 0.06);
-        sparkles(cr, 150u, 12, px + 20, py + 14, pw - 40, ph - 28, 6, kWhite, 0.6);
-    }
+    aroundInset(
+        cr, [&](cairo_t* k) { roundedRect(k, px + 4, py + 4, pw - 8, ph - 8, 32); }, ix, iy, iw, ih, [&] {
+            lightRays(cr, c.w() / 2, fromBottom(146), 260, 12, kWhite, 0.06);
+            sparkles(cr, 150u, 12, px + 20, py + 14, pw - 40, ph - 28, 6, kWhite, 0.6);
+        });
     inset(cr, ix, iy, iw, ih, 20, 0.32);
     ribbon(cr, px + 52, fromBottom(240), pw - 104, 62, th.ribbon, th.ribbonDeep, {.arch = 0.06, .drop = 0.2});
     c.save(out.file("review_card_pop.png"));
