@@ -281,7 +281,10 @@ void themeThumb(const Output& out, int t) {
     cairo_rectangle(cr, x, sy, w, 46);
     setVertical(cr, sy, sy + 46, th.ribbon, th.ribbonDeep);
     cairo_fill(cr);
+    // A dark outline keeps the name readable on the lightest strip.
     TextStyle st = caption(24);
+    st.stroke = 4;
+    st.strokeColour = darker(th.ribbonDeep, 0.55);
     drawText(cr, th.name, x + w / 2, sy + 23, st);
     c.save(out.file(numbered("theme_", t)));
 }
