@@ -6,7 +6,12 @@
 # keeps clear of the dashed drop line; the pause screen's restart button has
 # its neighbours' size and stays inside the panel; the 2048 counter looks like
 # a 2048 brick; a long score shrinks clear of the pause button and the cup
-# with its text unchanged (the dump's label bounds).
+# with its text unchanged (the dump's label bounds); every title and popup
+# text reads at 4.5:1 or more against the picture behind it and lies on the
+# face of its ribbon or inset, in each theme; the theme popup shows no edge
+# of the background round it; and neighbouring brick values stay apart in
+# colour for every eye (Delta E 20 or more, normal vision and three
+# simulated colour vision deficiencies).
 #
 #   bash art_checks.sh <path-to-mergefall> <source-dir>
 # Exit 0 = passed, 1 = failed, 77 = skipped (no Python 3 or no PIL).
