@@ -4,7 +4,7 @@
 # out from the board (contrast 3:1 or more) with a fill, as on the dark theme,
 # the hammer hint's white text reads on its band (4.5:1 or more) and the band
 # keeps clear of the dashed drop line; the pause screen's restart button has
-# its neighbours' size and stays inside the panel; the 2048 counter looks like
+# its neighbours' size and stays inside the captions' column; the 2048 counter looks like
 # a 2048 brick; a long score shrinks clear of the pause button and the cup
 # with its text unchanged (the dump's label bounds); every title and popup
 # text reads at 4.5:1 or more against the picture behind it and lies on the
@@ -77,10 +77,10 @@ def slot_y(r): return 215 + 66 * r
 
 STORE = os.path.join(WORK, "record.sqlite")
 
-def run(lines, theme=1):
+def run(lines, theme=1, seed=5):
     """Runs the lines on a record of a first launch in the theme (the theme is read at launch)."""
     def runner(script):
-        out = subprocess.run([BIN, "--headless", "--script", "-", "--seed", "5", "--store", STORE],
+        out = subprocess.run([BIN, "--headless", "--script", "-", "--seed", str(seed), "--store", STORE],
                              input="\n".join(script) + "\nquit\n", capture_output=True, text=True, timeout=120)
         if out.returncode != 0:
             sys.exit(f"FAIL: the runner exited with {out.returncode}: {out.stderr[-400:]}")
@@ -315,32 +315,50 @@ for lo, hi in ((910, 1000), (120, 210)):
 # Both level-up popups in the two themes with their own popup pictures. The
 # current brick is dropped on the column that holds its value, one merge
 # short of the next stage.
-def level_up(theme, level):
+def level_up(theme, level, seed):
     columns = [[1], [2], [3], [4]]
     def lines(extra=()):
         board = [f"store globleCard_{c}_{r} int {columns[c][r] if r < len(columns[c]) else 0}"
                  for c in range(4) for r in range(8)]
         return play_screen(board + ["store globleScore float 4999", f"store globleLvl int {level}"]) + list(extra)
-    current = run(lines(["dump"]), theme)[-1]["play"]["current"]
+    current = run(lines(["dump"]), theme, seed)[-1]["play"]["current"]
     if current not in (1, 2, 3, 4):
         columns[0] = [current]
     column = next(c for c in range(4) if columns[c] == [current])
-    name = shot(f"level{level}-{theme}")
+    name = shot(f"level{level}-{theme}-{seed}")
     d = run(lines([f"down 384 860", "frames 1", f"move {SLOT_X[column]} {slot_y(1) - 100}", "frames 2",
-                   f"up {SLOT_X[column]} {slot_y(1) - 100}", "wait 3", f"screenshot {name}", "dump"]), theme)
-    return d[-1]["play"]["popup"], name
+                   f"up {SLOT_X[column]} {slot_y(1) - 100}", "wait 3", f"screenshot {name}", "dump"]), theme, seed)
+    return d[-1]["play"]["popup"], name, d[-1]["texts"]
 
+# The praise is drawn at random: on one popup each of the three is looked
+# for (the widest, "Keep Going... ", tests the inset's width), by seed.
+PRAISES = ("Keep Going... ", "Well done..", "You are great")
 for theme in (1, 2):
     for level, popup, title_y, praise_y in ((1, "levelUp", 720, 620), (2, "levelUpNoReward", 700, 550)):
-        shown, name = level_up(theme, level)
-        check(shown == popup, f"theme {theme}: a merge past the stage opened the {popup} popup (got {shown})")
-        if shown != popup:
-            continue
-        picture = f"level_up_pop_{theme}.png"
-        text_check(f"theme {theme}, {popup}: 'LEVEL UP!'", name, picture, (384, 590), 0.76, YELLOW, title_y, 45, True)
-        text_check(f"theme {theme}, {popup}: the praise", name, picture, (384, 590), 0.76, WHITE, praise_y, 32, True)
-        if popup == "levelUp":
-            text_check(f"theme {theme}, {popup}: the reward", name, picture, (384, 590), 0.76, WHITE, 480, 62, True)
+        every = theme == 1 and popup == "levelUp"
+        seen = set()
+        for seed in (5, 1, 4, 2, 3, 6, 7, 8, 9, 10, 11, 12) if every else (5,):
+            shown, name, texts = level_up(theme, level, seed)
+            if shown != popup:
+                check(False, f"theme {theme}, seed {seed}: a merge past the stage opened the {popup} popup (got {shown})")
+                break
+            praise = next((t for t in PRAISES if t in texts), None)
+            if praise in seen:
+                continue
+            picture = f"level_up_pop_{theme}.png"
+            if not seen:
+                text_check(f"theme {theme}, {popup}: 'LEVEL UP!'", name, picture, (384, 590), 0.76, YELLOW, title_y,
+                           45, True)
+                if popup == "levelUp":
+                    text_check(f"theme {theme}, {popup}: the reward", name, picture, (384, 590), 0.76, WHITE, 480,
+                               62, True)
+            text_check(f"theme {theme}, {popup}: the praise {praise!r}", name, picture, (384, 590), 0.76, WHITE,
+                       praise_y, 32, True)
+            seen.add(praise)
+            if not every or len(seen) == len(PRAISES):
+                break
+        if every:
+            check(len(seen) == len(PRAISES), f"theme {theme}, {popup}: each praise was seen ({sorted(map(str, seen))})")
 
 # The pause and game-over captions on each theme's background, with long
 # scores. The best score starts right of the cup.
