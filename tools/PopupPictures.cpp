@@ -1,6 +1,7 @@
 // Popup panels (level-up, video offers, how-to-play, theme selection) and
 // the theme thumbnails with their selection glow.
 #include <string>
+#include <tuple>
 
 #include "AssetJobs.h"
 #include "Canvas.h"
@@ -54,9 +55,10 @@ void levelUpPopup(const Output& out, int t) {
     inset(cr, px + 34, Y(660), pw - 68, Y(400) - Y(660), 24);
     ribbon(cr, 60, Y(712), 500, 84, th.ribbon, th.ribbonDeep);
     // Stars crowning the ribbon.
-    for (auto [dx, dy, r] :
+    for (const auto& star :
          {std::tuple{-232.0, -52.0, 22.0}, {232.0, -52.0, 22.0}, {-196.0, -62.0, 14.0}, {196.0, -62.0, 14.0}}) {
-        const double sx = c.w() / 2 + dx, sy = Y(712) + dy;
+        // Plain variables, not a structured binding: the shadow's lambda captures them.
+        const double sx = c.w() / 2 + std::get<0>(star), sy = Y(712) + std::get<1>(star), r = std::get<2>(star);
         softShadow(
             cr, [&](cairo_t* k) { roundStar(k, sx, sy, r, r * 0.48); }, 3, 0, 2, kBlack, 0.4);
         cairo_new_path(cr);
