@@ -17,6 +17,8 @@ set -u
 
 BIN=${1:?usage: desktop_e2e.sh <path-to-mergefall> <source-dir>}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-e2e-XXXXXX")
+# The window's placement file of these runs, apart from the player's own.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=""
 GAME_PID=""
 WM_PID=""
