@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/UserFolders.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,16 +33,7 @@ long long overlap(const WindowPlacement& w, const ScreenArea& s) {
 namespace window_placement {
 
 std::string defaultPath() {
-    fs::path base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // Only an absolute XDG_CONFIG_HOME counts; a relative one would move with the working folder.
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && home[0] ? home : ".") / ".config";
-    }
-    return (base / "mergefall" / "window.conf").string();
+    return (user_folders::base("XDG_CONFIG_HOME", ".config") / "mergefall" / "window.conf").string();
 }
 
 std::optional<WindowPlacement> load(const std::string& path) {
