@@ -11,11 +11,11 @@ command -v node >/dev/null && command -v npm >/dev/null || "$root/scripts/deps.s
 "$root/scripts/build.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 # Alongside the tests: the game built by the second compiler (clang, warnings
-# as errors) into the Debian package, and that package installed and checked.
+# as errors) into the Debian packages, and those packages installed and checked.
 package_log="$root/build/package-check.log"
 (
-  deb=$(CC=clang CXX=clang++ "$root/scripts/package.sh" "$root/build/clang" -DMERGEFALL_WERROR=ON) &&
-    "$root/scripts/check_package.sh" "$deb"
+  debs=$(CC=clang CXX=clang++ "$root/scripts/package.sh" "$root/build/clang" -DMERGEFALL_WERROR=ON) &&
+    mapfile -t debs <<<"$debs" && "$root/scripts/check_package.sh" "${debs[@]}"
 ) >"$package_log" 2>&1 &
 package_pid=$!
 if [ ! -f "$root/build/asan/CMakeCache.txt" ]; then

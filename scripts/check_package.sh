@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks a Debian package of the game as a user and a packager would meet it:
-#   - apt finds every package it depends on (a simulated install);
-#   - it installs with dpkg into a scratch root (a prefix the build never saw);
+# Checks the game's Debian packages as a user and a packager would meet them:
+#   - apt finds every package they depend on (a simulated install);
+#   - they install with dpkg into a scratch root (a prefix the build never saw);
 #   - the installed program, run from another folder, prints its version and
 #     plays the demo headless with its three screenshots: it found its assets;
 #   - the desktop entry, the metainfo, the icon set and the man page hold up
@@ -9,9 +9,11 @@
 #     version in the man page);
 #   - lintian reports no error and no warning.
 #
-#   scripts/check_package.sh PACKAGE.deb
+#   scripts/check_package.sh PACKAGE.deb...   (what scripts/package.sh printed)
 set -uo pipefail
-deb=$(realpath "${1:?usage: check_package.sh PACKAGE.deb}")
+[ $# -gt 0 ] || { echo "usage: check_package.sh PACKAGE.deb..." >&2; exit 2; }
+debs=()
+for d in "$@"; do debs+=("$(realpath "$d")"); done
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" lintian desktop-file-utils appstream >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-package-XXXXXX")
@@ -19,12 +21,12 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-version=$(dpkg-deb -f "$deb" Version)
+version=$(dpkg-deb -f "${debs[0]}" Version)
 id=org.mergefall.Mergefall
 
 # --- dependencies and the install ------------------------------------------------------
-apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
-    fail "apt cannot install the package here: $(grep -E '^E:|Depends:' "$work/apt.log" | head -3)"
+apt-get install --simulate --no-install-recommends "${debs[@]}" >"$work/apt.log" 2>&1 ||
+    fail "apt cannot install the packages here: $(grep -E '^E:|Depends:' "$work/apt.log" | head -3)"
 scratch="$work/root"
 mkdir -p "$scratch/var/lib/dpkg/info" "$scratch/var/lib/dpkg/updates"
 touch "$scratch/var/lib/dpkg/status"
@@ -32,9 +34,12 @@ touch "$scratch/var/lib/dpkg/status"
 # root holds the package alone.
 dpkg_flags=(--root="$scratch" --force-depends --force-script-chrootless)
 [ "$(id -u)" -ne 0 ] && dpkg_flags+=(--force-not-root)
-dpkg "${dpkg_flags[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(tail -3 "$work/dpkg.log")"
-dpkg "${dpkg_flags[@]}" -s mergefall 2>/dev/null | grep -q '^Status: install ok installed' ||
-    fail "dpkg does not list the package as installed"
+dpkg "${dpkg_flags[@]}" -i "${debs[@]}" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(tail -3 "$work/dpkg.log")"
+for d in "${debs[@]}"; do
+    name=$(dpkg-deb -f "$d" Package)
+    dpkg "${dpkg_flags[@]}" -s "$name" 2>/dev/null | grep -q '^Status: install ok installed' ||
+        fail "dpkg does not list $name as installed"
+done
 # A link into a dependency (the font) finds the dependency's file as it is
 # installed on this machine.
 while IFS= read -r link; do
@@ -45,8 +50,9 @@ while IFS= read -r link; do
 done < <(find "$scratch/usr" -type l)
 
 # --- the installed game, from another folder --------------------------------------------
-program=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -E '^\./usr/(games|bin)/mergefall$' | sed 's/^\.//')
-[ -n "$program" ] || fail "the package holds no usr/games/mergefall or usr/bin/mergefall"
+program=$(for d in "${debs[@]}"; do dpkg-deb -c "$d"; done | awk '{ print $6 }' |
+    grep -E '^\./usr/(games|bin)/mergefall$' | sed 's/^\.//')
+[ -n "$program" ] || fail "no package holds usr/games/mergefall or usr/bin/mergefall"
 bin="$scratch$program"
 elsewhere="$work/elsewhere"
 mkdir -p "$elsewhere"
@@ -88,9 +94,10 @@ fi
 
 # --- lintian -----------------------------------------------------------------------------
 # What it still reports at the information level goes to the output.
-lintian --fail-on error,warning --suppress-tags arch-dep-package-has-big-usr-share "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error,warning "${debs[@]}" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log")"
 grep -E '^[EWI]:' "$work/lintian.log" | sed 's/^/lintian: /'
 
-[ "$failed" = 0 ] && echo "package check: passed ($(basename "$deb"), $(du -k "$deb" | cut -f1) kB)"
+sizes=$(for d in "${debs[@]}"; do printf '%s %s kB, ' "$(basename "$d")" "$(du -k "$d" | cut -f1)"; done)
+[ "$failed" = 0 ] && echo "package check: passed (${sizes%, })"
 exit "$failed"
