@@ -16,6 +16,11 @@ std::vector<std::string> candidates(const std::string& programDir) {
 }
 
 std::string find(const std::string& programDir, std::string* looked) {
+    if (programDir.empty()) {
+        // Folders relative to the working folder would be a guess.
+        if (looked) *looked = "no folder: the program's own folder is unknown";
+        return "";
+    }
     std::string list;
     for (const std::string& c : candidates(programDir)) {
         std::error_code ec;

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         std::string looked;
         options.assets = asset_folder::find(asset_folder::programDir(argv[0]), &looked);
         if (options.assets.empty())
-            return fail("no asset folder found from the program's place (looked for " + looked +
+            return fail("no asset folder found from the program's place (looked in " + looked +
                         "); name one with --assets DIR");
     }
 

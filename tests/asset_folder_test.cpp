@@ -56,6 +56,10 @@ TEST(AssetFolder, IsFoundFromTheProgramsFolderInEachLayout) {
             EXPECT_NE(looked.find((dir.path() / "p/share/mergefall").string()), std::string::npos) << looked;
         }
     }
+    // A program that cannot tell its own folder guesses none relative to the working folder.
+    std::string looked;
+    EXPECT_EQ(asset_folder::find("", &looked), "");
+    EXPECT_NE(looked.find("unknown"), std::string::npos) << looked;
 }
 
 // The program itself, copied into a prefix it was never built for and run
