@@ -13,7 +13,8 @@ list(REMOVE_ITEM ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/SqliteStoreBackend.cpp
   ${CMAKE_SOURCE_DIR}/engine/DamagedFileMover.cpp
   ${CMAKE_SOURCE_DIR}/engine/SettingsStoreFile.cpp
-  ${CMAKE_SOURCE_DIR}/engine/ReopeningStoreBackend.cpp)
+  ${CMAKE_SOURCE_DIR}/engine/ReopeningStoreBackend.cpp
+  ${CMAKE_SOURCE_DIR}/engine/AssetCheck.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 
@@ -26,7 +27,7 @@ file(GLOB BROWSER_HOST_SOURCES CONFIGURE_DEPENDS host/browser/*.cpp)
 # The desktop's overlays: demo advertisements, the exit prompt and the review
 # card, with the input routing in front of the game.
 add_executable(mergefall ${BROWSER_HOST_SOURCES} host/StateDump.cpp host/AdOverlay.cpp host/AdsServing.cpp
-  host/DemoPictures.cpp host/ExitPrompt.cpp host/InputRouter.cpp host/KeyboardPlay.cpp host/OverlayCard.cpp
+  host/DemoPictures.cpp host/ExitPrompt.cpp host/InputRouter.cpp host/KeyboardPlay.cpp host/PadMapping.cpp host/OverlayCard.cpp
   host/OverlayDrawing.cpp host/ReviewCard.cpp host/ScreenLookup.cpp)
 target_link_libraries(mergefall PRIVATE game)
 set(MERGEFALL_WEB_JS

@@ -1,11 +1,11 @@
 #include "engine/AssetCheck.h"
 
-#include <algorithm>
-#include <array>
+#include <png.h>
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -15,29 +15,6 @@
 #include <unistd.h>
 
 namespace eng::asset_check {
-
-namespace {
-
-uint32_t crc32(const unsigned char* data, size_t n) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-uint32_t be32(const unsigned char* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-
-}  // namespace
 
 namespace {
 
@@ -74,7 +51,11 @@ private:
 // The file is read this many bytes at a time: most pictures in one read.
 constexpr size_t kBlock = 64 * 1024;
 
-// Walks the file chunk by chunk. With checksums, every chunk is read and
+// Walks the file chunk by chunk, with libpng's signature test and byte order
+// and zlib's CRC-32. libpng's own reader would name a bad checksum too, but it
+// finds where a file was cut short only by inflating every pixel up to there,
+// and the layout check must not read the pixels at all; the decoder reads
+// them once, after this. With checksums, every chunk is read and
 // checked; without, only the chunk headers are read and the rest is skipped,
 // which finds a file cut short or with no pixels at the cost of a few reads.
 // The picture's size in pixels comes from its header chunk.
@@ -88,8 +69,7 @@ std::string walk(const std::string& path, bool checksums, int* width, int* heigh
     uint64_t blockAt = 0;
     size_t held = in.readAt(0, block.get(), capacity);
     const uint64_t end = held < kBlock ? held : in.size();
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (end < 8 || held < 8 || !std::equal(signature, signature + 8, block.get())) return "not a PNG file";
+    if (end < 8 || held < 8 || png_sig_cmp(block.get(), 0, 8) != 0) return "not a PNG file";
     // Bytes [at, at + n) of the file; null when the file ends before.
     auto bytes = [&](uint64_t at, size_t n) -> const unsigned char* {
         if (at < blockAt || at + n > blockAt + held) {
@@ -109,7 +89,7 @@ std::string walk(const std::string& path, bool checksums, int* width, int* heigh
         if (end - at < 12) return "cut short (no end chunk)";
         const unsigned char* head = bytes(at, 8);
         if (!head) return "cut short (no end chunk)";
-        const uint32_t length = be32(head);
+        const uint32_t length = png_get_uint_32(head);
         if (length > end - at - 12) return "cut short inside a chunk";
         const std::string type(reinterpret_cast<const char*>(head) + 4, 4);
         if (at == 8 && type != "IHDR") return "damaged (no header chunk first)";
@@ -117,11 +97,12 @@ std::string walk(const std::string& path, bool checksums, int* width, int* heigh
             // The type, the data and the stored checksum.
             const unsigned char* chunk = bytes(at + 4, size_t{length} + 8);
             if (!chunk) return "cut short inside a chunk";
-            if (checksums && crc32(chunk, size_t{length} + 4) != be32(chunk + 4 + length))
+            // The chunk's checksum covers its type and its data.
+            if (checksums && ::crc32(0L, chunk, length + 4) != png_get_uint_32(chunk + 4 + length))
                 return "damaged (chunk " + type + " fails its checksum)";
             if (type == "IHDR" && length >= 8) {
-                if (width) *width = static_cast<int>(be32(chunk + 4));
-                if (height) *height = static_cast<int>(be32(chunk + 8));
+                if (width) *width = static_cast<int>(png_get_uint_32(chunk + 4));
+                if (height) *height = static_cast<int>(png_get_uint_32(chunk + 8));
             }
         }
         header = header || type == "IHDR";

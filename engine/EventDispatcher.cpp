@@ -25,7 +25,8 @@ void EventDispatcher::deliver(const InputEvent& in) {
     case InputEvent::Kind::Move: touchMoved(in.id, in.location); break;
     case InputEvent::Kind::Up: touchEnded(in.id, in.location); break;
     case InputEvent::Kind::Back: keyReleased(kKeyBack); break;
-    case InputEvent::Kind::Key: break;  // playing keys mean something only to a host that plays them
+    case InputEvent::Kind::Key:  // playing keys and pads mean something only to a host that plays them
+    case InputEvent::Kind::Pad: break;
     }
 }
 

@@ -1,7 +1,6 @@
 // The store's file side: where the record lives, and what becomes of a file
 // that cannot be used. Kept apart from the store itself so that a build
 // without files (the browser) leaves it out together with the SQLite backend.
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "engine/MemoryStoreBackend.h"
 #include "engine/ReopeningStoreBackend.h"
 #include "engine/SettingsStore.h"
+#include "engine/UserFolders.h"
 #include "engine/SqliteStoreBackend.h"
 
 namespace eng {
@@ -152,20 +152,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path, 
 
 std::string SettingsStore::defaultPath() {
     namespace fs = std::filesystem;
-    fs::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    // Only an absolute XDG_DATA_HOME counts; a relative one would move with the working folder.
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        base = fs::path(home && home[0] ? home : ".") / ".local" / "share";
-    }
-    const fs::path folder = base / "mergefall";
+    const fs::path folder = user_folders::base("XDG_DATA_HOME", ".local/share") / "mergefall";
     std::error_code ec;
     fs::create_directories(folder, ec);
     return (folder / "record.sqlite").string();

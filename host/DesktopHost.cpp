@@ -55,6 +55,7 @@ int runDesktop(const HostOptions& options) {
         std::fprintf(stderr, "mergefall: %s\n", error.c_str());
         return 2;
     }
+    backend.keepPlacementIn(eng::window_placement::defaultPath());
     if (!backend.open(AppSettings::current().windowName, &error)) return fail(error);
     ads.attach();
     review.attach();

@@ -38,7 +38,8 @@ bool ExitPrompt::handleInput(const eng::InputEvent& in) {
         ringShown_ = false;
         tapped(in, hit());
         break;
-    case K::Move: break;
+    case K::Move:
+    case K::Pad: break;  // the router hands a pad's buttons on as keys
     case K::Up:
         if (const int button = tapped(in, hit()); button != 0) {
             if (button == 1) quit_ = true;

@@ -9,7 +9,7 @@ struct HostOptions {
     std::string script;                 // --script FILE ("-" = stdin)
     std::optional<std::string> store;   // --store PATH
     std::optional<uint64_t> seed;       // --seed N
-    std::string assets;                 // --assets DIR (default: the build's asset folder)
+    std::string assets;                 // --assets DIR (default: host/AssetFolder finds it)
     bool demo = false;                  // --demo: the built-in player
     std::string screenshots;            // --screenshots DIR (demo)
     double demoSeconds = 0;             // --demo-seconds S (0 = until the window closes / one game)

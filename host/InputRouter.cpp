@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "host/AdOverlay.h"
 #include "host/ExitPrompt.h"
+#include "host/PadMapping.h"
 #include "host/ReviewCard.h"
 
 bool InputRouter::overlayUp() const {
@@ -11,10 +12,15 @@ bool InputRouter::overlayUp() const {
 
 bool InputRouter::filter(const eng::InputEvent& in) {
     step();
+    using K = eng::InputEvent::Kind;
+    if (in.kind == K::Pad) {
+        // A pad's button is taken as the key it stands for.
+        if (const std::optional<eng::InputEvent> key = pad_mapping::asKey(in.pad)) deliver(*key);
+        return true;
+    }
     if (prompt_ && prompt_->handleInput(in)) return true;
     if (ads_ && ads_->handleInput(in)) return true;
     if (review_ && review_->handleInput(in)) return true;
-    using K = eng::InputEvent::Kind;
     if (in.kind == K::Key) {
         keyboard_.press(in.key);
         return true;  // the game sees the keys' touches, not the keys

@@ -1,6 +1,7 @@
 #pragma once
 // Where each piece of player input goes: the exit prompt first, then the ad
-// stand-in and the review card, then the game's touch and key dispatch; playing keys become the
+// stand-in and the review card, then the game's touch and key dispatch; playing keys (and a game
+// pad's buttons, as the keys they stand for: host/PadMapping) become the
 // keyboard's touches (KeyboardPlay). A touch the game had
 // claimed when an overlay came up is ended where it last was, so no drag is
 // left hanging under the overlay.

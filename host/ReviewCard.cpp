@@ -25,7 +25,8 @@ bool ReviewCard::handleInput(const eng::InputEvent& in) {
     const bool onClose = closeButton().containsPoint(in.location);
     switch (in.kind) {
     case K::Down: tapped(in, onClose ? 1 : 0); break;
-    case K::Move: break;
+    case K::Move:
+    case K::Pad: break;  // the router hands a pad's buttons on as keys
     case K::Up:
         if (tapped(in, onClose ? 1 : 0) != 0) open_ = false;
         break;

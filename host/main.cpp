@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/AssetFolder.h"
 #include "host/HeadlessDemo.h"
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
@@ -13,22 +14,29 @@
 
 namespace {
 
+constexpr const char* kVersion = "mergefall " MERGEFALL_VERSION "\n";
+
 constexpr const char* kUsage =
+    "mergefall " MERGEFALL_VERSION ", a brick-merge puzzle game\n"
+    "\n"
     "usage: mergefall [--headless] [--script FILE] [--store PATH] [--seed N] [--assets DIR]\n"
     "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST] [--verbose]\n"
+    "       mergefall --help | --version\n"
     "\n"
     "  (no flag)          the game in a window (Escape or Backspace is the back key)\n"
     "  --headless --script FILE  runs a script of input commands (- = standard input)\n"
     "  --store PATH       the saved game to use (default: the user's own; a script\n"
     "                     or the demo without it uses a private one, deleted at exit)\n"
     "  --seed N           seeds the game's random source (same seed, same game)\n"
-    "  --assets DIR       where the pictures, sounds and font are\n"
+    "  --assets DIR       where the pictures, sounds and font are (default: found from\n"
+    "                     the program's own folder)\n"
     "  --demo             the built-in player plays, in the window or with --headless\n"
     "  --screenshots DIR  the demo writes menu.png, board.png and gameover.png there\n"
     "  --demo-seconds S   stops the demo after S seconds of play\n"
     "  --ads LIST         simulated ad networks that can serve: admob,unity,fyber or\n"
     "                     none (default admob,unity)\n"
-    "  --verbose          the demo prints every drop with the level and score\n";
+    "  --verbose          the demo prints every drop with the level and score\n"
+    "  --version          prints the version\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "mergefall: %s\n", message.c_str());
@@ -39,7 +47,6 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     HostOptions options;
-    options.assets = MERGEFALL_DEFAULT_ASSETS;
     bool demoFlags = false;  // flags of the demo player and the window only
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -49,6 +56,9 @@ int main(int argc, char** argv) {
         const std::string v = takesValue ? argv[++i] : "";
         if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (flag == "--version") {
+            std::fputs(kVersion, stdout);
             return 0;
         } else if (flag == "--headless") {
             options.headless = true;
@@ -84,6 +94,14 @@ int main(int argc, char** argv) {
         } else {
             return fail("unknown flag '" + flag + "' (try --help)");
         }
+    }
+
+    if (options.assets.empty()) {
+        std::string looked;
+        options.assets = asset_folder::find(asset_folder::programDir(argv[0]), &looked);
+        if (options.assets.empty())
+            return fail("no asset folder found from the program's place (looked in " + looked +
+                        "); name one with --assets DIR");
     }
 
     if (options.headless && options.demo) {

@@ -47,6 +47,8 @@ work=$(mktemp -d "$build/bench-files/run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/records"
 export MERGEFALL_BENCH_DIR=${MERGEFALL_BENCH_DIR:-$work/records}
+# Every window opens at its first-launch size: no placement kept from an earlier run or the player's own.
+export XDG_CONFIG_HOME="$work/config"
 
 echo "bench: Google Benchmarks (about two minutes)..."
 mkdir -p "$work/draws"

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [extra-package ...]
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libsdl2-mixer-dev libcairo2-dev libfreetype-dev libwebp-dev libmp3lame-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-mixer-dev zlib1g-dev libpng-dev libcairo2-dev libfreetype-dev libwebp-dev libmp3lame-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-texgyre python3-pil "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DamagedFileMover.h"
+#include "EnvOverride.h"
 #include "StderrCapture.h"
 #include "TempDir.h"
 #include "engine/SettingsStore.h"
@@ -910,27 +911,6 @@ TEST(SettingsStoreDamage, AsideNameGetsACounterWhenTaken) {
 }
 
 // --- where the record lives, and the program-wide store --------------------------
-
-class EnvOverride {
-public:
-    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvOverride() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SettingsStoreLocation, DefaultPathFollowsXdgThenHome) {
     struct Case {

@@ -1,7 +1,9 @@
-// The web page's icons: a stack of the game's bricks on the menu's violet,
-// with the 2048 brick on top. "Any" icons are rounded squares; the maskable
-// one fills the square and keeps its bricks inside the middle 80 %, the part
-// every launcher's mask shows.
+// The web page's and the desktop's icons: a stack of the game's bricks on the
+// menu's violet, with the 2048 brick on top. "Any" icons are rounded squares;
+// the maskable one fills the square and keeps its bricks inside the middle
+// 80 %, the part every launcher's mask shows. The desktop gets the rounded
+// square at each size of the icon theme, painted at that size rather than
+// scaled, so the small ones keep sharp edges.
 #include <string>
 
 #include "AssetJobs.h"
@@ -14,7 +16,7 @@ namespace art {
 
 namespace {
 
-void appIcon(const Output& out, int size, bool maskable) {
+void appIcon(const Output& out, int size, bool maskable, const std::string& name) {
     Canvas c = Canvas::flat(size, size);
     cairo_t* cr = c.cr();
     const double s = size;
@@ -27,7 +29,8 @@ void appIcon(const Output& out, int size, bool maskable) {
         }
         setVertical(cr, 0, s, hex(0x6A4CE0), hex(0x1B1160));
         cairo_paint(cr);
-        lightRays(cr, s / 2, s * 0.36, s * 0.9, 14, kWhite, 0.09, 0.1);
+        // Rays and sparkles are lost below 48 pixels: a few blurred pixels.
+        if (size >= 48) lightRays(cr, s / 2, s * 0.36, s * 0.9, 14, kWhite, 0.09, 0.1);
         setRadial(cr, s / 2, s * 0.38, 0, s * 0.55, hex(0xB48CFF), hex(0x6A4CE0), 0.5, 0);
         cairo_paint(cr);
     }
@@ -48,17 +51,22 @@ void appIcon(const Output& out, int size, bool maskable) {
             paintBrick(cr, cx + s * 0.005, y, bw, bh, rows[r][1]);
         }
     }
-    sparkles(cr, 7, 9, s * 0.15, s * 0.1, s * 0.7, s * 0.3, s * 0.025, kWhite, 0.8);
-    const std::string name = std::string(maskable ? "icon-maskable-" : "icon-") + std::to_string(size) + ".png";
+    if (size >= 48) sparkles(cr, 7, 9, s * 0.15, s * 0.1, s * 0.7, s * 0.3, s * 0.025, kWhite, 0.8);
     c.save(out.file(name));
 }
 
 }  // namespace
 
 void addAppIconJobs(Jobs& jobs) {
-    for (int size : {192, 512})
-        jobs.push_back({"icon-" + std::to_string(size) + ".png", [size](const Output& o) { appIcon(o, size, false); }});
-    jobs.push_back({"icon-maskable-512.png", [](const Output& o) { appIcon(o, 512, true); }});
+    for (int size : {192, 512}) {
+        const std::string name = "icon-" + std::to_string(size) + ".png";
+        jobs.push_back({name, [size, name](const Output& o) { appIcon(o, size, false, name); }});
+    }
+    jobs.push_back({"icon-maskable-512.png", [](const Output& o) { appIcon(o, 512, true, "icon-maskable-512.png"); }});
+    for (int size : kDesktopIconSizes) {
+        const std::string name = "desktop-" + std::to_string(size) + ".png";
+        jobs.push_back({name, [size, name](const Output& o) { appIcon(o, size, false, name); }});
+    }
 }
 
 }  // namespace art

@@ -34,11 +34,15 @@ void addButtonJobs(Jobs& jobs);
 void addPopupJobs(Jobs& jobs);
 void addMenuJobs(Jobs& jobs);
 void addParticleJobs(Jobs& jobs);
-// The web page's icons (any and maskable), drawn from the game's art.
+// The web page's icons (any and maskable) and the desktop's icon set
+// ("desktop-N.png", N pixels square), drawn from the game's art.
 void addAppIconJobs(Jobs& jobs);
+// The sizes of the desktop icon theme's folders (N x N/apps); the install
+// rules list the same sizes.
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 // Folders inside the asset folder: the same pictures at twice the design
-// size, and the page's icons (no part of the game's assets).
+// size, and the page's and the desktop's icons (no part of the game's assets).
 inline constexpr const char* kDenseFolder = "2x";
 inline constexpr const char* kIconFolder = "icons";
 

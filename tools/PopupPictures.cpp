@@ -2,6 +2,7 @@
 // the theme thumbnails with their selection glow.
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "AssetJobs.h"
 #include "Canvas.h"
@@ -75,10 +76,11 @@ void levelUpPopup(const Output& out, int t) {
     const double ry = Y(717), rh = 128;
     ribbon(cr, 70, ry, 480, rh, th.ribbon, th.ribbonDeep, {.arch = 0.04, .drop = 0.10});
     // Stars on the ribbon's ends, clear of the title.
-    for (auto [dx, dy, r] :
+    for (const auto& star :
          {std::tuple{-262.0, -rh / 2 - 4, 21.0}, {262.0, -rh / 2 - 4, 21.0}, {-236.0, -rh / 2 - 16, 13.0},
           {236.0, -rh / 2 - 16, 13.0}}) {
-        const double sx = c.w() / 2 + dx, sy = ry + dy;
+        // Plain variables, not a structured binding: the shadow's lambda captures them.
+        const double sx = c.w() / 2 + std::get<0>(star), sy = ry + std::get<1>(star), r = std::get<2>(star);
         softShadow(
             cr, [&](cairo_t* k) { roundStar(k, sx, sy, r, r * 0.48); }, 3, 0, 2, kBlack, 0.4);
         cairo_new_path(cr);

@@ -10,6 +10,8 @@
 # hammer (H, Enter), a discard (D), F11 and Alt+Enter to the whole screen and
 # back, the window's icon, and the exit prompt answered with the keys; that
 # run has no sound device chosen for it and must say so in one line at most.
+# Then the window reopens at the size and place it was closed at, and filling
+# the screen when it was closed so.
 #
 #   bash desktop_e2e.sh <path-to-mergefall> <source-dir>
 # Exit 0 = passed, 1 = failed, 77 = skipped (no X server tools and no way to get them).
@@ -17,6 +19,8 @@ set -u
 
 BIN=${1:?usage: desktop_e2e.sh <path-to-mergefall> <source-dir>}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-e2e-XXXXXX")
+# The window's placement file of these runs, apart from the player's own.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=""
 GAME_PID=""
 WM_PID=""
@@ -252,6 +256,12 @@ for keys in F11 alt+Return; do
 done
 echo "fullscreen and back with F11 and Alt+Enter: $screen_size, $WINDOWED"
 
+# Made smaller and moved before it closes: the next start opens it there.
+xdotool windowsize "$WID" 420 720 windowmove "$WID" 150 60
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+LEFT_AT="$X,$Y"
+
 key Escape; sleep 1.5          # play screen -> menu
 key Escape; sleep 1            # menu -> exit prompt (its ring starts on "No")
 key Right; key Return          # "Yes"
@@ -269,4 +279,28 @@ echo "keys: column 0 = ${col0:-none}, column 2 = ${col2:-none}, hammers ${hammer
 others=$(grep -v '^mergefall: ' "$WORK/game.log" | head -3)
 [ -z "$others" ] || fail "lines that are not the game's own reached the output: $others"
 [ "$(grep -c "sound" "$WORK/game.log")" -le 1 ] || fail "more than one line about sound: $(grep sound "$WORK/game.log")"
+
+# --- the window reopens where it was ----------------------------------------------------------
+[ -f "$XDG_CONFIG_HOME/mergefall/window.conf" ] || fail "no window.conf under the config folder"
+quit_from_menu() {  # the splash, the menu, the exit prompt's yes
+    sleep 4; key Escape; sleep 1; key Right; key Return
+    await_exit "$1"
+}
+start_game
+[ "${WIDTH}x${HEIGHT}" = 420x720 ] || fail "the window reopened at ${WIDTH}x${HEIGHT}, not the 420x720 it was closed at"
+# Within the window manager's border of where it was (its frame goes where the
+# window was asked to be), and it does not creep by that border at each start.
+near() { [ $(( $1 - $2 )) -ge -3 ] && [ $(( $1 - $2 )) -le 3 ]; }
+near "$X" "${LEFT_AT%,*}" && near "$Y" "${LEFT_AT#*,}" || fail "the window reopened at $X,$Y, not at $LEFT_AT where it was closed"
+key F11; sleep 1
+quit_from_menu "the game closed filling the screen"
+grep -qx "x=${LEFT_AT%,*}" "$XDG_CONFIG_HOME/mergefall/window.conf" && grep -qx "y=${LEFT_AT#*,}" "$XDG_CONFIG_HOME/mergefall/window.conf" ||
+    fail "the window's place crept at a start: $(grep -E '^[xy]=' "$XDG_CONFIG_HOME/mergefall/window.conf" | tr '\n' ' ')"
+start_game
+[ "${WIDTH}x${HEIGHT}" = "$screen_size" ] || fail "closed filling the screen, the window reopened at ${WIDTH}x${HEIGHT}"
+key F11; sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+[ "${WIDTH}x${HEIGHT}" = 420x720 ] || fail "out of the whole screen the window is ${WIDTH}x${HEIGHT}, not its own 420x720"
+quit_from_menu "the game reopened filling the screen"
+echo "the window reopened at 420x720 at $LEFT_AT, and filling the screen"
 echo "PASS"

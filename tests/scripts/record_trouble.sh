@@ -2,7 +2,9 @@
 # The player's record on a disk in trouble, with the real program and real
 # file systems:
 #   - read-only: a record of mode 0444, the game run as an ordinary user (as
-#     root chmod would change nothing, so root runs it as "nobody");
+#     root chmod would change nothing, so root runs it as "nobody", on a copy
+#     of the program and its assets that "nobody" can reach wherever the
+#     checkout is);
 #   - no free inode: a small tmpfs whose last inode is taken, so the "-wal"
 #     cannot be made;
 #   - full disk: a small tmpfs filled to the last byte.
@@ -40,13 +42,35 @@ def fail(case, why):
     print(f"FAIL ({case}): {why}")
 
 
+def reachable_copy():
+    """The program and its assets copied into the work folder, which every user
+    can read: the checkout may sit in a folder only its owner can enter (a
+    home folder, a private temporary one). The copy finds its assets beside
+    itself, as the build tree's program does."""
+    copy = os.path.join(work, "program")
+    if not os.path.isdir(copy):
+        os.makedirs(copy)
+        os.chmod(copy, 0o755)
+        shutil.copy2(binary, os.path.join(copy, "mergefall"))
+        shutil.copytree(os.path.join(os.path.dirname(os.path.realpath(binary)), "assets"),
+                        os.path.join(copy, "assets"), symlinks=False)
+        for folder, dirs, files in os.walk(copy):
+            os.chmod(folder, 0o755)
+            for f in files:
+                os.chmod(os.path.join(folder, f), 0o755 if f == "mergefall" else 0o644)
+    return os.path.join(copy, "mergefall")
+
+
 def run(store, script, user=None):
     """Runs the game on a script: exit code, dumps, stderr lines."""
-    cmd = [binary, "--headless", "--script", "-", "--store", store, "--seed", "3"]
+    cmd = [reachable_copy() if user else binary, "--headless", "--script", "-", "--store", store, "--seed", "3"]
+    cwd = None
     if user:
         entry = pwd.getpwnam(user)
         cmd = ["setpriv", f"--reuid={entry.pw_uid}", f"--regid={entry.pw_gid}", "--clear-groups"] + cmd
-    p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        cwd = work
+    p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                         cwd=cwd)
     out, err = p.communicate(script, timeout=120)
     dumps = [json.loads(l) for l in out.splitlines() if l.startswith("{")]
     return p.returncode, dumps, [l for l in err.splitlines() if l.strip()]

@@ -75,6 +75,8 @@ SdlBackend::~SdlBackend() {
     }
     drawer_.reset();
     loader_.reset();
+    pads_.stop();
+    placement_.closing(window_, fullscreen_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL_Quit, not only the subsystems: it also lets go of the session bus
@@ -97,6 +99,7 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     }
     videoStarted_ = true;
+    pads_.start();  // without pads the game plays on as before
     // Without any display SDL settles for its offscreen driver: a window would
     // open where nobody can see it and the game would play on unseen. Only
     // asked for by name (SDL_VIDEODRIVER) is that a window.
@@ -114,12 +117,17 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
     const Size fits = presentation::windowFor(std::max(192.0f, usable.w * kScreenShare),
                                               std::max(336.0f, usable.h * kScreenShare));
     const int w = static_cast<int>(fits.width), h = static_cast<int>(fits.height);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Where the window was closed last, when that still fits the screens.
+    const std::optional<WindowPlacement> last = placement_.restore();
+    window_ = SDL_CreateWindow(title.c_str(), last ? last->x : SDL_WINDOWPOS_CENTERED,
+                               last ? last->y : SDL_WINDOWPOS_CENTERED, last ? last->width : w,
+                               last ? last->height : h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         *error = std::string("no window can be opened: ") + SDL_GetError();
         return false;
     }
+    placement_.opened(window_);
+    if (last && last->fullscreen) setFullscreen(true);
     SDL_SetWindowMinimumSize(window_, 96, 168);
     if (SDL_Surface* icon = IMG_Load(metrics_.resolvePath("window_icon.png").c_str())) {
         SDL_SetWindowIcon(window_, icon);
@@ -416,6 +424,7 @@ void SdlBackend::handle(const SDL_Event& e) {
             deliver({K::Back, 0, {}});
         break;
     case SDL_WINDOWEVENT:
+        placement_.windowEvent(e, fullscreen_);
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
             minimised_ = true;
             if (auto* app = Application::getInstance()) app->applicationDidEnterBackground();
@@ -452,6 +461,12 @@ void SdlBackend::handle(const SDL_Event& e) {
         }
         break;
     default:
+        // Game pads: hot-plug, and their presses for the host to read.
+        if (const std::optional<PadButton> button = pads_.handle(e)) {
+            InputEvent in{K::Pad, 0, {}};
+            in.pad = *button;
+            deliver(in);
+        }
         break;
     }
 }

@@ -16,6 +16,8 @@
 #include "engine/LastFrame.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/InputEvent.h"
+#include "engine/backend/sdl/GamePads.h"
+#include "engine/backend/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -41,6 +43,9 @@ public:
     // that, as wide as 90 % of its usable width. False (with a reason) when there is no window to be had; a
     // missing sound device only silences the game.
     bool open(const std::string& title, std::string* error);
+    // Before open(): the window reopens as the file says it was closed, and
+    // its size, place and full-screen state go there when it closes.
+    void keepPlacementIn(std::string path) { placement_.keepIn(std::move(path)); }
 
     // Backend ----------------------------------------------------------------
     // A picture a node names is decoded from then on, ahead of its first draw.
@@ -88,6 +93,8 @@ public:
     bool pollEvents();
     // Window pixel position -> design units.
     Vec2 toDesign(float windowX, float windowY) const;
+    // The game pads plugged in; their presses come through the input filter.
+    const GamePads& pads() const { return pads_; }
 
 private:
     void handle(const SDL_Event& e);
@@ -130,6 +137,8 @@ private:
     std::function<bool(const InputEvent&)> filter_;
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;
+    GamePads pads_;
+    PlacementKeeper placement_;
     bool minimised_ = false;
     bool fullscreen_ = false;
     bool soundPaused_ = false;
