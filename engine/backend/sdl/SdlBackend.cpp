@@ -52,6 +52,23 @@ std::optional<PlayKey> playKey(SDL_Keycode k) {
     }
 }
 
+// Whether the renderer's drawing is done by the processor: SDL's software
+// renderer, or OpenGL on a software rasteriser (Mesa's and its kin).
+bool drawsWithProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (!info.name || SDL_strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"})
+        if (SDL_strstr(name, soft)) return true;
+    return false;
+}
+
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -75,6 +92,7 @@ SdlBackend::~SdlBackend() {
     }
     drawer_.reset();
     loader_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL_Quit, not only the subsystems: it also lets go of the session bus
@@ -126,12 +144,33 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         SDL_FreeSurface(icon);
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a graphics card, OpenGL draws every frame's whole window with
+    // the processor; SDL's software renderer sends only the changed pixels.
+    const char* askedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer_ && !(askedRenderer && *askedRenderer) && drawsWithProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_ || drawsWithProcessor(renderer_)) {
+        // SDL would otherwise keep the window's pixels in an OpenGL texture
+        // and send all of them through it at every update.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         *error = std::string("no renderer for the window: ") + SDL_GetError();
         return false;
     }
+    SDL_RendererInfo info;
+    keeping_ = Keeping::None;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if ((info.flags & SDL_RENDERER_SOFTWARE) != 0)
+            keeping_ = Keeping::WindowPixels;
+        else if ((info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
+            keeping_ = Keeping::Texture;
+    }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
+    drawer_->scaleAhead(keeping_ == Keeping::WindowPixels);
     drawer_->startPrefetching(loader_ ? std::move(loader_) : std::make_unique<PictureLoader>(assetDir_, kDecoders));
     openAudio();
     return true;
@@ -260,20 +299,74 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
     const bool same = !stale_ && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
                       h == drawnH_ && !drawnOverlay_.differs(top);
     if (same) return false;
-    if (overlay.empty()) {
-        drawer_->draw(frame_.frame(), w, h);
-    } else {
-        FrameList withOverlay = frame_.frame();
+    FrameList withOverlay;
+    if (!overlay.empty()) {
+        withOverlay = frame_.frame();
         withOverlay.commands.insert(withOverlay.commands.end(), overlay.begin(), overlay.end());
-        drawer_->draw(withOverlay, w, h);
     }
-    SDL_RenderPresent(renderer_);
+    const FrameList& next = overlay.empty() ? frame_.frame() : withOverlay;
+    if (keeping_ == Keeping::Texture && (!canvas_ || canvasW_ != w || canvasH_ != h)) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        canvasW_ = w;
+        canvasH_ = h;
+        stale_ = true;
+        if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    }
+    std::vector<repaint::PixelRect> rects;
+    const bool partial = keeping_ != Keeping::None && (keeping_ != Keeping::Texture || canvas_) &&
+                         changedParts(next, w, h, &rects);
+    if (keeping_ == Keeping::Texture && canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    if (partial)
+        drawer_->drawInside(next, w, h, rects);
+    else
+        drawer_->draw(next, w, h);
+    if (keeping_ == Keeping::Texture && canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    if (partial && keeping_ == Keeping::WindowPixels) {
+        // The window's pixels outside the rectangles are those shown already.
+        SDL_RenderFlush(renderer_);
+        std::vector<SDL_Rect> sent;
+        for (const repaint::PixelRect& r : rects) sent.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    if (partial) {
+        ++partial_;
+        for (const repaint::PixelRect& r : rects) partialPixels_ += static_cast<uint64_t>(r.area());
+    }
+    held_.keep(next);
     drawnGeneration_ = frame_.generation();
     drawnOverlay_.keep(top);
     drawnW_ = w;
     drawnH_ = h;
     stale_ = false;
     ++shown_;
+    return true;
+}
+
+bool SdlBackend::changedParts(const FrameList& next, int w, int h, std::vector<repaint::PixelRect>* rects) const {
+    // A new size, a lost picture, another clear colour or other bars are drawn whole.
+    if (stale_ || held_.empty() || w != drawnW_ || h != drawnH_ || next.clear != held_.frame().clear) return false;
+    const presentation::Viewport area = presentation::fit(static_cast<float>(w), static_cast<float>(h));
+    if (area.empty()) return false;
+    if (area.hasBars()) {
+        const DrawCommand* before = presentation::backdrop(held_.frame());
+        const DrawCommand* now = presentation::backdrop(next);
+        if ((before == nullptr) != (now == nullptr) || (before && !(*before == *now))) return false;
+    }
+    repaint::Region changed;
+    repaint::addChanges(held_.frame().commands, next.commands, area, changed);
+    // Outside the game area only the bars are, and they stay.
+    const repaint::PixelRect game = repaint::area(area);
+    repaint::Region region;
+    for (const repaint::PixelRect& r : changed.rects()) region.add(r.clippedTo(game));
+    // Past half the area, drawing it all costs less than the parts.
+    if (region.area() * 2 > game.area()) return false;
+    *rects = region.rects();
     return true;
 }
 

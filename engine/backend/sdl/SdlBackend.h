@@ -14,11 +14,13 @@
 
 #include "engine/Backend.h"
 #include "engine/LastFrame.h"
+#include "engine/RepaintRegion.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/InputEvent.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Thread;
 union SDL_Event;
 struct _Mix_Music;
@@ -70,6 +72,19 @@ public:
     uint64_t shownFrames() const { return shown_; }
     // Frames the game presented that differed from the one before.
     uint64_t changedFrames() const { return changed_; }
+    // Of the frames shown, those drawn only where they changed, and the
+    // pixels drawn for them.
+    uint64_t partialFrames() const { return partial_; }
+    uint64_t partialPixels() const { return partialPixels_; }
+    // How the window's picture is kept between frames. On a graphics card:
+    // in a texture that the renderer draws the changes into and copies to
+    // the window at each present. Where drawing is done by the processor
+    // (SDL's software renderer, or OpenGL on a software rasteriser, which
+    // the window then leaves for SDL's software renderer unless one was asked
+    // for by SDL_RENDER_DRIVER): in the window's own pixels, of which only
+    // the changed rectangles are sent to the screen.
+    enum class Keeping { Texture, WindowPixels, None };
+    Keeping keeping() const { return keeping_; }
     // False until the sound device is open (it opens in the background) and
     // on a machine without one.
     bool hasSound() { return audioReady(); }
@@ -91,6 +106,9 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+    // The rectangles of the w x h output that differ between what it shows
+    // and `next`; false when it is to be drawn whole.
+    bool changedParts(const FrameList& next, int w, int h, std::vector<repaint::PixelRect>* rects) const;
     void deliver(const InputEvent& in);
     // The sound device is opened on a thread of its own, so that the window's
     // first frame never waits for it (nor for its failure on a machine
@@ -113,6 +131,11 @@ private:
     LastFrame frame_;
     uint64_t drawnGeneration_ = 0;
     LastFrame drawnOverlay_;
+    LastFrame held_;  // the frame with its overlay, as the window holds it
+    Keeping keeping_ = Keeping::None;
+    SDL_Texture* canvas_ = nullptr;  // Keeping::Texture
+    int canvasW_ = 0, canvasH_ = 0;
+    uint64_t partial_ = 0, partialPixels_ = 0;
     int drawnW_ = 0, drawnH_ = 0;
     bool stale_ = true;  // the window's picture was lost or never drawn
     uint64_t shown_ = 0, changed_ = 0;
