@@ -38,10 +38,11 @@ public:
     // area), over what the output holds: the rest keeps the frame drawn there
     // before, which must have been drawn at the same size.
     void drawInside(const FrameList& frame, int outputW, int outputH, const std::vector<repaint::PixelRect>& rects);
-    // Scaled pictures and texts are copied from copies made at their drawn
-    // size, smoothed. For a window on SDL's software renderer: its own scaled
-    // copies are unsmoothed, and one cut by a clip samples the picture
-    // differently from a whole one, so a part drawn anew would not match.
+    // Scaled pictures and texts are copied from smoothed copies made at their
+    // drawn size, kept for a while. For a window on SDL's software renderer,
+    // which draws a frame in parts: its own scaled copy cut by a clip samples
+    // the picture differently from a whole one, so a part drawn anew would
+    // not match the pixels around it. The copies look as its whole ones do.
     void scaleAhead(bool on) { scaleAhead_ = on && software_; }
     void dropImages(const std::vector<std::string>& files);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "engine/Application.h"
@@ -50,6 +51,20 @@ std::optional<PlayKey> playKey(SDL_Keycode k) {
     case SDLK_p: return PlayKey::P;
     default: return std::nullopt;
     }
+}
+
+// Whether the machine may have a graphics card at all. On Linux one shows as
+// a device file; without any, OpenGL could only draw with the processor, and
+// finding that out by making a context costs the launch tens of milliseconds.
+bool mayHaveGraphicsCard() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const char* dir : {"/dev/dri"})
+        if (std::filesystem::is_directory(dir, ec) && !std::filesystem::is_empty(dir, ec)) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
 }
 
 // Whether the renderer's drawing is done by the processor: SDL's software
@@ -143,19 +158,21 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // SDL would otherwise keep the software renderer's pixels in an OpenGL
+    // texture and send all of them through it at every update.
+    auto directPixels = [] { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); };
+    const char* askedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool rendererAsked = askedRenderer && *askedRenderer;
+    if (rendererAsked && SDL_strcasecmp(askedRenderer, "software") == 0) directPixels();
+    if (rendererAsked || mayHaveGraphicsCard())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // Without a graphics card, OpenGL draws every frame's whole window with
     // the processor; SDL's software renderer sends only the changed pixels.
-    const char* askedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (renderer_ && !(askedRenderer && *askedRenderer) && drawsWithProcessor(renderer_)) {
+    if (renderer_ && !rendererAsked && drawsWithProcessor(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
-    if (!renderer_ || drawsWithProcessor(renderer_)) {
-        // SDL would otherwise keep the window's pixels in an OpenGL texture
-        // and send all of them through it at every update.
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    }
+    if (!renderer_) directPixels();
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         *error = std::string("no renderer for the window: ") + SDL_GetError();
@@ -170,7 +187,7 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
             keeping_ = Keeping::Texture;
     }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
-    drawer_->scaleAhead(keeping_ == Keeping::WindowPixels);
+    drawer_->scaleAhead(true);
     drawer_->startPrefetching(loader_ ? std::move(loader_) : std::make_unique<PictureLoader>(assetDir_, kDecoders));
     openAudio();
     return true;
@@ -346,6 +363,30 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
     stale_ = false;
     ++shown_;
     return true;
+}
+
+bool SdlBackend::keepIn(Keeping how) {
+    if (!renderer_) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if (how == Keeping::WindowPixels && (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
+    if (how == Keeping::Texture && (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) return false;
+    keeping_ = how;
+    stale_ = true;
+    return true;
+}
+
+bool SdlBackend::readShown(std::vector<uint32_t>* pixels, int* w, int* h) {
+    if (!renderer_ || stale_) return false;
+    SDL_GetRendererOutputSize(renderer_, w, h);
+    if (*w <= 0 || *h <= 0) return false;
+    pixels->assign(static_cast<size_t>(*w) * *h, 0);
+    // The window's back buffer is undefined after a present: what is kept is read.
+    if (keeping_ == Keeping::Texture && canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    const bool ok = keeping_ != Keeping::None &&
+                    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), *w * 4) == 0;
+    if (keeping_ == Keeping::Texture && canvas_) SDL_SetRenderTarget(renderer_, nullptr);
+    return ok;
 }
 
 bool SdlBackend::changedParts(const FrameList& next, int w, int h, std::vector<repaint::PixelRect>* rects) const {

@@ -85,6 +85,15 @@ public:
     // the changed rectangles are sent to the screen.
     enum class Keeping { Texture, WindowPixels, None };
     Keeping keeping() const { return keeping_; }
+    // Keeps the picture the other way, where the renderer can (a texture
+    // needs render targets; the window's pixels, SDL's software renderer);
+    // the next frame is drawn whole.
+    bool keepIn(Keeping how);
+    // The frame the window holds (with the overlay), and its pixels
+    // (ARGB8888, row by row) as they are kept between frames.
+    const FrameList& shownFrame() const { return held_.frame(); }
+    bool readShown(std::vector<uint32_t>* pixels, int* w, int* h);
+    SDL_Window* window() const { return window_; }
     // False until the sound device is open (it opens in the background) and
     // on a machine without one.
     bool hasSound() { return audioReady(); }
