@@ -1,8 +1,9 @@
 // The window draws a frame only where it changed, over the picture it keeps;
 // what it then shows must be, pixel for pixel, the frame drawn whole. Played
-// through a merge, a popup growing in, a theme chosen on the menu and the
-// window resized (with bars, then without), each way the window keeps its
-// picture; on SDL's dummy video driver, so no display is needed.
+// through every screen: the splash, a merge, a popup growing in, the pause
+// and game over screens, a theme chosen on the menu and the window resized
+// (with bars, then without), each way the window keeps its picture; on SDL's
+// dummy video driver, so no display is needed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@
 
 #include "engine/backend/render/FrameRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "screens/GameOver.h"
 #include "screens/MainScreen.h"
+#include "screens/PauseGame.h"
+#include "screens/SplaceScreen.h"
 #include "screens/Theme.h"
 #include "tests/PlayFixture.h"
 
@@ -111,7 +115,10 @@ protected:
     int shown_ = 0, compared_ = 0;
 };
 
-TEST_P(PartialFrames, LookAsTheFrameDrawnWholeThroughAMergeAPopupAThemeAndAResize) {
+TEST_P(PartialFrames, LookAsTheFrameDrawnWholeOnEveryScreenThroughAMergeAPopupAThemeAndAResize) {
+    director()->runWithScene(SplaceScreen::createScene());
+    show(40, "the splash");
+
     store()->setIntegerForKey("globleHammer", 0);
     setColumn(0, {2});
     start();
@@ -128,6 +135,11 @@ TEST_P(PartialFrames, LookAsTheFrameDrawnWholeThroughAMergeAPopupAThemeAndAResiz
     tap(in().hammerButton->getPosition());
     ASSERT_EQ(in().offerPopup, PlayArea::Popup::HammerOffer);
     show(50, "the hammer offer growing in");
+
+    director()->pushScene(PauseGame::createScene());
+    show(40, "the pause screen");
+    director()->runWithScene(GameOver::createScene());
+    show(40, "the game over screen");
 
     director()->runWithScene(MainScreen::createScene());
     show(30, "the main menu");

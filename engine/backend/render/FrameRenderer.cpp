@@ -17,6 +17,8 @@ namespace {
 
 // Texts not drawn for this many frames give their textures back.
 constexpr int kTextKeepFrames = 120;
+// Frames drawn in parts between two looks at which texts are still on the output.
+constexpr int kTextCheckFrames = 30;
 // Pixels of scaled copies kept (see FrameRenderer::scaleAhead): a tall
 // window's background and the pictures over it, with room for a few frames
 // of a pulsing button's sizes.
@@ -841,8 +843,11 @@ void FrameRenderer::drawInside(const FrameList& frame, int outputW, int outputH,
             if (reach[i].touches(r)) drawCommand(frame.commands[i], m);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    keepTexts(frame, m);
-    evictTexts();
+    // Now and then, well within the time a text is kept undrawn.
+    if (frame_ % kTextCheckFrames == 0) {
+        keepTexts(frame, m);
+        evictTexts();
+    }
 }
 
 bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path) {

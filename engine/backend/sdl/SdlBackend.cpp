@@ -298,6 +298,12 @@ bool SdlBackend::capture(const FrameList& frame, const std::string& pngPath) {
 
 void SdlBackend::present(const FrameList& frame) {
     if (!frame_.differs(frame)) return;
+    // The frame the window holds stays, for the next display to draw the
+    // changes against: it moves over rather than being copied each frame.
+    if (heldIsFrame_) {
+        std::swap(held_, frame_);
+        heldIsFrame_ = false;
+    }
     frame_.keep(frame);
     ++changed_;
 }
@@ -313,7 +319,7 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     FrameList top;
     top.commands = overlay;
-    const bool same = !stale_ && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
+    const bool same = !stale_ && changed_ == drawnGeneration_ && w == drawnW_ &&
                       h == drawnH_ && !drawnOverlay_.differs(top);
     if (same) return false;
     FrameList withOverlay;
@@ -355,8 +361,9 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
         ++partial_;
         for (const repaint::PixelRect& r : rects) partialPixels_ += static_cast<uint64_t>(r.area());
     }
-    held_.keep(next);
-    drawnGeneration_ = frame_.generation();
+    heldIsFrame_ = overlay.empty();
+    if (!heldIsFrame_) held_.keep(next);
+    drawnGeneration_ = changed_;
     drawnOverlay_.keep(top);
     drawnW_ = w;
     drawnH_ = h;
@@ -391,16 +398,17 @@ bool SdlBackend::readShown(std::vector<uint32_t>* pixels, int* w, int* h) {
 
 bool SdlBackend::changedParts(const FrameList& next, int w, int h, std::vector<repaint::PixelRect>* rects) const {
     // A new size, a lost picture, another clear colour or other bars are drawn whole.
-    if (stale_ || held_.empty() || w != drawnW_ || h != drawnH_ || next.clear != held_.frame().clear) return false;
+    if (stale_ || (!heldIsFrame_ && held_.empty()) || w != drawnW_ || h != drawnH_ || next.clear != shownFrame().clear)
+        return false;
     const presentation::Viewport area = presentation::fit(static_cast<float>(w), static_cast<float>(h));
     if (area.empty()) return false;
     if (area.hasBars()) {
-        const DrawCommand* before = presentation::backdrop(held_.frame());
+        const DrawCommand* before = presentation::backdrop(shownFrame());
         const DrawCommand* now = presentation::backdrop(next);
         if ((before == nullptr) != (now == nullptr) || (before && !(*before == *now))) return false;
     }
     repaint::Region changed;
-    repaint::addChanges(held_.frame().commands, next.commands, area, changed);
+    repaint::addChanges(shownFrame().commands, next.commands, area, changed);
     // Outside the game area only the bars are, and they stay.
     const repaint::PixelRect game = repaint::area(area);
     repaint::Region region;

@@ -91,7 +91,7 @@ public:
     bool keepIn(Keeping how);
     // The frame the window holds (with the overlay), and its pixels
     // (ARGB8888, row by row) as they are kept between frames.
-    const FrameList& shownFrame() const { return held_.frame(); }
+    const FrameList& shownFrame() const { return heldIsFrame_ ? frame_.frame() : held_.frame(); }
     bool readShown(std::vector<uint32_t>* pixels, int* w, int* h);
     SDL_Window* window() const { return window_; }
     // False until the sound device is open (it opens in the background) and
@@ -135,12 +135,16 @@ private:
     std::unique_ptr<FrameRenderer> drawer_;
     std::unique_ptr<PictureLoader> loader_;  // until the renderer takes it over
     bool videoStarted_ = false;
-    // The last presented frame, and what the window shows: that frame (by its
-    // generation), the overlay drawn over it and the size it was drawn at.
+    // The last presented frame, and what the window shows: that frame (by the
+    // count of frames presented), the overlay drawn over it and the size it
+    // was drawn at.
     LastFrame frame_;
     uint64_t drawnGeneration_ = 0;
     LastFrame drawnOverlay_;
-    LastFrame held_;  // the frame with its overlay, as the window holds it
+    // What the window holds: the last presented frame itself, or (with an
+    // overlay, or once a newer frame came) a frame of its own.
+    LastFrame held_;
+    bool heldIsFrame_ = false;
     Keeping keeping_ = Keeping::None;
     SDL_Texture* canvas_ = nullptr;  // Keeping::Texture
     int canvasW_ = 0, canvasH_ = 0;
