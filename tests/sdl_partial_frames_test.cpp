@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/backend/render/FrameRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "screens/GameOver.h"
@@ -158,6 +160,32 @@ TEST_P(PartialFrames, LookAsTheFrameDrawnWholeOnEveryScreenThroughAMergeAPopupAT
     resize(300, 520);
     show(40, "a narrow window");
     EXPECT_GT(compared_, 50);
+}
+
+TEST_P(PartialFrames, APictureCutByTheGameAreasEdgeLooksTheSameWhereAPartIsDrawnAnew) {
+    // In a window with bars, bricks larger than life hang over the game
+    // area's left and bottom edges, where the area's clip cuts them; a small
+    // one passes over them, so that parts of them are drawn anew.
+    resize(700, 500);
+    auto scene = eng::Scene::create("Edges");
+    scene->addChild(eng::Sprite::create("g_bg_1.png"))->setPosition(384, 512);
+    for (eng::Vec2 at : {eng::Vec2{10, 500}, eng::Vec2{400, 15}}) {
+        eng::Sprite* big = scene->addChild(eng::Sprite::create("big_bricks_5.png"));
+        big->setPosition(at);
+        big->setScale(1.7f, 1.3f);
+    }
+    eng::Sprite* small = scene->addChild(eng::Sprite::create("big_bricks_2.png"));
+    small->setScale(0.6f);
+    director()->runWithScene(std::move(scene));
+    show(2, "the edges drawn whole");
+    const uint64_t partialBefore = window_->partialFrames();
+    for (int i = 0; i < 40; ++i) {
+        const float t = static_cast<float>(i) / 39;
+        small->setPosition(i < 20 ? eng::Vec2{10 + 300 * t, 520} : eng::Vec2{400, 30 + 500 * (t - 0.5f)});
+        show(1, "a brick passing over the cut ones", 1);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(window_->partialFrames(), partialBefore + 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, PartialFrames, ::testing::Values(Keeping::WindowPixels, Keeping::Texture),

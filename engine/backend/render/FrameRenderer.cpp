@@ -359,13 +359,14 @@ void FrameRenderer::forgetScaled(SDL_Texture* tex) {
     }
 }
 
-SDL_Texture* FrameRenderer::scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+SDL_Texture* FrameRenderer::scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool make) {
     const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h};
     auto known = scaled_.find(key);
     if (known != scaled_.end()) {
         known->second.lastUsed = frame_;
         return known->second.texture;
     }
+    if (!make) return nullptr;
     auto pixels = pixels_.find(tex);
     if (pixels == pixels_.end()) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -633,9 +634,17 @@ bool FrameRenderer::copyRectangle(SDL_Texture* tex, int texW, int texH, const Dr
         return true;
     if (scaleAhead_ && (src.w != static_cast<int>(dst.w) || src.h != static_cast<int>(dst.h))) {
         if (dst.w < 1 || dst.h < 1) return true;
-        if (SDL_Texture* copy = scaledCopy(tex, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
+        // A copy cut by the output's edge or a clip samples differently: only
+        // one wholly inside may be left to SDL's own scaling.
+        SDL_Rect clip{0, 0, static_cast<int>(m.outW), static_cast<int>(m.band.rows)};
+        if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+        const bool whole = dst.x >= static_cast<float>(clip.x) && dst.y >= static_cast<float>(clip.y) &&
+                           dst.x + dst.w <= static_cast<float>(clip.x + clip.w) &&
+                           dst.y + dst.h <= static_cast<float>(clip.y + clip.h);
+        const int cw = static_cast<int>(dst.w), ch = static_cast<int>(dst.h);
+        if (SDL_Texture* copy = scaledCopy(tex, src, cw, ch, inParts_ || !whole)) {
             tex = copy;
-            src = {0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+            src = {0, 0, cw, ch};
         }
     }
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
@@ -822,6 +831,13 @@ void FrameRenderer::chooseDensity(const presentation::Viewport& area) {
 
 void FrameRenderer::drawInside(const FrameList& frame, int outputW, int outputH,
                                const std::vector<repaint::PixelRect>& rects) {
+    inParts_ = true;
+    drawParts(frame, outputW, outputH, rects);
+    inParts_ = false;
+}
+
+void FrameRenderer::drawParts(const FrameList& frame, int outputW, int outputH,
+                              const std::vector<repaint::PixelRect>& rects) {
     bandTop_ = 0;
     bandRows_ = outputH;
     ++frame_;

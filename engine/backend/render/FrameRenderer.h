@@ -97,8 +97,13 @@ private:
     void keepTexts(const FrameList& frame, const Mapping& m);
     std::string textKey(const DrawCommand& cmd, int pixelSize) const;
     int textPixelSize(const DrawCommand& cmd, const Mapping& m) const;
-    // The part `src` of a picture scaled to w x h, smoothed (see scaleAhead).
-    SDL_Texture* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    // The part `src` of a picture scaled to w x h, smoothed (see scaleAhead):
+    // the one kept, or when `make`, a new one. Uncut, SDL's own smoothed copy
+    // gives the same pixels, so a frame drawn whole makes none for a picture
+    // wholly on the output: a new screen's first frame is not held up making
+    // copies of all its pictures.
+    SDL_Texture* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool make);
+    void drawParts(const FrameList& frame, int outputW, int outputH, const std::vector<repaint::PixelRect>& rects);
     void forgetScaled(SDL_Texture* tex);
     void destroyPicture(SDL_Texture* tex);
     // The file to read for a picture: its dense version where one is wanted and exists.
@@ -118,6 +123,7 @@ private:
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null = could not be opened
     bool scaleAhead_ = false;
+    bool inParts_ = false;  // drawing a frame in parts
     // With scaleAhead: each picture's and text's pixels, and the scaled copies
     // made of them, the least recently drawn going first past a budget.
     std::map<SDL_Texture*, SDL_Surface*> pixels_;

@@ -59,8 +59,7 @@ std::optional<PlayKey> playKey(SDL_Keycode k) {
 bool mayHaveGraphicsCard() {
 #ifdef __linux__
     std::error_code ec;
-    for (const char* dir : {"/dev/dri"})
-        if (std::filesystem::is_directory(dir, ec) && !std::filesystem::is_empty(dir, ec)) return true;
+    if (std::filesystem::is_directory("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec)) return true;
     return std::filesystem::exists("/dev/nvidia0", ec);
 #else
     return true;
