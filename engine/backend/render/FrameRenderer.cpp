@@ -23,6 +23,8 @@ constexpr int kTextCheckFrames = 30;
 // window's background and the pictures over it, with room for a few frames
 // of a pulsing button's sizes.
 constexpr long long kScaledPixels = 6ll << 20;
+// Scaled copies left to SDL once in a frame drawn whole, remembered at most.
+constexpr size_t kSeenWhole = 256;
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -328,12 +330,11 @@ SDL_Texture* FrameRenderer::textureOf(SDL_Surface* picture) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetSurfaceBlendMode(picture, &mode);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, picture);
-    if (tex && scaleAhead_) {
-        // Scaled copies are made from these pixels, in the one format the smoothing takes.
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb) pixels_[tex] = argb;
-    }
-    SDL_FreeSurface(picture);
+    // Scaled copies are made from these pixels.
+    if (tex && scaleAhead_)
+        pixels_[tex] = picture;
+    else
+        SDL_FreeSurface(picture);
     if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (tex && mode == SDL_BLENDMODE_NONE) opaque_.insert(tex);
     return tex;
@@ -351,8 +352,9 @@ void FrameRenderer::destroyPicture(SDL_Texture* tex) {
 }
 
 void FrameRenderer::forgetScaled(SDL_Texture* tex) {
-    for (auto it = scaled_.lower_bound(ScaledKey{tex, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
-         it != scaled_.end() && it->first.tex == tex;) {
+    const ScaledKey first{tex, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+    for (auto it = seenWhole_.lower_bound(first); it != seenWhole_.end() && it->tex == tex;) it = seenWhole_.erase(it);
+    for (auto it = scaled_.lower_bound(first); it != scaled_.end() && it->first.tex == tex;) {
         scaledPixels_ -= static_cast<long long>(it->first.outW) * it->first.outH;
         SDL_DestroyTexture(it->second.texture);
         it = scaled_.erase(it);
@@ -366,11 +368,26 @@ SDL_Texture* FrameRenderer::scaledCopy(SDL_Texture* tex, const SDL_Rect& src, in
         known->second.lastUsed = frame_;
         return known->second.texture;
     }
-    if (!make) return nullptr;
+    // Drawn whole a second time (a fade, a scene sliding in), the copy pays.
+    if (!make && seenWhole_.insert(key).second) {
+        if (seenWhole_.size() > kSeenWhole) seenWhole_ = {key};
+        return nullptr;
+    }
+    seenWhole_.erase(key);
     auto pixels = pixels_.find(tex);
     if (pixels == pixels_.end()) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
+    if (pixels->second->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // Once, at the first copy: the one format the smoothing takes.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels->second, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        SDL_FreeSurface(pixels->second);
+        pixels->second = argb;
+    }
     SDL_Rect from = src;
     SDL_Texture* copy = nullptr;
     if (SDL_SoftStretchLinear(pixels->second, &from, out, nullptr) == 0) copy = SDL_CreateTextureFromSurface(renderer_, out);

@@ -99,9 +99,9 @@ private:
     int textPixelSize(const DrawCommand& cmd, const Mapping& m) const;
     // The part `src` of a picture scaled to w x h, smoothed (see scaleAhead):
     // the one kept, or when `make`, a new one. Uncut, SDL's own smoothed copy
-    // gives the same pixels, so a frame drawn whole makes none for a picture
-    // wholly on the output: a new screen's first frame is not held up making
-    // copies of all its pictures.
+    // gives the same pixels, so a frame drawn whole makes one for a picture
+    // wholly on the output only the second time: a new screen's first frame
+    // is not held up making copies of all its pictures.
     SDL_Texture* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool make);
     void drawParts(const FrameList& frame, int outputW, int outputH, const std::vector<repaint::PixelRect>& rects);
     void forgetScaled(SDL_Texture* tex);
@@ -137,6 +137,7 @@ private:
         int lastUsed;
     };
     std::map<ScaledKey, Scaled> scaled_;
+    std::set<ScaledKey> seenWhole_;
     long long scaledPixels_ = 0;
     int frame_ = 0;
     DrawCounts counts_;
