@@ -310,10 +310,10 @@ rows.append((
 for scene, what in (("menu", "main menu (the pulsing buttons move)"),
                     ("play", "idle play screen (first game: the hint hand and the gift box move)")):
     rows.append((
-        "… %s: the game as it picks its drawing · on OpenGL · floor programs: the window redrawn whole every frame "
-        "· only a rectangle of the game's area drawn per frame (%s pixels) updated · peer program drawing the "
-        "screen's pictures and texts every frame; ratios, medians of the intervals' own: OpenGL game / whole-window "
-        "floor · game / changed-rectangle floor" % (what, fps(scene + "_area_px")),
+        "… %s: the game as it picks its drawing · on OpenGL · floor programs: a window redrawn whole every frame "
+        "· a window updating only a square as large as what the game draws per frame here (%s pixels) · peer "
+        "program drawing the screen's pictures and texts every frame; ratios, medians of the intervals' own: "
+        "OpenGL game / whole-window floor · game / changed-rectangle floor" % (what, fps(scene + "_area_px")),
         "**%s** · **%s** · whole %s · rectangle %s · peer %s; **%s** · **%s**" % (
             pct("game_%s_cpu" % scene), pct("gl_%s_cpu" % scene), pct("floor_whole_%s_cpu" % scene),
             pct("floor_rect_%s_cpu" % scene), pct("peer_%s_cpu" % scene), ratio(scene + "_gl_over_whole"),
