@@ -23,6 +23,8 @@ constexpr int kTextCheckFrames = 30;
 // window's background and the pictures over it, with room for a few frames
 // of a pulsing button's sizes.
 constexpr long long kScaledPixels = 6ll << 20;
+// And at most this many of them: a pulsing picture leaves one of each size.
+constexpr size_t kScaledCopies = 256;
 // Scaled copies left to SDL once in a frame drawn whole, remembered at most.
 constexpr size_t kSeenWhole = 256;
 
@@ -357,6 +359,7 @@ void FrameRenderer::forgetScaled(SDL_Texture* tex) {
     for (auto it = scaled_.lower_bound(first); it != scaled_.end() && it->first.tex == tex;) {
         scaledPixels_ -= static_cast<long long>(it->first.outW) * it->first.outH;
         SDL_DestroyTexture(it->second.texture);
+        scaledAge_.erase(it->second.age);
         it = scaled_.erase(it);
     }
 }
@@ -366,6 +369,7 @@ SDL_Texture* FrameRenderer::scaledCopy(SDL_Texture* tex, const SDL_Rect& src, in
     auto known = scaled_.find(key);
     if (known != scaled_.end()) {
         known->second.lastUsed = frame_;
+        scaledAge_.splice(scaledAge_.begin(), scaledAge_, known->second.age);
         return known->second.texture;
     }
     // Drawn whole a second time (a fade, a scene sliding in), the copy pays.
@@ -398,17 +402,17 @@ SDL_Texture* FrameRenderer::scaledCopy(SDL_Texture* tex, const SDL_Rect& src, in
     SDL_SetTextureBlendMode(copy, mode);
     // Copies of the frames before go first; those of this frame stay, whatever the budget.
     const long long size = static_cast<long long>(w) * h;
-    while (scaledPixels_ + size > kScaledPixels) {
-        auto oldest = scaled_.end();
-        for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-            if (it->second.lastUsed != frame_ && (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == scaled_.end()) break;
+    while (!scaledAge_.empty() && (scaledPixels_ + size > kScaledPixels || scaled_.size() >= kScaledCopies)) {
+        auto oldest = scaled_.find(*scaledAge_.back());
+        if (oldest->second.lastUsed == frame_) break;
         scaledPixels_ -= static_cast<long long>(oldest->first.outW) * oldest->first.outH;
         SDL_DestroyTexture(oldest->second.texture);
+        scaledAge_.pop_back();
         scaled_.erase(oldest);
     }
-    scaled_.emplace(key, Scaled{copy, frame_});
+    auto added = scaled_.emplace(key, Scaled{copy, frame_, {}}).first;
+    scaledAge_.push_front(&added->first);
+    added->second.age = scaledAge_.begin();
     scaledPixels_ += size;
     return copy;
 }

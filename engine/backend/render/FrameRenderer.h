@@ -1,6 +1,9 @@
 #pragma once
-// Draws a frame's command list with an SDL renderer: the window's accelerated
-// one, or a software renderer on a surface (captures without a display).
+// Draws a frame's command list with an SDL renderer: the window's (on a
+// graphics card, or SDL's software renderer on the window's own pixels), or a
+// software renderer on a surface (captures without a display); whole, or only
+// inside the rectangles that changed.
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -135,8 +138,10 @@ private:
     struct Scaled {
         SDL_Texture* texture;
         int lastUsed;
+        std::list<const ScaledKey*>::iterator age;
     };
     std::map<ScaledKey, Scaled> scaled_;
+    std::list<const ScaledKey*> scaledAge_;  // most recently drawn first
     std::set<ScaledKey> seenWhole_;
     long long scaledPixels_ = 0;
     int frame_ = 0;
