@@ -171,8 +171,13 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
-    if (!renderer_) directPixels();
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        directPixels();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    // A display that lends no window pixels of its own still gets a picture.
+    if (!renderer_ && !rendererAsked)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         *error = std::string("no renderer for the window: ") + SDL_GetError();
         return false;
