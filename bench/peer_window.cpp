@@ -1,10 +1,11 @@
 // The peer program for the window benchmarks: a plain SDL2 program that draws
 // a screen's pictures and texts (a draw list written by render_frame_bench)
-// in a window of the game's size, with SDL_RenderCopyF. Animated: it redraws
-// every frame at 60 frames per second (vsync, or its own sleep without it).
-// Still: it draws once and redraws only when the window asks.
+// in a window of the game's size (WxH, as the benchmark found the game's
+// window), with SDL_RenderCopyF. Animated: it redraws every frame at 60
+// frames per second (vsync, or its own sleep without it). Still: it draws
+// once and redraws only when the window asks.
 //
-//   mergefall_peer DRAWS ASSETS [still]
+//   mergefall_peer DRAWS ASSETS [still] [WxH]
 //
 // With MERGEFALL_FRAME_STATS=1 it prints "first-frame" and a line a second of
 // frames shown, as the game does.
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/PlainWindow.h"
+
 struct Draw {
     SDL_Texture* tex;
     SDL_FRect at;  // design units, y down
@@ -27,13 +30,18 @@ struct Draw {
 };
 
 int main(int argc, char** argv) {
-    if (argc < 3) return std::fprintf(stderr, "usage: mergefall_peer DRAWS ASSETS [still]\n"), 2;
-    const bool still = argc > 3 && std::string(argv[3]) == "still";
-    const bool stats = std::getenv("MERGEFALL_FRAME_STATS") != nullptr;
+    if (argc < 3) return std::fprintf(stderr, "usage: mergefall_peer DRAWS ASSETS [still] [WxH]\n"), 2;
+    const char* size = nullptr;
+    bool still = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "still")
+            still = true;
+        else
+            size = argv[i];
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return std::fprintf(stderr, "%s\n", SDL_GetError()), 1;
-    SDL_Rect usable{0, 0, 1280, 800};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const int h = static_cast<int>(usable.h * 0.9f), w = h * 768 / 1024;
+    int w = 0, h = 0;
+    if (!plain_window::sizeOf(size, &w, &h)) return std::fprintf(stderr, "bad size %s\n", size), 2;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // as smooth as the game
     SDL_Window* win = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -80,10 +88,8 @@ int main(int argc, char** argv) {
     }
 
     const float kx = static_cast<float>(w) / 768, ky = static_cast<float>(h) / 1024;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 second = SDL_GetPerformanceCounter(), frameStart = second;
-    int shown = 0;
-    bool dirty = true, first = true;
+    plain_window::Pacing pacing;
+    bool dirty = true;
     for (bool quit = false; !quit;) {
         SDL_Event e;
         if (still && !dirty ? SDL_WaitEvent(&e) : SDL_PollEvent(&e)) {
@@ -102,20 +108,7 @@ int main(int argc, char** argv) {
         }
         SDL_RenderPresent(r);
         dirty = false;
-        ++shown;
-        if (stats && first) std::printf("first-frame\n"), std::fflush(stdout);
-        first = false;
-        // Without vsync, the rest of the 1/60 s is slept.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-        if (!still && spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-        frameStart = SDL_GetPerformanceCounter();
-        const double since = static_cast<double>(frameStart - second) / freq;
-        if (stats && since >= 1.0) {
-            std::printf("frame-stats: seconds=%.3f shown=%d changed=%d steps=%d\n", since, shown, shown, shown);
-            std::fflush(stdout);
-            shown = 0;
-            second = frameStart;
-        }
+        pacing.shown(!still);
     }
     TTF_Quit();
     SDL_Quit();

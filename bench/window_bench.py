@@ -1,22 +1,36 @@
 #!/usr/bin/env python3
 """The game's real window under Xvfb (Mesa's software OpenGL), measured as a
-player feels it, beside the peer program (bench/peer_window.cpp) in the same
-run: process CPU over a fixed interval on a still screen (pause), the main
-menu and an idle play screen; frames per second on SDL's software renderer;
-frames shown per second without vsync; the longest pass of the main thread in
-the first minute; launch to the first frame shown.
+player feels it, beside plain SDL2 programs in the same intervals: process
+CPU on a still screen (pause), the main menu and an idle play screen, of the
+game as it picks its drawing itself (on this machine, without a graphics
+card: SDL's software renderer, sending only the changed rectangles), of the
+game made to draw with OpenGL (SDL_RENDER_DRIVER=opengl: its path for a
+graphics card, here on the software rasteriser), of the peer program
+(bench/peer_window.cpp, the same screen's pictures and texts drawn whole every
+frame) and of the two floors: a window redrawn whole each frame
+(bench/floor_whole_window.cpp) and one updating only a rectangle of the area
+the game draws per frame on that screen (bench/floor_changed_rect.cpp). Every
+program has an X server of its own, all at the game's window size, and all
+are measured over the same ROUNDS intervals of MEASURE seconds (medians).
+Then frames per second on SDL's software renderer; frames shown per second
+without vsync; the longest pass of the main thread in the first minute;
+launch to the first frame shown.
 
-    window_bench.py GAME PEER ASSETS DRAWS WORKDIR > figures.json
+    window_bench.py GAME PEER FLOOR_WHOLE FLOOR_RECT ASSETS DRAWS WORKDIR > figures.json
 
 DRAWS holds the draw lists of the menu, play and pause screens written by the
 rendering benchmark (MERGEFALL_PEER_DRAWS), which the peer draws.
 
-CPU is read from /proc/PID/stat (user + system time of every thread) over
-MEASURE seconds. Prints one JSON object."""
+CPU is read from /proc/PID/stat (user + system time of every thread), side by
+side from each thread's /proc/PID/task/TID/sched where the kernel has it.
+Prints one JSON object."""
 import json, os, re, shutil, subprocess, sys, tempfile, threading, time
 
-game, peer, assets, draws, work = sys.argv[1:6]
+game, peer, floor_whole, floor_rect, assets, draws, work = sys.argv[1:8]
 MEASURE = float(os.environ.get("MERGEFALL_WINDOW_MEASURE", "8"))
+ROUNDS = int(os.environ.get("MERGEFALL_WINDOW_ROUNDS", "3"))
+# The picture the floors show: the menu's and the play screen's background.
+FLOOR_PICTURE = "g_bg_1.png"
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -24,6 +38,26 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def cpu_precise(pid):
+    """The process's CPU time to the microsecond where the kernel tells it per
+    thread (/proc/PID/task/*/sched), else in clock ticks: a program near the
+    floor uses a few ticks in an interval."""
+    total, found = 0.0, False
+    try:
+        for tid in os.listdir("/proc/%d/task" % pid):
+            try:
+                with open("/proc/%d/task/%s/sched" % (pid, tid)) as f:
+                    for line in f:
+                        if line.startswith("se.sum_exec_runtime"):
+                            total += float(line.split(":")[1]) / 1000.0  # milliseconds
+                            found = True
+            except OSError:
+                pass  # a thread that just ended
+    except OSError:
+        pass
+    return total if found else cpu_seconds(pid)
 
 
 def start_x():
@@ -133,34 +167,103 @@ def fps_of(stats):
     return rate_of(stats, "shown")
 
 
+def median(values):
+    v = sorted(values)
+    return v[len(v) // 2] if v else float("nan")
+
+
+def window_size(env, wid):
+    g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True, text=True).stdout
+    geo = dict(l.split("=", 1) for l in g.split() if "=" in l)
+    return "%sx%s" % (geo["WIDTH"], geo["HEIGHT"])
+
+
+class Display:
+    """A program in an X server of its own, so that no window covers another."""
+
+    def __init__(self, argv, env):
+        self.x, self.display = start_x()
+        self.env = dict(env, DISPLAY=self.display)
+        self.w = Window(argv, self.env)
+        self.wid = self.w.window_id(self.env)
+
+    def click(self, x, y):
+        click(self.env, self.wid, x, y)
+
+    def close(self):
+        self.w.close()
+        self.x.terminate()
+        self.x.wait()
+
+
+def side_by_side(env):
+    """Menu, idle play and pause: every program's CPU over the same intervals."""
+    out = {}
+    store = lambda: tempfile.mktemp(suffix=".sqlite", dir=work)
+    game_argv = lambda: [game, "--store", store(), "--ads", "none", "--assets", assets]
+    games = {"game": Display(game_argv(), env), "gl": Display(game_argv(), dict(env, SDL_RENDER_DRIVER="opengl"))}
+    size = window_size(games["game"].env, games["game"].wid)
+    out["window_size"] = size
+    picture = os.path.join(assets, FLOOR_PICTURE)
+    try:
+        for scene, settle, draws_file, moving in (("menu", 3.0, "menu.draws", True), ("play", 4.0, "play.draws", True),
+                                                  ("pause", 2.0, "pause.draws", False)):
+            if scene == "play":
+                for g in games.values():
+                    g.click(384, 420)  # play
+            elif scene == "pause":
+                for g in games.values():
+                    g.click(40, 990)  # pause
+            time.sleep(settle)
+            # What the game draws per frame here, drawing only what changed.
+            t0 = time.perf_counter()
+            time.sleep(2.0)
+            st = games["game"].w.stats(t0, time.perf_counter())
+            partial = sum(s.get("partial", 0) for s in st)
+            area = sum(s.get("partial_px", 0) for s in st) / partial if partial else 0.0
+            out["%s_area_px" % scene] = area
+            others = {}
+            peer_argv = [peer, os.path.join(draws, draws_file), assets] + ([] if moving else ["still"]) + [size]
+            others["peer"] = Display(peer_argv, env)
+            if moving:
+                others["floor_whole"] = Display([floor_whole, picture, size], env)
+                others["floor_rect"] = Display([floor_rect, picture, str(max(1, int(area))), size], env)
+            time.sleep(2.0)
+            programs = dict(games, **others)
+            rounds = []
+            for _ in range(ROUNDS):
+                c0 = {k: cpu_precise(p.w.p.pid) for k, p in programs.items()}
+                t0 = time.perf_counter()
+                time.sleep(MEASURE)
+                c1 = {k: cpu_precise(p.w.p.pid) for k, p in programs.items()}
+                t1 = time.perf_counter()
+                rounds.append({k: 100.0 * (c1[k] - c0[k]) / (t1 - t0) for k in programs})
+            for o in others.values():
+                o.close()
+            for k in programs:
+                out["%s_%s_cpu" % (k, scene)] = median([r[k] for r in rounds])
+            if moving:
+                # Ratios within each interval, then their median.
+                out["%s_gl_over_whole" % scene] = median([r["gl"] / max(r["floor_whole"], 0.1) for r in rounds])
+                out["%s_game_over_rect" % scene] = median([r["game"] / max(r["floor_rect"], 0.1) for r in rounds])
+                out["%s_game_over_whole" % scene] = median([r["game"] / max(r["floor_whole"], 0.1) for r in rounds])
+            out["%s_rounds" % scene] = rounds
+    finally:
+        for g in games.values():
+            g.close()
+    return out
+
+
 def main():
     x, display = start_x()
     base = dict(os.environ, DISPLAY=display, MERGEFALL_FRAME_STATS="1")
     base.pop("SDL_RENDER_DRIVER", None)
     base.pop("SDL_AUDIODRIVER", None)
     silent = dict(base, SDL_AUDIODRIVER="dummy")
-    out = {"measure_seconds": MEASURE}
+    out = {"measure_seconds": MEASURE, "rounds": ROUNDS}
     try:
-        # --- the game on OpenGL: menu, idle play screen, pause screen ---------------
-        g = game_window(silent)
-        wid = g.window_id(silent)
-        time.sleep(3.0)  # the splash, then the menu settles
-        out["game_menu_cpu"] = g.cpu(MEASURE)
-        click(silent, wid, 384, 420)  # play
-        time.sleep(4.0)  # the fade and the bricks sliding in
-        out["game_play_cpu"] = g.cpu(MEASURE)
-        click(silent, wid, 40, 990)  # pause
-        time.sleep(2.0)
-        out["game_pause_cpu"] = g.cpu(MEASURE)
-        g.close()
-
-        # --- the peer, same draws ---------------------------------------------------
-        for scene, argv in (("menu", ["menu.draws"]), ("play", ["play.draws"]), ("still", ["pause.draws", "still"])):
-            p = Window([peer, os.path.join(draws, argv[0]), assets] + argv[1:], silent)
-            p.window_id(silent)
-            time.sleep(2.0)
-            out["peer_%s_cpu" % scene] = p.cpu(MEASURE)
-            p.close()
+        # --- side by side: the game both ways, the peer and the floors -------------
+        out.update(side_by_side(silent))
 
         # --- SDL's software renderer: menu and the demo --------------------------------
         soft = dict(silent, SDL_RENDER_DRIVER="software")

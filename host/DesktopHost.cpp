@@ -124,7 +124,8 @@ int runDesktop(const HostOptions& options) {
         // Sleep until the next step is due, or longer while the coming steps
         // have nothing to do, waking at once for input. Vsync, where it works,
         // has already waited in the present.
-        stats.passEnds(backend.shownFrames(), backend.changedFrames(), director->frames());
+        stats.passEnds(backend.shownFrames(), backend.changedFrames(), director->frames(), backend.partialFrames(),
+                       backend.partialPixels());
         const bool hostBusy = demo || ads.active();
         pacing.waitForNext(hostBusy ? 0 : director->idleFrames());
     }

@@ -22,7 +22,8 @@ void FrameStats::passBegins() {
     passCpu_ = clock(CLOCK_THREAD_CPUTIME_ID);
 }
 
-void FrameStats::passEnds(uint64_t shownFrames, uint64_t changedFrames, uint64_t steps) {
+void FrameStats::passEnds(uint64_t shownFrames, uint64_t changedFrames, uint64_t steps, uint64_t partialFrames,
+                          uint64_t partialPixels) {
     if (!enabled_) return;
     const double wall = clock(CLOCK_MONOTONIC);
     const double cpu = clock(CLOCK_THREAD_CPUTIME_ID) - passCpu_;
@@ -37,14 +38,19 @@ void FrameStats::passEnds(uint64_t shownFrames, uint64_t changedFrames, uint64_t
         worstCpu_ = std::max(worstCpu_, cpu);
     }
     if (wall - since_ < 1.0) return;
-    std::printf("frame-stats: seconds=%.3f shown=%llu changed=%llu steps=%llu worst_cpu_ms=%.2f worst_wall_ms=%.2f\n",
+    std::printf("frame-stats: seconds=%.3f shown=%llu changed=%llu steps=%llu worst_cpu_ms=%.2f worst_wall_ms=%.2f "
+                "partial=%llu partial_px=%llu\n",
                 wall - since_, static_cast<unsigned long long>(shownFrames - shownAt_),
                 static_cast<unsigned long long>(changedFrames - changedAt_),
-                static_cast<unsigned long long>(steps - stepsAt_), worstCpu_ * 1000, worstWall_ * 1000);
+                static_cast<unsigned long long>(steps - stepsAt_), worstCpu_ * 1000, worstWall_ * 1000,
+                static_cast<unsigned long long>(partialFrames - partialAt_),
+                static_cast<unsigned long long>(partialPixels - pixelsAt_));
     std::fflush(stdout);
     since_ = wall;
     shownAt_ = shownFrames;
     changedAt_ = changedFrames;
     stepsAt_ = steps;
+    partialAt_ = partialFrames;
+    pixelsAt_ = partialPixels;
     worstWall_ = worstCpu_ = 0;
 }

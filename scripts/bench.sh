@@ -9,8 +9,9 @@
 # benchmarks, runs every Google Benchmark of bench/ once, then times the real
 # program: launch to first frame, and a headless demo game for its peak memory
 # and frame rate; then the real window under Xvfb with Mesa's software OpenGL,
-# beside the peer program (bench/window_bench.py, bench/peer_window.cpp):
-# process CPU on still, menu and play screens, SDL's software renderer, pacing
+# beside the peer and floor programs (bench/window_bench.py, bench/peer_window.cpp,
+# bench/floor_*.cpp): process CPU on still, menu and play screens, side by side
+# in the same intervals, SDL's software renderer, pacing
 # without vsync, the longest frame of the first minute, launch to first frame;
 # and the browser build in headless chromium beside a plain DOM page
 # (bench/browser_bench.mjs), when emscripten, chromium and node are there;
@@ -36,7 +37,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$build"
 log="$build/bench-build.log"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERGEFALL_BENCH=ON -DMERGEFALL_TESTS=OFF &&
-       cmake --build "$build" -j"$jobs" --target mergefall mergefall_bench mergefall_peer; } >"$log" 2>&1; then
+       cmake --build "$build" -j"$jobs" --target mergefall mergefall_bench mergefall_peer mergefall_floor_whole \
+         mergefall_floor_rect; } >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "bench: the build failed (whole log: $log)" >&2
   exit 1
@@ -59,11 +61,11 @@ if ! MERGEFALL_PEER_DRAWS="$work/draws" MERGEFALL_BENCH_VERBOSE=1 "$build/mergef
   exit 1
 fi
 
-echo "bench: the real window beside the peer program (about four minutes)..."
+echo "bench: the real window beside the peer and floor programs (about five minutes)..."
 echo "bench: machine load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 mkdir -p "$work/window"
-if ! python3 "$root/bench/window_bench.py" "$build/mergefall" "$build/mergefall_peer" "$build/assets" "$work/draws" \
-    "$work/window" >"$work/window.json" 2>"$work/window.err"; then
+if ! python3 "$root/bench/window_bench.py" "$build/mergefall" "$build/mergefall_peer" "$build/mergefall_floor_whole" \
+    "$build/mergefall_floor_rect" "$build/assets" "$work/draws" "$work/window" >"$work/window.json" 2>"$work/window.err"; then
   cat "$work/window.err" >&2
   echo "bench: the window benchmarks failed; their rows stay empty" >&2
   echo '{}' >"$work/window.json"
@@ -295,20 +297,32 @@ def fps(key):
 def have(*keys):
     return all(k in win for k in keys)
 
+def ratio(key):
+    return "%.2f ×" % win[key] if key in win else "—"
+
 window_note = ("" if not win else " (machine load %.0f on %s CPUs)" % (win.get("load", 0), nproc))
 rows.append((
-    "Window, whole-process CPU (share of one core, over %s s) under Xvfb with Mesa's software OpenGL%s: "
-    "pause screen, a still screen · peer program drawing it once" % (fps("measure_seconds"), window_note),
-    "**%s** · peer %s" % (pct("game_pause_cpu"), pct("peer_still_cpu")),
-    "≤ 3 %", met(have("game_pause_cpu") and win["game_pause_cpu"] <= 3)))
-rows.append((
-    "… main menu · peer program drawing the same pictures and texts every frame",
-    "**%s** · peer %s" % (pct("game_menu_cpu"), pct("peer_menu_cpu")),
-    "≤ peer", met(have("game_menu_cpu", "peer_menu_cpu") and win["game_menu_cpu"] <= win["peer_menu_cpu"])))
-rows.append((
-    "… idle play screen (first game: the hint hand moves) · peer program, same draws every frame",
-    "**%s** · peer %s" % (pct("game_play_cpu"), pct("peer_play_cpu")),
-    "≤ peer", met(have("game_play_cpu", "peer_play_cpu") and win["game_play_cpu"] <= win["peer_play_cpu"])))
+    "Window, whole-process CPU (share of one core; median of %s intervals of %s s, every program measured in the "
+    "same intervals, each in an X server of its own at the game's window size, %s) under Xvfb with Mesa's "
+    "software OpenGL%s: pause screen, a still screen: the game as it picks its drawing (here SDL's software "
+    "renderer) · on OpenGL (`SDL_RENDER_DRIVER=opengl`) · peer program drawing it once"
+    % (fps("rounds"), fps("measure_seconds"), win.get("window_size", "—"), window_note),
+    "**%s** · **%s** · peer %s" % (pct("game_pause_cpu"), pct("gl_pause_cpu"), pct("peer_pause_cpu")),
+    "≤ 3 %", met(have("game_pause_cpu", "gl_pause_cpu") and max(win["game_pause_cpu"], win["gl_pause_cpu"]) <= 3)))
+for scene, what in (("menu", "main menu (the pulsing buttons move)"),
+                    ("play", "idle play screen (first game: the hint hand and the gift box move)")):
+    rows.append((
+        "… %s: the game as it picks its drawing · on OpenGL · floor programs: a window redrawn whole every frame "
+        "· a window updating only a square as large as what the game draws per frame here (%s pixels) · peer "
+        "program drawing the screen's pictures and texts every frame; ratios, medians of the intervals' own: "
+        "OpenGL game / whole-window floor · game / changed-rectangle floor" % (what, fps(scene + "_area_px")),
+        "**%s** · **%s** · whole %s · rectangle %s · peer %s; **%s** · **%s**" % (
+            pct("game_%s_cpu" % scene), pct("gl_%s_cpu" % scene), pct("floor_whole_%s_cpu" % scene),
+            pct("floor_rect_%s_cpu" % scene), pct("peer_%s_cpu" % scene), ratio(scene + "_gl_over_whole"),
+            ratio(scene + "_game_over_rect")),
+        "OpenGL ≤ 1.3 × whole; game ≤ 3 × rectangle",
+        met(have(scene + "_gl_over_whole", scene + "_game_over_rect") and win[scene + "_gl_over_whole"] <= 1.3 and
+            win[scene + "_game_over_rect"] <= 3)))
 rows.append((
     "SDL's software renderer (`SDL_RENDER_DRIVER=software`), frames shown per second · of frames that changed: "
     "main menu · demo game · peer program (play screen's draws)",
@@ -424,10 +438,13 @@ Opening the record file (a new one: median %s, worst %s) comes before the launch
 counts in launch to first frame, not in a frame.
 
 The window rows run the real program under Xvfb (Mesa's llvmpipe, so drawing costs CPU as on a machine
-without a graphics card), read each process's CPU time from /proc/PID/stat over a fixed interval, and
-compare with the peer program (bench/peer_window.cpp, a plain SDL2 program drawing the same screen's
-pictures and texts with `SDL_RenderCopyF`) measured in the same run. The machine may be busy with other
-work while they run: the peer's figures, taken alongside, are the yardstick.""" % (
+without a graphics card), read each process's CPU time from /proc/PID/stat, and compare, in the same
+intervals, with plain SDL2 programs at the game's window size, each in an X server of its own: the
+peer program (bench/peer_window.cpp, drawing the same screen's pictures and texts with
+`SDL_RenderCopyF`), a window that copies one picture over all of itself every frame on OpenGL
+(bench/floor_whole_window.cpp) and one that draws a square of the area the game drew per frame on that
+screen into its own pixels and sends only that square (bench/floor_changed_rect.cpp). The machine may
+be busy with other work while they run: the figures taken alongside are the yardstick.""" % (
     ms(first[0]["open_median_ms"]), ms(first[0]["open_worst_ms"])))
 if web:
     out.append("")

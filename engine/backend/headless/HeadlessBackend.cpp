@@ -140,7 +140,10 @@ Size HeadlessBackend::imageSize(const std::string& file) {
 Size HeadlessBackend::textSize(const std::string& font, float size, const std::string& text) {
     int pt = std::max(1, static_cast<int>(std::lround(size)));
     auto known = measured_.find(std::make_tuple(font, pt, text));
-    if (known != measured_.end()) return known->second;
+    if (known != measured_.end()) {
+        measuredAge_.splice(measuredAge_.begin(), measuredAge_, known->second.age);
+        return known->second.size;
+    }
     auto it = fonts_.find(font);
     if (it == fonts_.end()) {
         void* f = exists(font) ? TTF_OpenFont((assetDir_ + "/" + font).c_str(), kReferencePt) : nullptr;
@@ -164,7 +167,13 @@ Size HeadlessBackend::textSize(const std::string& font, float size, const std::s
     }
     const Size measured{std::round(static_cast<float>(widest) * k),
                         std::round(static_cast<float>(lines * TTF_FontLineSkip(f)) * k)};
-    measured_.emplace(std::make_tuple(font, pt, text), measured);
+    if (measured_.size() >= kMeasuredTexts) {
+        measured_.erase(*measuredAge_.back());
+        measuredAge_.pop_back();
+    }
+    auto added = measured_.emplace(std::make_tuple(font, pt, text), Measured{measured, {}}).first;
+    measuredAge_.push_front(&added->first);
+    added->second.age = measuredAge_.begin();
     return measured;
 }
 

@@ -5,6 +5,7 @@
 // missing from the asset folder.
 #include <atomic>
 #include <condition_variable>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -36,6 +37,9 @@ public:
     std::string resolvePath(const std::string& file) override;
     const std::string& assetDir() const { return assetDir_; }
     uint64_t presentedFrames() const { return presented_; }
+    // Texts whose sizes are kept, at most.
+    static constexpr std::size_t kMeasuredTexts = 256;
+    std::size_t measuredTexts() const { return measured_.size(); }
 
 private:
     bool exists(const std::string& file);
@@ -60,7 +64,15 @@ private:
     std::map<std::string, void*> fonts_;  // one open face per font file
     // Shaping a text is the dearest part of building a screen, and screens
     // show the same few texts (brick numbers, button captions) again and again.
-    std::map<std::tuple<std::string, int, std::string>, Size> measured_;
+    // Others come once (every score reached): the least recently asked go
+    // past kMeasuredTexts.
+    using TextKey = std::tuple<std::string, int, std::string>;
+    struct Measured {
+        Size size;
+        std::list<const TextKey*>::iterator age;
+    };
+    std::map<TextKey, Measured> measured_;
+    std::list<const TextKey*> measuredAge_;  // most recently asked first
     uint64_t presented_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,16 @@ namespace {
 
 // Texts not drawn for this many frames give their textures back.
 constexpr int kTextKeepFrames = 120;
+// Frames drawn in parts between two looks at which texts are still on the output.
+constexpr int kTextCheckFrames = 30;
+// Pixels of scaled copies kept (see FrameRenderer::scaleAhead): a tall
+// window's background and the pictures over it, with room for a few frames
+// of a pulsing button's sizes.
+constexpr long long kScaledPixels = 6ll << 20;
+// And at most this many of them: a pulsing picture leaves one of each size.
+constexpr size_t kScaledCopies = 256;
+// Scaled copies left to SDL once in a frame drawn whole, remembered at most.
+constexpr size_t kSeenWhole = 256;
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -298,9 +309,9 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::string assetDir)
 FrameRenderer::~FrameRenderer() {
     loader_.reset();
     for (auto& [name, tex] : images_)
-        if (tex) SDL_DestroyTexture(tex);
+        if (tex) destroyPicture(tex);
     for (auto& [key, entry] : texts_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture) destroyPicture(entry.texture);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
@@ -311,10 +322,7 @@ void FrameRenderer::dropImages(const std::vector<std::string>& files) {
         if (loader_) loader_->forget(f);
         auto it = images_.find(f);
         if (it == images_.end()) continue;
-        if (it->second) {
-            opaque_.erase(it->second);
-            SDL_DestroyTexture(it->second);
-        }
+        if (it->second) destroyPicture(it->second);
         images_.erase(it);
     }
 }
@@ -324,10 +332,89 @@ SDL_Texture* FrameRenderer::textureOf(SDL_Surface* picture) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetSurfaceBlendMode(picture, &mode);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, picture);
-    SDL_FreeSurface(picture);
+    // Scaled copies are made from these pixels.
+    if (tex && scaleAhead_)
+        pixels_[tex] = picture;
+    else
+        SDL_FreeSurface(picture);
     if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (tex && mode == SDL_BLENDMODE_NONE) opaque_.insert(tex);
     return tex;
+}
+
+void FrameRenderer::destroyPicture(SDL_Texture* tex) {
+    forgetScaled(tex);
+    opaque_.erase(tex);
+    auto it = pixels_.find(tex);
+    if (it != pixels_.end()) {
+        SDL_FreeSurface(it->second);
+        pixels_.erase(it);
+    }
+    SDL_DestroyTexture(tex);
+}
+
+void FrameRenderer::forgetScaled(SDL_Texture* tex) {
+    const ScaledKey first{tex, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+    for (auto it = seenWhole_.lower_bound(first); it != seenWhole_.end() && it->tex == tex;) it = seenWhole_.erase(it);
+    for (auto it = scaled_.lower_bound(first); it != scaled_.end() && it->first.tex == tex;) {
+        scaledPixels_ -= static_cast<long long>(it->first.outW) * it->first.outH;
+        SDL_DestroyTexture(it->second.texture);
+        scaledAge_.erase(it->second.age);
+        it = scaled_.erase(it);
+    }
+}
+
+SDL_Texture* FrameRenderer::scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool make) {
+    const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h};
+    auto known = scaled_.find(key);
+    if (known != scaled_.end()) {
+        known->second.lastUsed = frame_;
+        scaledAge_.splice(scaledAge_.begin(), scaledAge_, known->second.age);
+        return known->second.texture;
+    }
+    // Drawn whole a second time (a fade, a scene sliding in), the copy pays.
+    if (!make && seenWhole_.insert(key).second) {
+        if (seenWhole_.size() > kSeenWhole) seenWhole_ = {key};
+        return nullptr;
+    }
+    seenWhole_.erase(key);
+    auto pixels = pixels_.find(tex);
+    if (pixels == pixels_.end()) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (pixels->second->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // Once, at the first copy: the one format the smoothing takes.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels->second, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        SDL_FreeSurface(pixels->second);
+        pixels->second = argb;
+    }
+    SDL_Rect from = src;
+    SDL_Texture* copy = nullptr;
+    if (SDL_SoftStretchLinear(pixels->second, &from, out, nullptr) == 0) copy = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_FreeSurface(out);
+    if (!copy) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_SetTextureBlendMode(copy, mode);
+    // Copies of the frames before go first; those of this frame stay, whatever the budget.
+    const long long size = static_cast<long long>(w) * h;
+    while (!scaledAge_.empty() && (scaledPixels_ + size > kScaledPixels || scaled_.size() >= kScaledCopies)) {
+        auto oldest = scaled_.find(*scaledAge_.back());
+        if (oldest->second.lastUsed == frame_) break;
+        scaledPixels_ -= static_cast<long long>(oldest->first.outW) * oldest->first.outH;
+        SDL_DestroyTexture(oldest->second.texture);
+        scaledAge_.pop_back();
+        scaled_.erase(oldest);
+    }
+    auto added = scaled_.emplace(key, Scaled{copy, frame_, {}}).first;
+    scaledAge_.push_front(&added->first);
+    added->second.age = scaledAge_.begin();
+    scaledPixels_ += size;
+    return copy;
 }
 
 SDL_Texture* FrameRenderer::image(std::string_view file) {
@@ -408,12 +495,17 @@ TTF_Font* FrameRenderer::font(const std::string& file, int pixelSize) {
     return f;
 }
 
-SDL_Texture* FrameRenderer::text(const DrawCommand& cmd, int pixelSize, int* w, int* h) {
+std::string FrameRenderer::textKey(const DrawCommand& cmd, int pixelSize) const {
     const char alignCode = cmd.align == TextAlign::Left ? 'L' : cmd.align == TextAlign::Right ? 'R' : 'C';
     std::string key;
     key.reserve(cmd.font.size() + cmd.text.size() + 16);
     key.append(cmd.font).append(1, '\x1f').append(std::to_string(pixelSize)).append(1, alignCode).append(1, '\x1f');
     key.append(cmd.text);
+    return key;
+}
+
+SDL_Texture* FrameRenderer::text(const DrawCommand& cmd, int pixelSize, int* w, int* h) {
+    const std::string key = textKey(cmd, pixelSize);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
@@ -472,7 +564,10 @@ SDL_Texture* FrameRenderer::text(const DrawCommand& cmd, int pixelSize, int* w, 
         SDL_FreeSurface(line);
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
-    SDL_FreeSurface(block);
+    if (tex && scaleAhead_)
+        pixels_[tex] = block;
+    else
+        SDL_FreeSurface(block);
     if (!tex) return nullptr;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     texts_[key] = TextEntry{tex, blockW, blockH, frame_};
@@ -484,7 +579,7 @@ SDL_Texture* FrameRenderer::text(const DrawCommand& cmd, int pixelSize, int* w, 
 void FrameRenderer::evictTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) destroyPicture(it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -558,6 +653,21 @@ bool FrameRenderer::copyRectangle(SDL_Texture* tex, int texW, int texH, const Dr
     if (software_ && angle == 0 && flip == SDL_FLIP_NONE &&
         !cutToOutput(&src, &dst, static_cast<int>(m.outW), static_cast<int>(m.band.rows)))
         return true;
+    if (scaleAhead_ && (src.w != static_cast<int>(dst.w) || src.h != static_cast<int>(dst.h))) {
+        if (dst.w < 1 || dst.h < 1) return true;
+        // A copy cut by the output's edge or a clip samples differently: only
+        // one wholly inside may be left to SDL's own scaling.
+        SDL_Rect clip{0, 0, static_cast<int>(m.outW), static_cast<int>(m.band.rows)};
+        if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+        const bool whole = dst.x >= static_cast<float>(clip.x) && dst.y >= static_cast<float>(clip.y) &&
+                           dst.x + dst.w <= static_cast<float>(clip.x + clip.w) &&
+                           dst.y + dst.h <= static_cast<float>(clip.y + clip.h);
+        const int cw = static_cast<int>(dst.w), ch = static_cast<int>(dst.h);
+        if (SDL_Texture* copy = scaledCopy(tex, src, cw, ch, inParts_ || !whole)) {
+            tex = copy;
+            src = {0, 0, cw, ch};
+        }
+    }
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
@@ -640,7 +750,7 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
     // Most labels are squeezed to 0.76 of their height, which the area's
     // shape undoes: their glyphs are as tall on the output as they are wide.
     const float outScale = std::max(0.05f, m.scaleX);
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(cmd.fontSize * outScale)));
+    const int pixelSize = textPixelSize(cmd, m);
     int tw = 0, th = 0;
     SDL_Texture* tex = text(cmd, pixelSize, &tw, &th);
     if (!tex) return;
@@ -660,6 +770,25 @@ void FrameRenderer::drawText(const DrawCommand& cmd, const Mapping& m) {
     std::vector<int> indices = quadFan(v);
     renderInside(renderer_, tex, v, indices, m.outW, m.outH, software_, m.band);
     ++counts_.geometry;
+}
+
+int FrameRenderer::textPixelSize(const DrawCommand& cmd, const Mapping& m) const {
+    return std::max(1, static_cast<int>(std::lround(cmd.fontSize * std::max(0.05f, m.scaleX))));
+}
+
+void FrameRenderer::keepTexts(const FrameList& frame, const Mapping& m) {
+    for (const DrawCommand& cmd : frame.commands) {
+        if (cmd.kind != DrawCommand::Kind::Text || cmd.text.empty() || cmd.fontSize <= 0) continue;
+        auto it = texts_.find(textKey(cmd, textPixelSize(cmd, m)));
+        if (it != texts_.end()) it->second.lastUsed = frame_;
+    }
+}
+
+void FrameRenderer::drawCommand(const DrawCommand& cmd, const Mapping& m) {
+    if (cmd.kind == DrawCommand::Kind::Image)
+        drawImage(cmd, m);
+    else
+        drawText(cmd, m);
 }
 
 // The bars continue the screen's background, enlarged about the area's
@@ -697,33 +826,65 @@ void FrameRenderer::drawRows(const FrameList& frame, int outputW, int outputH, i
     if (area.empty()) return;
     // A capture is drawn larger than it is saved (see renderToPng): its art is
     // chosen for the saved picture's size, as a window of that size would show it.
-    presentation::Viewport shown = area;
-    shown.w /= static_cast<float>(supersample_);
-    shown.h /= static_cast<float>(supersample_);
-    const bool dense = presentation::wantsDenseArt(shown);
-    if (dense != dense_) {
-        // The other density's pictures load as they are drawn.
-        for (auto& [name, tex] : images_) {
-            if (!tex) continue;
-            opaque_.erase(tex);
-            SDL_DestroyTexture(tex);
-        }
-        images_.clear();
-        dense_ = dense;
-    }
+    chooseDensity(area);
     if (area.hasBars()) drawBars(frame, area);
     const Mapping m = mappingOf(area);
     const SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y) - top, static_cast<int>(area.w),
                         static_cast<int>(area.h)};
     if (area.hasBars()) SDL_RenderSetClipRect(renderer_, &clip);
-    for (const DrawCommand& cmd : frame.commands) {
-        if (cmd.kind == DrawCommand::Kind::Image)
-            drawImage(cmd, m);
-        else
-            drawText(cmd, m);
-    }
+    for (const DrawCommand& cmd : frame.commands) drawCommand(cmd, m);
     if (area.hasBars()) SDL_RenderSetClipRect(renderer_, nullptr);
     evictTexts();
+}
+
+void FrameRenderer::chooseDensity(const presentation::Viewport& area) {
+    presentation::Viewport shown = area;
+    shown.w /= static_cast<float>(supersample_);
+    shown.h /= static_cast<float>(supersample_);
+    const bool dense = presentation::wantsDenseArt(shown);
+    if (dense == dense_) return;
+    // The other density's pictures load as they are drawn.
+    for (auto& [name, tex] : images_)
+        if (tex) destroyPicture(tex);
+    images_.clear();
+    dense_ = dense;
+}
+
+void FrameRenderer::drawInside(const FrameList& frame, int outputW, int outputH,
+                               const std::vector<repaint::PixelRect>& rects) {
+    inParts_ = true;
+    drawParts(frame, outputW, outputH, rects);
+    inParts_ = false;
+}
+
+void FrameRenderer::drawParts(const FrameList& frame, int outputW, int outputH,
+                              const std::vector<repaint::PixelRect>& rects) {
+    bandTop_ = 0;
+    bandRows_ = outputH;
+    ++frame_;
+    counts_ = {};
+    const presentation::Viewport area = presentation::fit(static_cast<float>(outputW), static_cast<float>(outputH));
+    if (area.empty()) return;
+    chooseDensity(area);
+    const Mapping m = mappingOf(area);
+    std::vector<repaint::PixelRect> reach(frame.commands.size());
+    for (size_t i = 0; i < frame.commands.size(); ++i) reach[i] = repaint::bounds(frame.commands[i], area);
+    for (const repaint::PixelRect& r : rects) {
+        if (r.empty()) continue;
+        const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+        for (size_t i = 0; i < frame.commands.size(); ++i)
+            if (reach[i].touches(r)) drawCommand(frame.commands[i], m);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Now and then, well within the time a text is kept undrawn.
+    if (frame_ % kTextCheckFrames == 0) {
+        keepTexts(frame, m);
+        evictTexts();
+    }
 }
 
 bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& assetDir, const std::string& path) {

@@ -1,6 +1,9 @@
 #pragma once
-// Draws a frame's command list with an SDL renderer: the window's accelerated
-// one, or a software renderer on a surface (captures without a display).
+// Draws a frame's command list with an SDL renderer: the window's (on a
+// graphics card, or SDL's software renderer on the window's own pixels), or a
+// software renderer on a surface (captures without a display); whole, or only
+// inside the rectangles that changed.
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,12 +14,14 @@
 
 #include "engine/Backend.h"
 #include "engine/Presentation.h"
+#include "engine/RepaintRegion.h"
 #include "engine/backend/render/PictureLoader.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -32,6 +37,16 @@ public:
     // presentation's shape, centred); the bars around it continue the
     // screen's background. The caller presents.
     void draw(const FrameList& frame, int outputW, int outputH);
+    // Draws the frame only inside `rects` (output pixels, within the game
+    // area), over what the output holds: the rest keeps the frame drawn there
+    // before, which must have been drawn at the same size.
+    void drawInside(const FrameList& frame, int outputW, int outputH, const std::vector<repaint::PixelRect>& rects);
+    // Scaled pictures and texts are copied from smoothed copies made at their
+    // drawn size, kept for a while. For a window on SDL's software renderer,
+    // which draws a frame in parts: its own scaled copy cut by a clip samples
+    // the picture differently from a whole one, so a part drawn anew would
+    // not match the pixels around it. The copies look as its whole ones do.
+    void scaleAhead(bool on) { scaleAhead_ = on && software_; }
     void dropImages(const std::vector<std::string>& files);
 
     // Decodes pictures on worker threads from now on: prefetch() starts one
@@ -78,6 +93,22 @@ private:
     TTF_Font* font(const std::string& file, int pixelSize);
     void evictTexts();
     void drawBars(const FrameList& frame, const presentation::Viewport& area);
+    void drawCommand(const DrawCommand& cmd, const Mapping& m);
+    // Picks the pictures' density for the area (the other's go).
+    void chooseDensity(const presentation::Viewport& area);
+    // Texts of the frame that stay on the output undrawn are still in use.
+    void keepTexts(const FrameList& frame, const Mapping& m);
+    std::string textKey(const DrawCommand& cmd, int pixelSize) const;
+    int textPixelSize(const DrawCommand& cmd, const Mapping& m) const;
+    // The part `src` of a picture scaled to w x h, smoothed (see scaleAhead):
+    // the one kept, or when `make`, a new one. Uncut, SDL's own smoothed copy
+    // gives the same pixels, so a frame drawn whole makes one for a picture
+    // wholly on the output only the second time: a new screen's first frame
+    // is not held up making copies of all its pictures.
+    SDL_Texture* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool make);
+    void drawParts(const FrameList& frame, int outputW, int outputH, const std::vector<repaint::PixelRect>& rects);
+    void forgetScaled(SDL_Texture* tex);
+    void destroyPicture(SDL_Texture* tex);
     // The file to read for a picture: its dense version where one is wanted and exists.
     std::string sourceOf(std::string_view file) const;
 
@@ -94,6 +125,25 @@ private:
     };
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null = could not be opened
+    bool scaleAhead_ = false;
+    bool inParts_ = false;  // drawing a frame in parts
+    // With scaleAhead: each picture's and text's pixels, and the scaled copies
+    // made of them, the least recently drawn going first past a budget.
+    std::map<SDL_Texture*, SDL_Surface*> pixels_;
+    struct ScaledKey {
+        SDL_Texture* tex;
+        int x, y, w, h, outW, outH;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct Scaled {
+        SDL_Texture* texture;
+        int lastUsed;
+        std::list<const ScaledKey*>::iterator age;
+    };
+    std::map<ScaledKey, Scaled> scaled_;
+    std::list<const ScaledKey*> scaledAge_;  // most recently drawn first
+    std::set<ScaledKey> seenWhole_;
+    long long scaledPixels_ = 0;
     int frame_ = 0;
     DrawCounts counts_;
     bool ttfStarted_ = false;

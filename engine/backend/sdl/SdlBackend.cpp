@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "engine/Application.h"
@@ -52,6 +53,36 @@ std::optional<PlayKey> playKey(SDL_Keycode k) {
     }
 }
 
+// Whether the machine may have a graphics card at all. On Linux one shows as
+// a device file; without any, OpenGL could only draw with the processor, and
+// finding that out by making a context costs the launch tens of milliseconds.
+bool mayHaveGraphicsCard() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec)) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// Whether the renderer's drawing is done by the processor: SDL's software
+// renderer, or OpenGL on a software rasteriser (Mesa's and its kin).
+bool drawsWithProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (!info.name || SDL_strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"})
+        if (SDL_strstr(name, soft)) return true;
+    return false;
+}
+
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -77,6 +108,7 @@ SdlBackend::~SdlBackend() {
     loader_.reset();
     pads_.stop();
     placement_.closing(window_, fullscreen_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL_Quit, not only the subsystems: it also lets go of the session bus
@@ -133,13 +165,41 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // SDL would otherwise keep the software renderer's pixels in an OpenGL
+    // texture and send all of them through it at every update.
+    auto directPixels = [] { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); };
+    const char* askedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool rendererAsked = askedRenderer && *askedRenderer;
+    if (rendererAsked && SDL_strcasecmp(askedRenderer, "software") == 0) directPixels();
+    if (rendererAsked || mayHaveGraphicsCard())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a graphics card, OpenGL draws every frame's whole window with
+    // the processor; SDL's software renderer sends only the changed pixels.
+    if (renderer_ && !rendererAsked && drawsWithProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        directPixels();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    // A display that lends no window pixels of its own still gets a picture.
+    if (!renderer_ && !rendererAsked)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         *error = std::string("no renderer for the window: ") + SDL_GetError();
         return false;
     }
+    SDL_RendererInfo info;
+    keeping_ = Keeping::None;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if ((info.flags & SDL_RENDERER_SOFTWARE) != 0)
+            keeping_ = Keeping::WindowPixels;
+        else if ((info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
+            keeping_ = Keeping::Texture;
+    }
     drawer_ = std::make_unique<FrameRenderer>(renderer_, assetDir_);
+    drawer_->scaleAhead(true);
     drawer_->startPrefetching(loader_ ? std::move(loader_) : std::make_unique<PictureLoader>(assetDir_, kDecoders));
     openAudio();
     return true;
@@ -250,6 +310,12 @@ bool SdlBackend::capture(const FrameList& frame, const std::string& pngPath) {
 
 void SdlBackend::present(const FrameList& frame) {
     if (!frame_.differs(frame)) return;
+    // The frame the window holds stays, for the next display to draw the
+    // changes against: it moves over rather than being copied each frame.
+    if (heldIsFrame_) {
+        std::swap(held_, frame_);
+        heldIsFrame_ = false;
+    }
     frame_.keep(frame);
     ++changed_;
 }
@@ -265,23 +331,103 @@ bool SdlBackend::display(const std::vector<DrawCommand>& overlay) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     FrameList top;
     top.commands = overlay;
-    const bool same = !stale_ && frame_.generation() == drawnGeneration_ && w == drawnW_ &&
+    const bool same = !stale_ && changed_ == drawnGeneration_ && w == drawnW_ &&
                       h == drawnH_ && !drawnOverlay_.differs(top);
     if (same) return false;
-    if (overlay.empty()) {
-        drawer_->draw(frame_.frame(), w, h);
-    } else {
-        FrameList withOverlay = frame_.frame();
+    FrameList withOverlay;
+    if (!overlay.empty()) {
+        withOverlay = frame_.frame();
         withOverlay.commands.insert(withOverlay.commands.end(), overlay.begin(), overlay.end());
-        drawer_->draw(withOverlay, w, h);
     }
-    SDL_RenderPresent(renderer_);
-    drawnGeneration_ = frame_.generation();
+    const FrameList& next = overlay.empty() ? frame_.frame() : withOverlay;
+    if (keeping_ == Keeping::Texture && (!canvas_ || canvasW_ != w || canvasH_ != h)) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        canvasW_ = w;
+        canvasH_ = h;
+        stale_ = true;
+        if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    }
+    std::vector<repaint::PixelRect> rects;
+    const bool partial = keeping_ != Keeping::None && (keeping_ != Keeping::Texture || canvas_) &&
+                         changedParts(next, w, h, &rects);
+    if (keeping_ == Keeping::Texture && canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    if (partial)
+        drawer_->drawInside(next, w, h, rects);
+    else
+        drawer_->draw(next, w, h);
+    if (keeping_ == Keeping::Texture && canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    if (partial && keeping_ == Keeping::WindowPixels) {
+        // The window's pixels outside the rectangles are those shown already.
+        SDL_RenderFlush(renderer_);
+        std::vector<SDL_Rect> sent;
+        for (const repaint::PixelRect& r : rects) sent.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    if (partial) {
+        ++partial_;
+        for (const repaint::PixelRect& r : rects) partialPixels_ += static_cast<uint64_t>(r.area());
+    }
+    heldIsFrame_ = overlay.empty();
+    if (!heldIsFrame_) held_.keep(next);
+    drawnGeneration_ = changed_;
     drawnOverlay_.keep(top);
     drawnW_ = w;
     drawnH_ = h;
     stale_ = false;
     ++shown_;
+    return true;
+}
+
+bool SdlBackend::keepIn(Keeping how) {
+    if (!renderer_) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if (how == Keeping::WindowPixels && (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
+    if (how == Keeping::Texture && (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) return false;
+    keeping_ = how;
+    stale_ = true;
+    return true;
+}
+
+bool SdlBackend::readShown(std::vector<uint32_t>* pixels, int* w, int* h) {
+    if (!renderer_ || stale_) return false;
+    SDL_GetRendererOutputSize(renderer_, w, h);
+    if (*w <= 0 || *h <= 0) return false;
+    pixels->assign(static_cast<size_t>(*w) * *h, 0);
+    // The window's back buffer is undefined after a present: what is kept is read.
+    if (keeping_ == Keeping::Texture && canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    const bool ok = keeping_ != Keeping::None &&
+                    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), *w * 4) == 0;
+    if (keeping_ == Keeping::Texture && canvas_) SDL_SetRenderTarget(renderer_, nullptr);
+    return ok;
+}
+
+bool SdlBackend::changedParts(const FrameList& next, int w, int h, std::vector<repaint::PixelRect>* rects) const {
+    // A new size, a lost picture, another clear colour or other bars are drawn whole.
+    if (stale_ || (!heldIsFrame_ && held_.empty()) || w != drawnW_ || h != drawnH_ || next.clear != shownFrame().clear)
+        return false;
+    const presentation::Viewport area = presentation::fit(static_cast<float>(w), static_cast<float>(h));
+    if (area.empty()) return false;
+    if (area.hasBars()) {
+        const DrawCommand* before = presentation::backdrop(shownFrame());
+        const DrawCommand* now = presentation::backdrop(next);
+        if ((before == nullptr) != (now == nullptr) || (before && !(*before == *now))) return false;
+    }
+    repaint::Region changed;
+    repaint::addChanges(shownFrame().commands, next.commands, area, changed);
+    // Outside the game area only the bars are, and they stay.
+    const repaint::PixelRect game = repaint::area(area);
+    repaint::Region region;
+    for (const repaint::PixelRect& r : changed.rects()) region.add(r.clippedTo(game));
+    // Past half the area, drawing it all costs less than the parts.
+    if (region.area() * 2 > game.area()) return false;
+    *rects = region.rects();
     return true;
 }
 

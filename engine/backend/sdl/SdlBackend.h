@@ -14,6 +14,7 @@
 
 #include "engine/Backend.h"
 #include "engine/LastFrame.h"
+#include "engine/RepaintRegion.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/InputEvent.h"
 #include "engine/backend/sdl/GamePads.h"
@@ -21,6 +22,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Thread;
 union SDL_Event;
 struct _Mix_Music;
@@ -75,6 +77,28 @@ public:
     uint64_t shownFrames() const { return shown_; }
     // Frames the game presented that differed from the one before.
     uint64_t changedFrames() const { return changed_; }
+    // Of the frames shown, those drawn only where they changed, and the
+    // pixels drawn for them.
+    uint64_t partialFrames() const { return partial_; }
+    uint64_t partialPixels() const { return partialPixels_; }
+    // How the window's picture is kept between frames. On a graphics card:
+    // in a texture that the renderer draws the changes into and copies to
+    // the window at each present. Where drawing is done by the processor
+    // (SDL's software renderer, or OpenGL on a software rasteriser, which
+    // the window then leaves for SDL's software renderer unless one was asked
+    // for by SDL_RENDER_DRIVER): in the window's own pixels, of which only
+    // the changed rectangles are sent to the screen.
+    enum class Keeping { Texture, WindowPixels, None };
+    Keeping keeping() const { return keeping_; }
+    // Keeps the picture the other way, where the renderer can (a texture
+    // needs render targets; the window's pixels, SDL's software renderer);
+    // the next frame is drawn whole.
+    bool keepIn(Keeping how);
+    // The frame the window holds (with the overlay), and its pixels
+    // (ARGB8888, row by row) as they are kept between frames.
+    const FrameList& shownFrame() const { return heldIsFrame_ ? frame_.frame() : held_.frame(); }
+    bool readShown(std::vector<uint32_t>* pixels, int* w, int* h);
+    SDL_Window* window() const { return window_; }
     // False until the sound device is open (it opens in the background) and
     // on a machine without one.
     bool hasSound() { return audioReady(); }
@@ -98,6 +122,9 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+    // The rectangles of the w x h output that differ between what it shows
+    // and `next`; false when it is to be drawn whole.
+    bool changedParts(const FrameList& next, int w, int h, std::vector<repaint::PixelRect>* rects) const;
     void deliver(const InputEvent& in);
     // The sound device is opened on a thread of its own, so that the window's
     // first frame never waits for it (nor for its failure on a machine
@@ -115,11 +142,20 @@ private:
     std::unique_ptr<FrameRenderer> drawer_;
     std::unique_ptr<PictureLoader> loader_;  // until the renderer takes it over
     bool videoStarted_ = false;
-    // The last presented frame, and what the window shows: that frame (by its
-    // generation), the overlay drawn over it and the size it was drawn at.
+    // The last presented frame, and what the window shows: that frame (by the
+    // count of frames presented), the overlay drawn over it and the size it
+    // was drawn at.
     LastFrame frame_;
     uint64_t drawnGeneration_ = 0;
     LastFrame drawnOverlay_;
+    // What the window holds: the last presented frame itself, or (with an
+    // overlay, or once a newer frame came) a frame of its own.
+    LastFrame held_;
+    bool heldIsFrame_ = false;
+    Keeping keeping_ = Keeping::None;
+    SDL_Texture* canvas_ = nullptr;  // Keeping::Texture
+    int canvasW_ = 0, canvasH_ = 0;
+    uint64_t partial_ = 0, partialPixels_ = 0;
     int drawnW_ = 0, drawnH_ = 0;
     bool stale_ = true;  // the window's picture was lost or never drawn
     uint64_t shown_ = 0, changed_ = 0;
