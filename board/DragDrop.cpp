@@ -17,33 +17,6 @@ using namespace rules::timing;
 
 }  // namespace
 
-// ---- the drag ------------------------------------------------------------------
-
-bool PlayArea::tryStartDrag(eng::Vec2 touch) {
-    eng::Sprite* current = currentBrick();
-    if (!current->getBoundingBox().containsPoint(touch) || !isIdle(current) || dragging) return false;
-    leaveHammerMode();
-    dragging = true;
-    if (!GameRecord::tutorialDone()) parkHandHint();
-    return true;
-}
-
-void PlayArea::followFinger(eng::Vec2 touch) {
-    currentBrick()->setPosition({touch.x, touch.y + 100 * design::sy()});
-}
-
-void PlayArea::onTouchMoved(eng::Touch* touch) {
-    if (!dragging) return;
-    location = convertToNodeSpace(touch->getLocation());
-    followFinger(location);
-}
-
-void PlayArea::onTouchEnded(eng::Touch* touch) {
-    if (!dragging) return;
-    location = convertToNodeSpace(touch->getLocation());
-    dropCurrentBrick();
-}
-
 // ---- per-frame update ------------------------------------------------------------
 
 rules::Slot PlayArea::slotView(int column, int row) const {
@@ -76,15 +49,10 @@ bool PlayArea::targetTest(int c) {
     // must not move it, or the next step compares the wrong pair and stops early.
     if (!isScheduled(cascadeKey(c))) mergeRow[c] = landingRow[c];
     eng::Sprite* target = slot[c][targetRow];
-    if (target->getTag() == currentBrick()->getTag() && targetRow == topRow()) {
-        dropOutline->setPosition(target->getPosition());
-        dropOutline->setVisible(true);
-    } else if (isShown(target)) {
-        dropOutline->setVisible(false);
-    } else {
-        dropOutline->setPosition(target->getPosition());
-        dropOutline->setVisible(true);
-    }
+    // The outline marks an empty slot, or a full column's equal top brick.
+    const bool outlined = !isShown(target) || (target->getTag() == currentBrick()->getTag() && targetRow == topRow());
+    if (outlined) dropOutline->setPosition(target->getPosition());
+    dropOutline->setVisible(outlined);
     return true;
 }
 
@@ -141,7 +109,7 @@ void PlayArea::update(float) {
 
 // ---- the drop ------------------------------------------------------------------------
 
-void PlayArea::dropCurrentBrick() {
+void PlayArea::letGo() {
     if (!dragging) return;
     const int c = targetColumn;
     const int m = mergeRow[c];

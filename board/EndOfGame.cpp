@@ -22,6 +22,7 @@ void PlayArea::gameOver() {
     playSound("finish.mp3");
     // Nothing may be picked up any more.
     dragging = true;
+    gameEnded = true;
     unscheduleUpdate();
 
     currentBrick()->runAction(

@@ -39,60 +39,10 @@ eng::Animation crushSplinters(int exponent) {
 
 }  // namespace
 
-bool PlayArea::touchInside(const eng::Node* node) const { return node->getBoundingBox().containsPoint(location); }
-
 bool PlayArea::anyColumnBusy() const {
     for (bool busy : boardBusy)
         if (busy) return true;
     return false;
-}
-
-bool PlayArea::onTouchBegan(eng::Touch* touch) {
-    location = convertToNodeSpace(touch->getLocation());
-    // The touch is claimed whatever happens, so that its move and end follow.
-    if (isPauseGameOver) return true;
-
-    // The idle current brick under the finger: a drag starts (and hammer mode ends).
-    if (tryStartDrag(location)) return true;
-
-    if (touchInside(discardButton) && discardFill->getPercentage() > 0 && isIdle(discardFill)) {
-        startDiscardVideo();
-        return true;
-    }
-
-    // A level-up delay or a crush still running on the screen keeps the hammer button shut.
-    if (touchInside(hammerButton) && isIdle(hammerIcon) && isIdle(flyingHammer) && !hammerMode && !anyColumnBusy() &&
-        isIdle(this)) {
-        enterHammerMode();
-        return true;
-    }
-
-    if (hammerMode) {
-        if (touchInside(hammerButton) && isIdle(hammerIcon)) {
-            leaveHammerMode();
-            return true;
-        }
-        if (isIdle(flyingHammer) && GameRecord::hammers() >= 1) {
-            for (int c = 0; c < kColumns; ++c) {
-                if (filledCount[c] <= 0) continue;
-                const int top = filledCount[c] - 1;
-                if (slot[c][top]->getTag() != 0 && touchInside(slot[c][top])) {
-                    crushTopBrick(c, top);
-                    return true;
-                }
-            }
-            // A miss in hammer mode is only a miss: the gift box and pause stay untouched.
-            return true;
-        }
-    }
-
-    if (touchInside(giftBox) && giftBox->getOpacity() == 255) {
-        tapGiftBox();
-        return true;
-    }
-
-    if (touchInside(pauseButton) && isIdle(pauseButton)) pauseGame();
-    return true;
 }
 
 void PlayArea::leaveHammerMode() {
@@ -117,7 +67,8 @@ void PlayArea::enterHammerMode() {
             if (isShown(slot[c][r])) ++n;
         filledCount[c] = n;
         if (n > 0) {
-            const eng::Vec2 top = slot[c][n - 1]->getPosition();
+            const int target = hammerTarget(c);
+            const eng::Vec2 top = slot[c][target >= 0 ? target : n - 1]->getPosition();
             columnMarker[c]->setPosition(top.x, top.y + 55 * sy);
             anyBrick = true;
         }

@@ -31,22 +31,8 @@ const char* PlayArea::cascadeKey(int column) {
 }
 
 void PlayArea::requestCascadeStep(int c) {
-    scheduleOnce(
-        [this, c](float) {
-            switch (c) {
-                case 0: cardCalculation(); break;
-                case 1: cardCalculation1(); break;
-                case 2: cardCalculation2(); break;
-                default: cardCalculation3(); break;
-            }
-        },
-        kCascadeStepSeconds, cascadeKey(c));
+    scheduleOnce([this, c](float) { cascadeStep(c); }, kCascadeStepSeconds, cascadeKey(c));
 }
-
-void PlayArea::cardCalculation() { cascadeStep(0); }
-void PlayArea::cardCalculation1() { cascadeStep(1); }
-void PlayArea::cardCalculation2() { cascadeStep(2); }
-void PlayArea::cardCalculation3() { cascadeStep(3); }
 
 void PlayArea::cascadeStep(int c) {
     const int i = mergeRow[c];

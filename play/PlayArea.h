@@ -101,12 +101,35 @@ public:
     // The hand loop from the current brick to the bottom of column 0.
     void runHandLoop(float delaySeconds);
 
-    // ---- drag and drop (board/DragDrop.cpp) -----------------------------------
-    // Drag start when the touch is on the idle current brick; true when a drag began.
-    bool tryStartDrag(eng::Vec2 touchInScreen);
-    void followFinger(eng::Vec2 touchInScreen);
+    // ---- the player's commands (play/PlayCommands.cpp) --------------------------
+    // Touch (once it has found what a finger meant), the keys, a game pad, the
+    // demo player and the tests play through these.
+    // Lifts the current brick and holds it over the column's landing slot (the
+    // drop outline shows there from the next frame); false when the screen
+    // takes no move now (a popup, the pause, the end of the game, a brick still moving).
+    bool aim(int column);
+    // Aims at the column and lets go there: the drop rules decide what happens.
+    bool drop(int column);
+    // Throws the current brick away when a discard is left (else it goes home).
+    bool discard();
+    // In hammer mode: crushes the column's top brick; false when it crushed nothing.
+    bool hammer(int column);
+    // The open popup's answer: yes (watch the video) or no; a level-up popup closes either way.
+    bool answerPopup(bool yes);
+    // The row the hammer crushes in a column: its highest brick on view; -1 for none.
+    int hammerTarget(int column) const;
+
+    // ---- touch (play/TouchInput.cpp) ------------------------------------------
+    // The dragged brick rides this many design units above the finger.
+    static constexpr float kFingerOffset = 100;
+    static eng::Vec2 brickAboveFinger(eng::Vec2 finger);
+    static eng::Vec2 fingerUnderBrick(eng::Vec2 brickAt);
+    // Always claims the touch; converts it into `location` and runs the dispatch.
+    bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
+
+    // ---- drag and drop (board/DragDrop.cpp) -----------------------------------
     void update(float dt) override;
     // Targeting of one frame; true when a column was found (the rest of the frame is skipped).
     bool updateTargeting();
@@ -119,7 +142,8 @@ public:
     bool boardStuck() const;
     void reskinTheme();
     void updateEmptyColumnOutlines();
-    void dropCurrentBrick();
+    // The release of the held brick over what the frame's targeting found.
+    void letGo();
     void equalBrickOntoFullColumn(int column);
     void landBrick(int column, int row);
     void failedDrop();
@@ -144,10 +168,6 @@ public:
     bool tryDiscardDrop();
 
     // ---- merge cascade (board/MergeCascade.cpp) ------------------------------
-    void cardCalculation();
-    void cardCalculation1();
-    void cardCalculation2();
-    void cardCalculation3();
     void cascadeStep(int column);
     // Asks for the column's next step 0.6 s from now (one pending request per column).
     void requestCascadeStep(int column);
@@ -182,8 +202,6 @@ public:
     void hammerLanding(int column, int row);
 
     // ---- touch dispatch, hammer, discard, gift, pause (board/HammerDiscard.cpp) ----
-    // Always claims the touch; converts it into `location` and runs the dispatch.
-    bool onTouchBegan(eng::Touch* touch);
     void leaveHammerMode();
     void enterHammerMode();
     void crushTopBrick(int column, int row);
@@ -229,6 +247,12 @@ public:
     void restartDiscardPulse();
     // A rewarded video can be shown now: Fyber has offers, or AdMob or Unity Ads has one loaded.
     static bool rewardedVideoAvailable();
+
+    // Picks the current brick up when it is idle (a drag begins, hammer mode ends).
+    bool lift();
+    bool takesCommands() const;
+    // The slot a command aims a column's brick at: the lowest one without a brick on view.
+    int aimedRow(int column) const;
 
     eng::Sprite* currentBrick() const { return brick[0]; }
     eng::Sprite* nextBrick() const { return brick[1]; }
@@ -298,6 +322,8 @@ private:
     bool nextIsBomb = false;
     bool nextIsHammer = false;
     int hammerRow = 0;
+    // The game has ended: nothing is picked up or crushed any more.
+    bool gameEnded = false;
 
     // ---- score bookkeeping (board/Score.cpp) -----------------------------------
     float stageScore = 0;  // score within the current stage

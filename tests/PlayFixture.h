@@ -137,8 +137,8 @@ protected:
     static void down(eng::Vec2 p) { events()->touchBegan(1, p); }
     static void move(eng::Vec2 p) { events()->touchMoved(1, p); }
     static void up(eng::Vec2 p) { events()->touchEnded(1, p); }
-    // Where the finger must be for the brick (held 100 above it) to sit at `brickAt`.
-    static eng::Vec2 fingerFor(eng::Vec2 brickAt) { return {brickAt.x, brickAt.y - 100 * design::sy()}; }
+    // Where the finger must be for the brick it drags to sit at `brickAt`.
+    static eng::Vec2 fingerFor(eng::Vec2 brickAt) { return PlayArea::fingerUnderBrick(brickAt); }
 
     // Picks the current brick up and holds it over `brickAt` for one frame.
     void hold(eng::Vec2 brickAt) {
