@@ -110,6 +110,11 @@ void PlayArea::update(float) {
 // ---- the drop ------------------------------------------------------------------------
 
 void PlayArea::letGo() {
+    // One step of play: its writes reach the record together or not at all.
+    GameRecord::together([this] { release(); });
+}
+
+void PlayArea::release() {
     if (!dragging) return;
     const int c = targetColumn;
     const int m = mergeRow[c];
@@ -157,13 +162,10 @@ void PlayArea::landBrick(int c, int m) {
     playSound("push.mp3");
     if (tag == kTagBomb) {
         // The bomb's landing and the clearing of its column, some twenty-five
-        // writes with the score's, reach the record as one transaction, each
-        // write still flushed: a kill halfway leaves the column and the score
-        // as they were, never half cleared, and the frame commits once.
-        GameRecord::together([&] {
-            saveSlot(c, m, tag);
-            bombLanding(c, m);
-        });
+        // writes with the score's, are part of the drop's one transaction: a
+        // kill halfway leaves the column and the score as they were.
+        saveSlot(c, m, tag);
+        bombLanding(c, m);
         return;
     }
     saveSlot(c, m, tag);

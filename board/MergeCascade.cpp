@@ -31,7 +31,9 @@ const char* PlayArea::cascadeKey(int column) {
 }
 
 void PlayArea::requestCascadeStep(int c) {
-    scheduleOnce([this, c](float) { cascadeStep(c); }, kCascadeStepSeconds, cascadeKey(c));
+    // A step's slots and score reach the record together, or not at all.
+    scheduleOnce([this, c](float) { GameRecord::together([this, c] { cascadeStep(c); }); }, kCascadeStepSeconds,
+                 cascadeKey(c));
 }
 
 void PlayArea::cascadeStep(int c) {

@@ -94,7 +94,7 @@ void PlayArea::openLevelPopup(bool withReward) {
 
     auto close = [this, withReward](eng::Node*) {
         if (withReward)
-            funClose();
+            GameRecord::together([this] { funClose(); });
         else
             funClose1();
     };

@@ -142,8 +142,10 @@ public:
     bool boardStuck() const;
     void reskinTheme();
     void updateEmptyColumnOutlines();
-    // The release of the held brick over what the frame's targeting found.
+    // The release of the held brick over what the frame's targeting found,
+    // as one step of play (one record transaction).
     void letGo();
+    void release();
     void equalBrickOntoFullColumn(int column);
     void landBrick(int column, int row);
     void failedDrop();

@@ -43,7 +43,9 @@ bool PlayArea::drop(int column) {
 bool PlayArea::discard() {
     if (!takesCommands() || (!dragging && !lift())) return false;
     currentBrick()->setPosition(discardButton->getPosition());
-    if (!tryDiscardDrop()) failedDrop();
+    GameRecord::together([this] {
+        if (!tryDiscardDrop()) failedDrop();
+    });
     return true;
 }
 
@@ -62,7 +64,7 @@ bool PlayArea::hammer(int column) {
         return false;
     const int top = hammerTarget(column);
     if (top < 0) return false;
-    crushTopBrick(column, top);
+    GameRecord::together([&] { crushTopBrick(column, top); });
     return true;
 }
 
@@ -72,7 +74,7 @@ bool PlayArea::answerPopup(bool yes) {
     } else if (offerPopup == Popup::HammerOffer) {
         yes ? ResumeBtnClicked() : cancleBtnClicked();
     } else if (levelPopup == Popup::LevelUp) {
-        funClose();
+        GameRecord::together([this] { funClose(); });
     } else if (levelPopup == Popup::LevelUpNoReward) {
         funClose1();
     } else {
