@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Format.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/ScreenLookup.h"
 #include "play/PlayArea.h"
 #include "shell/Globals.h"
+#include "shell/ThemeTable.h"
 
 using screen_lookup::findPicture;
 using screen_lookup::findPictures;
@@ -21,13 +23,18 @@ namespace {
 
 using K = eng::PlayKey;
 
-// Everything a player can press on the menu screens and the popups, by picture.
-const std::vector<std::string> kButtons = {
-    "play_button.png",     "more_game_button.png", "sound_on_button.png",   "sound_off_button.png",
-    "rateus_button.png",   "main_color_button.png", "g_home_button.png",    "g_sound_on_button.png",
-    "g_sound_off_button.png", "btn_1.png",          "btn_2.png",            "btn_4.png",
-    "color_button.png",    "info_button.png",      "theme_1.png",           "theme_2.png",
-    "theme_3.png",         "yes_button.png",       "no_button.png",         "close_button.png"};
+// Everything a player can press on the menu screens and the popups, by picture:
+// the buttons, and a thumbnail per theme.
+const std::vector<std::string> kButtons = [] {
+    std::vector<std::string> buttons = {
+        "play_button.png",        "more_game_button.png", "sound_on_button.png", "sound_off_button.png",
+        "rateus_button.png",      "main_color_button.png", "g_home_button.png",  "g_sound_on_button.png",
+        "g_sound_off_button.png", "btn_1.png",            "btn_2.png",           "btn_4.png",
+        "color_button.png",       "info_button.png"};
+    for (const themes::Row& theme : themes::kRows) buttons.push_back(eng::format("theme_%d.png", theme.number));
+    for (const char* popup : {"yes_button.png", "no_button.png", "close_button.png"}) buttons.push_back(popup);
+    return buttons;
+}();
 // While a popup's full-screen blank is up, only the popup's own buttons count.
 const std::vector<std::string> kPopupButtons = {"yes_button.png", "no_button.png", "close_button.png"};
 // The button the ring starts on, where the screen has one of these.

@@ -11,15 +11,14 @@
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
+#include "shell/ThemeTable.h"
 
 namespace {
 
 using namespace rules::timing;
 
 
-constexpr eng::Color3B kTheme2Level{151, 85, 80};
-constexpr eng::Color3B kTheme2Score{94, 95, 95};
-constexpr eng::Color3B kBestGold{255, 186, 0};
+eng::Color3B colourOf(themes::Ink ink) { return {ink.r, ink.g, ink.b}; }
 
 }  // namespace
 
@@ -29,10 +28,12 @@ PlayArea::~PlayArea() = default;
 std::unique_ptr<eng::Scene> PlayArea::createScene() { return eng::sceneWith<PlayArea>("PlayArea"); }
 
 void PlayArea::applyThemeColours() {
-    bool theme2 = flgBg == 2;
-    levelLabel->setColor(theme2 ? kTheme2Level : eng::Color3B::white());
-    scoreLabel->setColor(theme2 ? kTheme2Score : eng::Color3B::white());
-    bestScoreLabel->setColor(theme2 ? kTheme2Score : kBestGold);
+    // A theme number no theme has (a damaged record) takes the first theme's colours.
+    const themes::Row* row = themes::find(flgBg);
+    if (!row) row = &themes::kRows[0];
+    levelLabel->setColor(colourOf(row->level));
+    scoreLabel->setColor(colourOf(row->score));
+    bestScoreLabel->setColor(colourOf(row->best));
 }
 
 void PlayArea::startDiscardPulse() {

@@ -13,6 +13,7 @@
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ThemeTable.h"
 
 namespace soak {
 
@@ -78,7 +79,7 @@ void Monkey::prepareRecord() {
     in_.storeInt("globleflgAdsCnt", roll(3));
     in_.storeInt("globle2048Count", roll(3));
     in_.storeInt("globleExtraCard", roll(3));
-    in_.storeInt("globleBg", 1 + roll(3));
+    in_.storeInt("globleBg", 1 + roll(themes::kCount));
     in_.storeBool("flgExtra1", roll(2) == 0);
     in_.storeBool("flgExtra2", roll(2) == 0);
     in_.storeBool("flgExtra3", roll(2) == 0);
