@@ -211,7 +211,7 @@ def step_atomicity(kills):
     ref.send(*head)
     d = ref.dump()
     boundaries = {key(d["record"])}
-    lines, writes, last = [], 0, d["record"]
+    lines, writes, last = [], 0, d["record"]  # the lines sent, the keys changed, the record before
     for n in range(60):
         target = free_column(d)
         if target is None:
@@ -263,8 +263,13 @@ def step_atomicity(kills):
             continue
         if key(opened["record"]) not in boundaries:
             torn += 1
-            changed = sorted(k for k, v in opened["record"].items() if last.get(k) != v)[:6]
-            fail(f"a kill right after write {nth} left the record partway through a step (keys {changed} ...)")
+            found = opened["record"]
+            nearest = min((json.loads(b) for b in boundaries),
+                          key=lambda b: sum(1 for k in set(b) | set(found) if b.get(k) != found.get(k)))
+            apart = {k: (nearest.get(k), found.get(k)) for k in sorted(set(nearest) | set(found))
+                     if nearest.get(k) != found.get(k)}
+            fail(f"a kill right after write {nth} left the record partway through a step: (between steps, found) "
+                 f"{apart}")
     print(f"kill test: {kills} kills right after a write of play, {torn} left a step partway")
 
 
