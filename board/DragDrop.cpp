@@ -49,8 +49,11 @@ bool PlayArea::targetTest(int c) {
     // must not move it, or the next step compares the wrong pair and stops early.
     if (!isScheduled(cascadeKey(c))) mergeRow[c] = landingRow[c];
     eng::Sprite* target = slot[c][targetRow];
-    // The outline marks an empty slot, or a full column's equal top brick.
-    const bool outlined = !isShown(target) || (target->getTag() == currentBrick()->getTag() && targetRow == topRow());
+    // The outline marks an empty slot, or a full column's equal top brick, and
+    // only where a release would be taken: while a cascade owns the merge row,
+    // the drop is judged there, not at the slot the brick is held over.
+    const bool outlined = (!isShown(target) || (target->getTag() == currentBrick()->getTag() && targetRow == topRow())) &&
+                          rules::chooseDropRule(dropSituation(c)) != rules::DropRule::DiscardOrFail;
     if (outlined) dropOutline->setPosition(target->getPosition());
     dropOutline->setVisible(outlined);
     return true;
@@ -109,14 +112,7 @@ void PlayArea::update(float) {
 
 // ---- the drop ------------------------------------------------------------------------
 
-void PlayArea::letGo() {
-    // One step of play: its writes reach the record together or not at all.
-    GameRecord::together([this] { release(); });
-}
-
-void PlayArea::release() {
-    if (!dragging) return;
-    const int c = targetColumn;
+rules::DropSituation PlayArea::dropSituation(int c) const {
     const int m = mergeRow[c];
     rules::DropSituation drop;
     drop.current = currentBrick()->getTag();
@@ -129,8 +125,19 @@ void PlayArea::release() {
     drop.overAt = overlapsCurrent(slot[c][m]);
     drop.overBottom = overlapsCurrent(slot[c][0]);
     drop.columnFree = !boardBusy[c];
+    return drop;
+}
 
-    switch (rules::chooseDropRule(drop)) {
+void PlayArea::letGo() {
+    // One step of play: its writes reach the record together or not at all.
+    GameRecord::together([this] { release(); });
+}
+
+void PlayArea::release() {
+    if (!dragging) return;
+    const int c = targetColumn;
+    const int m = mergeRow[c];
+    switch (rules::chooseDropRule(dropSituation(c))) {
         case rules::DropRule::WildOntoEmptyColumn: wildCardOntoEmptyColumn(c); break;
         case rules::DropRule::WildOntoColumn: wildCardOntoColumn(c); break;
         case rules::DropRule::WildOntoFullColumn: wildCardOntoFullColumn(c); break;

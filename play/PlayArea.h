@@ -142,6 +142,8 @@ public:
     bool boardStuck() const;
     void reskinTheme();
     void updateEmptyColumnOutlines();
+    // What the drop rules see of a release over the column now.
+    rules::DropSituation dropSituation(int column) const;
     // The release of the held brick over what the frame's targeting found,
     // as one step of play (one record transaction).
     void letGo();
