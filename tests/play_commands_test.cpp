@@ -192,13 +192,13 @@ TEST_F(Commands, DuringAWildCardsChainTheOutlineShowsOnlyWhereADropIsTaken) {
     wait(0.45);  // the next brick's deal
     ASSERT_TRUE(play_->isScheduled("cardCalculation"));
     effects();
-    // The next brick is held over the column's landing slot, wherever it is,
-    // until the outline shows, and let go there.
+    // The next brick is held over the slot the column's scan found for it,
+    // wherever that is, until the outline shows, and let go there.
     down(play_->currentBrick()->getPosition());
     frames(1);
     bool released = false;
     for (int i = 0; i < 240 && !released; ++i) {
-        const eng::Vec2 finger = fingerFor(in().slotPos[0][landingRowOf(0)]);
+        const eng::Vec2 finger = fingerFor(in().slotPos[0][in().landingRow[0]]);
         move(finger);
         frames(1);
         if (in().targetColumn == 0 && in().dropOutline->isVisible()) {
