@@ -3,16 +3,16 @@
 // one role each; the decisions they take are plain functions of
 // board/BoardRules.h, which knows no engine:
 //   play/PlayScreenBuild.cpp   createScene, init and its ordered build steps, back key, discard pulse
-//   board/BoardRestore.cpp     board elements rebuilt from the record, ParticleReset
-//   board/Dealing.cpp          initial bricks, cardGenrate, the first-play hand hint
-//   board/DragDrop.cpp         drag (touch moved/ended), per-frame update, stuck test, drop rules
-//   board/SharedEffects.cpp    sounds, landing jump and dust, saving a slot, starting a cascade
-//   board/MergeCascade.cpp     cardCalculation..cardCalculation3, 2048 clearance and flight
-//   board/Score.cpp            scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
-//   board/SpecialBricks.cpp    wild card, bomb and hammer brick outcomes
-//   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
+//   play/BoardRestore.cpp     board elements rebuilt from the record, ParticleReset
+//   play/Dealing.cpp          initial bricks, cardGenrate, the first-play hand hint
+//   play/DragDrop.cpp         drag (touch moved/ended), per-frame update, stuck test, drop rules
+//   play/SharedEffects.cpp    sounds, landing jump and dust, saving a slot, starting a cascade
+//   play/MergeCascade.cpp     cardCalculation..cardCalculation3, 2048 clearance and flight
+//   play/Score.cpp            scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
+//   play/SpecialBricks.cpp    wild card, bomb and hammer brick outcomes
+//   play/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
 //   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
-//   board/EndOfGame.cpp        gameOver
+//   play/EndOfGame.cpp        gameOver
 //   play/PlaySnapshot.cpp      the screen as a plain value for the dump, the players and the checks
 //   play/HudLabelFit.cpp       score labels kept clear of their neighbours
 // Screen changes go through shell/ScreenFlow.h; the screen builds no other screen.
@@ -84,13 +84,13 @@ public:
     // Level, score and best-score label colours of the current theme.
     void applyThemeColours();
 
-    // ---- board restore (board/BoardRestore.cpp) ------------------------------
+    // ---- board restore (play/BoardRestore.cpp) ------------------------------
     void restoreBoard();
     void sanitizeRecord();
     void buildColumn(int column);
     void ParticleReset(int column, int row);
 
-    // ---- dealing (board/Dealing.cpp) ------------------------------------------
+    // ---- dealing (play/Dealing.cpp) ------------------------------------------
     // Exponent of a brick dealt when the screen is built.
     int initialBrickExponent();
     void cardGenrate();
@@ -129,7 +129,7 @@ public:
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
 
-    // ---- drag and drop (board/DragDrop.cpp) -----------------------------------
+    // ---- drag and drop (play/DragDrop.cpp) -----------------------------------
     void update(float dt) override;
     // Targeting of one frame; true when a column was found (the rest of the frame is skipped).
     bool updateTargeting();
@@ -152,7 +152,7 @@ public:
     void landBrick(int column, int row);
     void failedDrop();
     void endOfDrop();
-    // Shared effects and bookkeeping of the rule files (board/SharedEffects.cpp).
+    // Shared effects and bookkeeping of the rule files (play/SharedEffects.cpp).
     static void playSound(const char* effect);
     // A full column's top brick one step up, with its sound, jump and dust; the new tag.
     int raiseTopBrick(eng::Sprite* top);
@@ -167,11 +167,11 @@ public:
     bool isIdle(const eng::Node* node) const { return node->getNumberOfRunningActions() == 0; }
     bool isShown(const eng::Node* node) const { return node->getScaleX() != 0; }
     int topRow() const;
-    // Discard test and discard of a drop that landed in no column (board/HammerDiscard.cpp);
+    // Discard test and discard of a drop that landed in no column (play/HammerDiscard.cpp);
     // true when the brick was discarded, false for a failed drop.
     bool tryDiscardDrop();
 
-    // ---- merge cascade (board/MergeCascade.cpp) ------------------------------
+    // ---- merge cascade (play/MergeCascade.cpp) ------------------------------
     void cascadeStep(int column);
     // Asks for the column's next step 0.6 s from now (one pending request per column).
     void requestCascadeStep(int column);
@@ -180,7 +180,7 @@ public:
     void fly2048From(eng::Vec2 start);
     static const char* cascadeKey(int column);
 
-    // ---- score, progress and level (board/Score.cpp) -------------------------
+    // ---- score, progress and level (play/Score.cpp) -------------------------
     void scorePlus(int column);
     void scoreCommon();
     void lvlUp();
@@ -198,14 +198,14 @@ public:
     // (play/HudLabelFit.cpp); called whenever their texts change.
     void fitScoreLabels();
 
-    // ---- special bricks (board/SpecialBricks.cpp) ----------------------------
+    // ---- special bricks (play/SpecialBricks.cpp) ----------------------------
     void wildCardOntoEmptyColumn(int column);
     void wildCardOntoColumn(int column);
     void wildCardOntoFullColumn(int column);
     void bombLanding(int column, int row);
     void hammerLanding(int column, int row);
 
-    // ---- touch dispatch, hammer, discard, gift, pause (board/HammerDiscard.cpp) ----
+    // ---- touch dispatch, hammer, discard, gift, pause (play/HammerDiscard.cpp) ----
     void leaveHammerMode();
     void enterHammerMode();
     void crushTopBrick(int column, int row);
@@ -232,7 +232,7 @@ public:
     void openOfferPopup(const std::string& picture, Popup kind);
     void removeOfferPopup();
 
-    // ---- end of game (board/EndOfGame.cpp) -----------------------------------
+    // ---- end of game (play/EndOfGame.cpp) -----------------------------------
     void gameOver();
 
     // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
@@ -297,7 +297,7 @@ private:
     eng::Sprite* giftBox = nullptr;
     eng::Sprite* handHint = nullptr;
 
-    // ---- board (board/BoardRestore.cpp) ---------------------------------------
+    // ---- board (play/BoardRestore.cpp) ---------------------------------------
     eng::Vec2 homePos[2]{};
     eng::Vec2 slotPos[kColumns][kSlotRows]{};
     eng::Sprite* slot[kColumns][kSlotRows]{};
@@ -329,7 +329,7 @@ private:
     // The game has ended: nothing is picked up or crushed any more.
     bool gameEnded = false;
 
-    // ---- score bookkeeping (board/Score.cpp) -----------------------------------
+    // ---- score bookkeeping (play/Score.cpp) -----------------------------------
     float stageScore = 0;  // score within the current stage
     float stageStart = 0;  // score at which the current stage began
     // Level-up popup nodes, held while it is open.
@@ -344,7 +344,7 @@ private:
     // opens when the one before it is closed.
     std::deque<bool> queuedLevelUps;
 
-    // ---- power-ups and offer popups (board/HammerDiscard.cpp, play/RewardPopups.cpp) ----
+    // ---- power-ups and offer popups (play/HammerDiscard.cpp, play/RewardPopups.cpp) ----
     bool hammerMode = false;
     int filledCount[kColumns]{};
     // 1: the gift box offers a hammer; 0: a discard.
