@@ -57,6 +57,10 @@ void PlayArea::buildColumn(int c) {
         b->setPosition({384 * sx, 1100 * sy + 90.0f * index});
         b->setScale(sx, stdY);
         brick[index] = addChild(std::move(b), 11 - index, exponent);
+        if (index == 0)
+            board_.setCurrent(exponent);
+        else
+            board_.setNext(exponent);
     }
 
     for (int r = 0; r < indexLast; ++r) {
@@ -67,6 +71,7 @@ void PlayArea::buildColumn(int c) {
         s->setScale(brickShown ? sx : 0, stdY);
         s->setPosition(slotPos[c][r]);
         slot[c][r] = addChild(std::move(s), r, value);
+        board_.setBrick(c, r, value);
 
         auto badge = eng::Sprite::create(eng::format("small_box_%d.png", r + 1));
         badge->setPosition(slotPos[c][r] + eng::Vec2(0, 60 * sy));
@@ -84,7 +89,7 @@ void PlayArea::buildColumn(int c) {
         slotEmitter[c][r]->stopSystem();
     }
 
-    emptyOutline[c]->setVisible(slot[c][0]->getTag() == 0);
+    emptyOutline[c]->setVisible(board_.brick(c, 0) == 0);
 }
 
 void PlayArea::restoreBoard() {

@@ -21,38 +21,38 @@ using namespace rules::timing;
 
 rules::Slot PlayArea::slotView(int column, int row) const {
     const eng::Sprite* s = slot[column][row];
-    return {s->getTag(), isShown(s), isIdle(s)};
+    return {board_.brick(column, row), isShown(s), isIdle(s)};
 }
 
 void PlayArea::landingScan(int c) {
     rules::Slot column[kSlotRows];
     for (int r = 0; r < indexLast; ++r) column[r] = slotView(c, r);
     const bool bottomSaved = GameRecord::card(c, 0) != 0;
-    const rules::LandingScan scan = rules::scanLanding(column, indexLast, bottomSaved, landingRow[c]);
-    if (scan.clearBottomTag) slot[c][0]->setTag(0);
+    const rules::LandingScan scan = rules::scanLanding(column, indexLast, bottomSaved, board_.landingRow(c));
+    if (scan.clearBottomTag) setSlotBrick(c, 0, 0);
     if (scan.freedRow >= 0) {
         eng::Sprite* s = slot[c][scan.freedRow];
         s->stopAllActions();
         s->setScaleX(0);
-        s->setTag(0);
+        setSlotBrick(c, scan.freedRow, 0);
     }
-    landingRow[c] = scan.row;
+    board_.setLandingRow(c, scan.row);
 }
 
 bool PlayArea::targetTest(int c) {
-    eng::Sprite* s = slot[c][landingRow[c]];
-    if (!overlapsCurrent(s) || !isIdle(s) || boardBusy[c]) return false;
+    eng::Sprite* s = slot[c][board_.landingRow(c)];
+    if (!overlapsCurrent(s) || !isIdle(s) || board_.columnBusy(c)) return false;
     targetColumn = c;
-    targetRow = landingRow[c];
+    targetRow = board_.landingRow(c);
     // A cascade still working down the column (a wild card on a full column runs one
     // without reserving it) owns the merge row: a brick merely held over the column
     // must not move it, or the next step compares the wrong pair and stops early.
-    if (!isScheduled(cascadeKey(c))) mergeRow[c] = landingRow[c];
+    if (!isScheduled(cascadeKey(c))) board_.setMergeRow(c, board_.landingRow(c));
     eng::Sprite* target = slot[c][targetRow];
     // The outline marks an empty slot, or a full column's equal top brick, and
     // only where a release would be taken: while a cascade owns the merge row,
     // the drop is judged there, not at the slot the brick is held over.
-    const bool outlined = (!isShown(target) || (target->getTag() == currentBrick()->getTag() && targetRow == topRow())) &&
+    const bool outlined = (!isShown(target) || (board_.brick(c, targetRow) == board_.current() && targetRow == topRow())) &&
                           rules::chooseDropRule(dropSituation(c)) != rules::DropRule::DiscardOrFail;
     if (outlined) dropOutline->setPosition(target->getPosition());
     dropOutline->setVisible(outlined);
@@ -75,7 +75,7 @@ void PlayArea::updateDiscardGlow() {
 bool PlayArea::boardStuck() const {
     rules::Slot tops[kColumns];
     for (int c = 0; c < kColumns; ++c) tops[c] = slotView(c, topRow());
-    return rules::boardStuck(tops, kColumns, currentBrick()->getTag());
+    return rules::boardStuck(tops, kColumns, board_.current());
 }
 
 void PlayArea::stuckTest() {
@@ -97,7 +97,7 @@ void PlayArea::reskinTheme() {
 }
 
 void PlayArea::updateEmptyColumnOutlines() {
-    for (int c = 0; c < kColumns; ++c) emptyOutline[c]->setVisible(!isShown(slot[c][0]) || slot[c][0]->getTag() == 0);
+    for (int c = 0; c < kColumns; ++c) emptyOutline[c]->setVisible(!isShown(slot[c][0]) || board_.brick(c, 0) == 0);
 }
 
 void PlayArea::update(float) {
@@ -113,9 +113,9 @@ void PlayArea::update(float) {
 // ---- the drop ------------------------------------------------------------------------
 
 rules::DropSituation PlayArea::dropSituation(int c) const {
-    const int m = mergeRow[c];
+    const int m = board_.mergeRow(c);
     rules::DropSituation drop;
-    drop.current = currentBrick()->getTag();
+    drop.current = board_.current();
     drop.mergeRow = m;
     drop.topRow = topRow();
     drop.at = slotView(c, m);
@@ -124,7 +124,7 @@ rules::DropSituation PlayArea::dropSituation(int c) const {
     drop.bottom = slotView(c, 0);
     drop.overAt = overlapsCurrent(slot[c][m]);
     drop.overBottom = overlapsCurrent(slot[c][0]);
-    drop.columnFree = !boardBusy[c];
+    drop.columnFree = !board_.columnBusy(c);
     return drop;
 }
 
@@ -136,7 +136,7 @@ void PlayArea::letGo() {
 void PlayArea::release() {
     if (!dragging) return;
     const int c = targetColumn;
-    const int m = mergeRow[c];
+    const int m = board_.mergeRow(c);
     switch (rules::chooseDropRule(dropSituation(c))) {
         case rules::DropRule::WildOntoEmptyColumn: wildCardOntoEmptyColumn(c); break;
         case rules::DropRule::WildOntoColumn: wildCardOntoColumn(c); break;
@@ -152,12 +152,12 @@ void PlayArea::release() {
 void PlayArea::equalBrickOntoFullColumn(int c) {
     const int T = topRow();
     eng::Sprite* top = slot[c][T];
-    const int raised = raiseTopBrick(top);
+    const int raised = raiseTopBrick(c, T);
     saveSlot(c, T, raised);
     top->setTexture(eng::format("big_bricks_%d.png", raised));
     hideDropOutline();
     currentBrickHome();
-    boardBusy[c] = true;
+    board_.setColumnBusy(c, true);
     scorePlus(c);
     startCascade(c);
     cardGenrate();
@@ -165,7 +165,7 @@ void PlayArea::equalBrickOntoFullColumn(int c) {
 }
 
 void PlayArea::landBrick(int c, int m) {
-    const int tag = currentBrick()->getTag();
+    const int tag = board_.current();
     playSound("push.mp3");
     if (tag == kTagBomb) {
         // The bomb's landing and the clearing of its column, some twenty-five
@@ -187,8 +187,8 @@ void PlayArea::landBrick(int c, int m) {
     landingJump(s);
     dustPuff(s);
     s->setTexture(currentBrick()->getTexture());
-    s->setTag(tag);
-    boardBusy[c] = true;
+    setSlotBrick(c, m, tag);
+    board_.setColumnBusy(c, true);
     startCascade(c);
     cardGenrate();
     dragging = false;

@@ -39,11 +39,7 @@ eng::Animation crushSplinters(int exponent) {
 
 }  // namespace
 
-bool PlayArea::anyColumnBusy() const {
-    for (bool busy : boardBusy)
-        if (busy) return true;
-    return false;
-}
+bool PlayArea::anyColumnBusy() const { return board_.anyColumnBusy(); }
 
 void PlayArea::leaveHammerMode() {
     hammerHintLabel->setVisible(false);
@@ -104,10 +100,10 @@ void PlayArea::crushTopBrick(int column, int row) {
     eng::Sprite* crushed = slot[column][row];
     crushEffect->runAction(eng::Sequence::create(
         eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(kCrushStartSeconds),
-        eng::ScaleTo::create(0, sx, design::stdScaleY()), eng::Animate::create(crushSplinters(crushed->getTag())),
+        eng::ScaleTo::create(0, sx, design::stdScaleY()), eng::Animate::create(crushSplinters(board_.brick(column, row))),
         eng::ScaleTo::create(0, 0)));
 
-    crushed->setTag(0);
+    setSlotBrick(column, row, 0);
     saveSlot(column, row, 0);
     // The slot stays taken until the blow has emptied it: a brick dropped there
     // during the swing would be saved and then hidden by the blow, a brick the

@@ -37,10 +37,10 @@ void PlayArea::requestCascadeStep(int c) {
 }
 
 void PlayArea::cascadeStep(int c) {
-    const int i = mergeRow[c];
-    if (i < 1 || !rules::merges(slot[c][i]->getTag(), slot[c][i - 1]->getTag())) {
+    const int i = board_.mergeRow(c);
+    if (i < 1 || !rules::merges(board_.brick(c, i), board_.brick(c, i - 1))) {
         runAction(eng::Sequence::create(eng::DelayTime::create(kColumnReleaseSeconds),
-                                        eng::CallFunc::create([this, c] { boardBusy[c] = false; })));
+                                        eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
         return;
     }
     eng::Sprite* upper = slot[c][i];
@@ -48,9 +48,9 @@ void PlayArea::cascadeStep(int c) {
     playSound("push.mp3");
     scorePlus(c);
     vanish(upper);
-    const int merged = upper->getTag() + 1;
-    lower->setTag(merged);
-    if (comboCount[c] == 0) {
+    const int merged = board_.brick(c, i) + 1;
+    setSlotBrick(c, i - 1, merged);
+    if (board_.combo(c) == 0) {
         landingJump(lower);
         dustPuff(lower);
     }
@@ -61,20 +61,20 @@ void PlayArea::cascadeStep(int c) {
         saveSlot(c, i, 0);
         saveSlot(c, i - 1, merged);
     }
-    if (comboCount[c] >= 1) {
-        if (lower->getTag() != 0) {
+    if (board_.combo(c) >= 1) {
+        if (board_.brick(c, i - 1) != 0) {
             landingJump(lower);
             dustPuff(lower);
         }
-        comboLabel[c][i - 1]->setString(eng::format("x%d", comboCount[c]));
+        comboLabel[c][i - 1]->setString(eng::format("x%d", board_.combo(c)));
         eng::Sprite* badge = comboBadge[c][i - 1];
         badge->runAction(eng::Sequence::create(eng::ScaleTo::create(0, design::sx(), design::stdScaleY()),
                                                eng::MoveBy::create(kComboBadgeRiseSeconds, {0, 50 * design::sy()}),
                                                eng::ScaleTo::create(0, 0.0f),
                                                eng::MoveBy::create(0, {0, -50 * design::sy()})));
     }
-    comboCount[c] += 1;
-    mergeRow[c] = i - 1;
+    board_.setCombo(c, board_.combo(c) + 1);
+    board_.setMergeRow(c, i - 1);
     requestCascadeStep(c);
 }
 
@@ -86,8 +86,8 @@ void PlayArea::clear2048Cascade(int c, int i) {
     counterLabel->setString(eng::format("x%d", made));
     saveSlot(c, i - 1, 0);
     saveSlot(c, i, 0);
-    slot[c][i]->setTag(0);
-    slot[c][i - 1]->setTag(0);
+    setSlotBrick(c, i, 0);
+    setSlotBrick(c, i - 1, 0);
     vanish(slot[c][i - 1]);
     fly2048From(slot[c][i - 1]->getPosition());
 }
@@ -97,7 +97,7 @@ void PlayArea::clear2048WildCard(int c, int m) {
     scoreCommon();
     GameRecord::made2048.set(GameRecord::plusOne(GameRecord::made2048()));
     saveSlot(c, m, 0);
-    slot[c][m]->setTag(0);
+    setSlotBrick(c, m, 0);
     vanish(slot[c][m]);
     fly2048From(slot[c][m]->getPosition());
 }

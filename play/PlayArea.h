@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "board/Board.h"
 #include "board/BoardRules.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
@@ -53,7 +54,7 @@ public:
     static constexpr int kTagBomb = rules::kTagBomb;
     static constexpr int kTagHammer = rules::kTagHammer;
     static constexpr int kTag2048 = rules::kTag2048;
-    // Opacity of the hand hint tells the first-play hint's stage.
+    // The hand's opacity mirrors the first-play hint's stage (the board holds it).
     static constexpr uint8_t kHintFirst = 255;
     static constexpr uint8_t kHintSecond = 254;
     static constexpr uint8_t kHintEnded = 253;
@@ -155,7 +156,11 @@ public:
     // Shared effects and bookkeeping of the rule files (play/SharedEffects.cpp).
     static void playSound(const char* effect);
     // A full column's top brick one step up, with its sound, jump and dust; the new tag.
-    int raiseTopBrick(eng::Sprite* top);
+    int raiseTopBrick(int column, int row);
+    // A slot's brick, or a brick in hand (0 current, 1 next), on the board and on its sprite.
+    void setSlotBrick(int column, int row, int tag);
+    void setHandBrick(int which, int tag);
+    void setHint(Board::Hint stage);
     void parkHandHint();
     void landingJump(eng::Sprite* slot);
     void dustPuff(eng::Sprite* slot);
@@ -314,12 +319,9 @@ private:
 
     // ---- board bookkeeping ----------------------------------------------------
     int openColumns = 0;
-    int landingRow[kColumns]{};
     int targetColumn = 0;
     int targetRow = 0;
-    int mergeRow[kColumns]{};
-    int comboCount[kColumns]{};
-    bool boardBusy[kColumns]{};
+    Board board_;
     bool dragging = false;
     // The next brick is a special brick of that kind.
     bool nextIsWild = false;

@@ -266,7 +266,7 @@ void PlayArea::startPlay() {
     // 19. First play: the hand shows the drag, only column 0 takes bricks.
     if (!GameRecord::tutorialDone()) {
         runHandLoop(kHandFirstDelaySeconds);
-        if (slot[0][0]->getTag() != 0) handHint->setOpacity(kHintSecond);
+        if (board_.brick(0, 0) != 0) setHint(Board::Hint::Second);
         openColumns = 1;
     }
     // 20. Touch.

@@ -31,19 +31,19 @@ PlaySnapshot PlayArea::snapshot() const {
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < s.rows; ++r) {
             const eng::Sprite* at = slot[c][r];
-            s.tags[c][r] = at->getTag();
+            s.tags[c][r] = board_.brick(c, r);
             s.shown[c][r] = isShown(at);
             s.busy[c][r] = !isIdle(at);
             s.slotAt[c][r] = convertToWorldSpace(slotPos[c][r]);
             const eng::Size size = at->getContentSize();
             s.slotBox[c][r] = eng::transformRect(eng::Rect(0, 0, size.width, size.height), at->nodeToWorldTransform());
         }
-        s.columnBusy[c] = boardBusy[c];
+        s.columnBusy[c] = board_.columnBusy(c);
         s.cascadePending[c] = isScheduled(cascadeKey(c));
     }
     const eng::Sprite* current = currentBrick();
-    s.current = current->getTag();
-    s.next = nextBrick()->getTag();
+    s.current = board_.current();
+    s.next = board_.next();
     const eng::Vec2 p = current->getPosition();
     s.currentPos = {p.x / design::sx(), p.y / design::sy()};
     const eng::Size cs = current->getContentSize();

@@ -19,7 +19,7 @@ namespace {
 }  // namespace
 
 void PlayArea::scorePlus(int column) {
-    const int n = slot[column][mergeRow[column]]->getTag();
+    const int n = board_.brick(column, board_.mergeRow(column));
     SCORE += rules::mergeScore(n);
     scoreCommon();
 }

@@ -30,7 +30,7 @@ void PlayArea::saveSlot(int column, int row, int value) {
 }
 
 void PlayArea::startCascade(int column) {
-    comboCount[column] = 0;
+    board_.setCombo(column, 0);
     requestCascadeStep(column);
 }
 
@@ -49,13 +49,32 @@ void PlayArea::endOfDrop() {
     dragging = false;
 }
 
-int PlayArea::raiseTopBrick(eng::Sprite* top) {
+int PlayArea::raiseTopBrick(int column, int row) {
+    eng::Sprite* top = slot[column][row];
     playSound("push.mp3");
     landingJump(top);
     dustPuff(top);
-    const int raised = top->getTag() + 1;
-    top->setTag(raised);
+    const int raised = board_.brick(column, row) + 1;
+    setSlotBrick(column, row, raised);
     return raised;
+}
+
+void PlayArea::setSlotBrick(int column, int row, int tag) {
+    board_.setBrick(column, row, tag);
+    slot[column][row]->setTag(tag);
+}
+
+void PlayArea::setHint(Board::Hint stage) {
+    board_.setHint(stage);
+    handHint->setOpacity(stage == Board::Hint::First ? kHintFirst : stage == Board::Hint::Second ? kHintSecond : kHintEnded);
+}
+
+void PlayArea::setHandBrick(int which, int tag) {
+    if (which == 0)
+        board_.setCurrent(tag);
+    else
+        board_.setNext(tag);
+    brick[which]->setTag(tag);
 }
 
 void PlayArea::parkHandHint() {

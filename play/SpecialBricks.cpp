@@ -21,7 +21,7 @@ void PlayArea::wildCardOntoEmptyColumn(int c) {
     eng::Sprite* bottom = slot[c][0];
     playSound("push.mp3");
     landingJump(bottom);
-    bottom->setTag(1);
+    setSlotBrick(c, 0, 1);
     dustPuff(bottom);
     saveSlot(c, 0, 1);
     bottom->setTexture("big_bricks_1.png");
@@ -34,10 +34,11 @@ void PlayArea::wildCardOntoEmptyColumn(int c) {
 
 void PlayArea::wildCardOntoColumn(int c) {
     playSound("push.mp3");
-    const int m = --mergeRow[c];
+    const int m = board_.mergeRow(c) - 1;
+    board_.setMergeRow(c, m);
     eng::Sprite* top = slot[c][m];
-    const int raised = top->getTag() + 1;
-    top->setTag(raised);
+    const int raised = board_.brick(c, m) + 1;
+    setSlotBrick(c, m, raised);
     landingJump(top);
     dustPuff(top);
     if (raised == kTag2048) {
@@ -47,9 +48,9 @@ void PlayArea::wildCardOntoColumn(int c) {
         top->setTexture(eng::format("big_bricks_%d.png", raised));
     }
     // After a clearance the tag is 0 and this adds 1.
-    SCORE += static_cast<float>(rules::brickValue(top->getTag()));
+    SCORE += static_cast<float>(rules::brickValue(board_.brick(c, m)));
     scoreCommon();
-    boardBusy[c] = true;
+    board_.setColumnBusy(c, true);
     startCascade(c);
     endOfDrop();
 }
@@ -57,7 +58,7 @@ void PlayArea::wildCardOntoColumn(int c) {
 void PlayArea::wildCardOntoFullColumn(int c) {
     const int T = topRow();
     eng::Sprite* top = slot[c][T];
-    const int raised = raiseTopBrick(top);
+    const int raised = raiseTopBrick(c, T);
     if (raised == kTag2048) {
         clear2048WildCard(c, T);
     } else {
@@ -66,7 +67,7 @@ void PlayArea::wildCardOntoFullColumn(int c) {
     }
     hideDropOutline();
     currentBrickHome();
-    SCORE += static_cast<float>(rules::brickValue(top->getTag()));
+    SCORE += static_cast<float>(rules::brickValue(board_.brick(c, T)));
     scoreCommon();
     // The column stays open for drops while this cascade runs.
     startCascade(c);
@@ -84,7 +85,7 @@ void PlayArea::bombLanding(int c, int m) {
     dustPuff(landed);
     landed->setScaleX(design::sx());
     landed->setTexture("big_bomb_bricks.png");
-    landed->setTag(0);
+    setSlotBrick(c, m, 0);
     // Rows vanish from the top down: the higher the row, the sooner.
     for (int r = m; r >= 0; --r) {
         saveSlot(c, r, 0);
@@ -98,11 +99,11 @@ void PlayArea::bombLanding(int c, int m) {
         s->runAction(eng::Sequence::create(std::move(collapse)));
         runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
                                         eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
-        SCORE += static_cast<float>(rules::brickValue(s->getTag()));
+        SCORE += static_cast<float>(rules::brickValue(board_.brick(c, r)));
         scoreCommon();
     }
-    boardBusy[c] = false;
-    mergeRow[c] = 0;
+    board_.setColumnBusy(c, false);
+    board_.setMergeRow(c, 0);
     cardGenrate();
     dragging = false;
 }
@@ -114,7 +115,7 @@ void PlayArea::hammerLanding(int c, int m) {
     landed->stopAllActions();
     landed->setScaleX(design::sx());
     landed->setTexture("big_hammer_bricks.png");
-    landed->setTag(0);
+    setSlotBrick(c, m, 0);
     GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
     saveSlot(c, m, 0);
     hammerRow = m;
@@ -127,8 +128,8 @@ void PlayArea::hammerLanding(int c, int m) {
             s->setScaleX(0);
             flyRewardHammer(s->getPosition(), 0, kHammerBrickFlightSeconds);
         })));
-    boardBusy[c] = false;
-    mergeRow[c] = 0;
+    board_.setColumnBusy(c, false);
+    board_.setMergeRow(c, 0);
     cardGenrate();
     dragging = false;
 }

@@ -7,7 +7,8 @@
 
 struct PlayAreaAccess {
     explicit PlayAreaAccess(PlayArea& p)
-        : background(p.background),
+        : area(p),
+          background(p.background),
           topBackground(p.topBackground),
           dropLine(p.dropLine),
           progressFrame(p.progressFrame),
@@ -49,12 +50,13 @@ struct PlayAreaAccess {
           brick(p.brick),
           restoreBuffer(p.restoreBuffer),
           openColumns(p.openColumns),
-          landingRow(p.landingRow),
+          landingRow(p.board_.landingRow_),
           targetColumn(p.targetColumn),
           targetRow(p.targetRow),
-          mergeRow(p.mergeRow),
-          comboCount(p.comboCount),
-          boardBusy(p.boardBusy),
+          mergeRow(p.board_.mergeRow_),
+          comboCount(p.board_.combo_),
+          boardBusy(p.board_.columnBusy_),
+          board(p.board_),
           dragging(p.dragging),
           nextIsWild(p.nextIsWild),
           nextIsBomb(p.nextIsBomb),
@@ -77,6 +79,12 @@ struct PlayAreaAccess {
           offerBgMenu(p.offerBgMenu),
           offerPopupImage(p.offerPopupImage),
           offerButtonsMenu(p.offerButtonsMenu) {}
+    // A slot's brick, or a brick in hand (0 current, 1 next), put in as the game
+    // puts one in: on the board and on its sprite.
+    void setSlotBrick(int column, int row, int tag) const { area.setSlotBrick(column, row, tag); }
+    void setHandBrick(int which, int tag) const { area.setHandBrick(which, tag); }
+
+    PlayArea& area;
     eng::Sprite*& background;
     eng::Sprite*& topBackground;
     eng::Sprite*& dropLine;
@@ -125,6 +133,7 @@ struct PlayAreaAccess {
     int (&mergeRow)[PlayArea::kColumns];
     int (&comboCount)[PlayArea::kColumns];
     bool (&boardBusy)[PlayArea::kColumns];
+    Board& board;
     bool& dragging;
     bool& nextIsWild;
     bool& nextIsBomb;

@@ -103,8 +103,8 @@ protected:
     }
 
     // Gives the current (or next) brick a chosen tag, with its picture.
-    static void give(eng::Sprite* brick, int tag) {
-        brick->setTag(tag);
+    void give(eng::Sprite* brick, int tag) {
+        in().setHandBrick(brick == play_->currentBrick() ? 0 : 1, tag);
         switch (tag) {
             case PlayArea::kTagWild: brick->setTexture("big_wild_card.png"); break;
             case PlayArea::kTagBomb: brick->setTexture("big_bomb_bricks.png"); break;

@@ -269,7 +269,7 @@ TEST_F(DragDrop, StuckBoardSchedulesTheEndOfGameCheck) {
         for (int col = 0; col < 4; ++col) {
             auto* top = in().slot[col][7];
             // A negative top stands for the upper brick of a merge: its tag stays, its picture is gone.
-            top->setTag(std::abs(c.tops[col]));
+            in().setSlotBrick(col, 7, std::abs(c.tops[col]));
             top->setScaleX(c.tops[col] > 0 ? design::sx() : 0);
         }
         giveCurrent(c.current);

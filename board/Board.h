@@ -1,0 +1,54 @@
+#pragma once
+// The board as a plain value: the brick of every slot, the current and next
+// brick, the first-play hint's stage, and each column's cascade bookkeeping
+// (the row a drop would land on, the row its cascade compares, the merges so
+// far, and whether the cascade holds the column). The play screen's rules
+// read and change it; the screen's nodes only show it. No engine here.
+#include "board/BoardRules.h"
+
+class Board {
+public:
+    static constexpr int kColumns = 4;
+    // Slot storage per column; only the rows in use (indexLast) are read.
+    static constexpr int kSlotRows = 12;
+    // The first-play hint shows a drag, then a second one, then ends.
+    enum class Hint { First, Second, Ended };
+
+    // A slot's brick (a tag of board/BoardRules.h; 0 empty).
+    int brick(int column, int row) const { return bricks_[column][row]; }
+    void setBrick(int column, int row, int tag) { bricks_[column][row] = tag; }
+
+    int current() const { return current_; }
+    int next() const { return next_; }
+    void setCurrent(int tag) { current_ = tag; }
+    void setNext(int tag) { next_ = tag; }
+
+    Hint hint() const { return hint_; }
+    void setHint(Hint stage) { hint_ = stage; }
+
+    int landingRow(int column) const { return landingRow_[column]; }
+    void setLandingRow(int column, int row) { landingRow_[column] = row; }
+    int mergeRow(int column) const { return mergeRow_[column]; }
+    void setMergeRow(int column, int row) { mergeRow_[column] = row; }
+    int combo(int column) const { return combo_[column]; }
+    void setCombo(int column, int merges) { combo_[column] = merges; }
+    bool columnBusy(int column) const { return columnBusy_[column]; }
+    void setColumnBusy(int column, bool busy) { columnBusy_[column] = busy; }
+    bool anyColumnBusy() const {
+        for (bool busy : columnBusy_)
+            if (busy) return true;
+        return false;
+    }
+
+private:
+    // Tests arrange a board through tests/PlayAreaAccess.h.
+    friend struct PlayAreaAccess;
+
+    int bricks_[kColumns][kSlotRows]{};
+    int current_ = 0, next_ = 0;
+    Hint hint_ = Hint::First;
+    int landingRow_[kColumns]{};
+    int mergeRow_[kColumns]{};
+    int combo_[kColumns]{};
+    bool columnBusy_[kColumns]{};
+};
