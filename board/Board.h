@@ -1,5 +1,6 @@
 #pragma once
-// The board as a plain value: the brick of every slot, the current and next
+// The board as a plain value: the brick of every slot and whether it is on
+// view, the current and next
 // brick, the first-play hint's stage, and each column's cascade bookkeeping
 // (the row a drop would land on, the row its cascade compares, the merges so
 // far, and whether the cascade holds the column). The play screen's rules
@@ -17,6 +18,10 @@ public:
     // A slot's brick (a tag of board/BoardRules.h; 0 empty).
     int brick(int column, int row) const { return bricks_[column][row]; }
     void setBrick(int column, int row, int tag) { bricks_[column][row] = tag; }
+
+    // Whether a slot's brick is on view; a slot hidden during a merge keeps its brick's tag.
+    bool shown(int column, int row) const { return shown_[column][row]; }
+    void setShown(int column, int row, bool shown) { shown_[column][row] = shown; }
 
     int current() const { return current_; }
     int next() const { return next_; }
@@ -45,6 +50,7 @@ private:
     friend struct PlayAreaAccess;
 
     int bricks_[kColumns][kSlotRows]{};
+    bool shown_[kColumns][kSlotRows]{};
     int current_ = 0, next_ = 0;
     Hint hint_ = Hint::First;
     int landingRow_[kColumns]{};

@@ -72,6 +72,7 @@ void PlayArea::buildColumn(int c) {
         s->setPosition(slotPos[c][r]);
         slot[c][r] = addChild(std::move(s), r, value);
         board_.setBrick(c, r, value);
+        board_.setShown(c, r, brickShown);
 
         auto badge = eng::Sprite::create(eng::format("small_box_%d.png", r + 1));
         badge->setPosition(slotPos[c][r] + eng::Vec2(0, 60 * sy));

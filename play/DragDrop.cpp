@@ -21,7 +21,7 @@ using namespace rules::timing;
 
 rules::Slot PlayArea::slotView(int column, int row) const {
     const eng::Sprite* s = slot[column][row];
-    return {board_.brick(column, row), isShown(s), isIdle(s)};
+    return {board_.brick(column, row), board_.shown(column, row), isIdle(s)};
 }
 
 void PlayArea::landingScan(int c) {
@@ -33,7 +33,7 @@ void PlayArea::landingScan(int c) {
     if (scan.freedRow >= 0) {
         eng::Sprite* s = slot[c][scan.freedRow];
         s->stopAllActions();
-        s->setScaleX(0);
+        showSlot(c, scan.freedRow, false);
         setSlotBrick(c, scan.freedRow, 0);
     }
     board_.setLandingRow(c, scan.row);
@@ -52,7 +52,7 @@ bool PlayArea::targetTest(int c) {
     // The outline marks an empty slot, or a full column's equal top brick, and
     // only where a release would be taken: while a cascade owns the merge row,
     // the drop is judged there, not at the slot the brick is held over.
-    const bool outlined = (!isShown(target) || (board_.brick(c, targetRow) == board_.current() && targetRow == topRow())) &&
+    const bool outlined = (!board_.shown(c, targetRow) || (board_.brick(c, targetRow) == board_.current() && targetRow == topRow())) &&
                           rules::chooseDropRule(dropSituation(c)) != rules::DropRule::DiscardOrFail;
     if (outlined) dropOutline->setPosition(target->getPosition());
     dropOutline->setVisible(outlined);
@@ -97,7 +97,7 @@ void PlayArea::reskinTheme() {
 }
 
 void PlayArea::updateEmptyColumnOutlines() {
-    for (int c = 0; c < kColumns; ++c) emptyOutline[c]->setVisible(!isShown(slot[c][0]) || board_.brick(c, 0) == 0);
+    for (int c = 0; c < kColumns; ++c) emptyOutline[c]->setVisible(!board_.shown(c, 0) || board_.brick(c, 0) == 0);
 }
 
 void PlayArea::update(float) {
@@ -183,7 +183,7 @@ void PlayArea::landBrick(int c, int m) {
     hideDropOutline();
     currentBrickHome();
     eng::Sprite* s = slot[c][m];
-    s->setScaleX(design::sx());
+    showSlot(c, m, true);
     landingJump(s);
     dustPuff(s);
     s->setTexture(currentBrick()->getTexture());

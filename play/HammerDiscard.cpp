@@ -60,7 +60,7 @@ void PlayArea::enterHammerMode() {
     for (int c = 0; c < kColumns; ++c) {
         int n = 0;
         for (int r = 0; r < indexLast; ++r)
-            if (isShown(slot[c][r])) ++n;
+            if (board_.shown(c, r)) ++n;
         filledCount[c] = n;
         if (n > 0) {
             const int target = hammerTarget(c);
@@ -94,7 +94,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     flyingHammer->setFlippedX(mirrored);
     flyingHammer->runAction(eng::Sequence::create(
         eng::Place::create({at.x + side * 100 * sx, at.y + 20 * sy}), eng::Animate::create(hammerSwing()),
-        eng::CallFunc::create([this, column, row] { slot[column][row]->setScaleX(0); }),
+        eng::CallFunc::create([this, column, row] { showSlot(column, row, false); }),
         eng::MoveBy::create(kHammerLeaveSeconds, {-side * 1000 * sx, 0})));
 
     eng::Sprite* crushed = slot[column][row];

@@ -15,14 +15,14 @@ namespace {
 using namespace rules::timing;
 
 
-// The emptied slot stays busy a moment so that no brick lands in it at once.
-void vanish(eng::Sprite* s) {
+}  // namespace
+
+void PlayArea::vanish(int column, int row) {
+    eng::Sprite* s = slot[column][row];
     s->stopAllActions();
-    s->setScaleX(0);
+    showSlot(column, row, false);
     s->runAction(eng::DelayTime::create(kEmptiedSlotBusySeconds));
 }
-
-}  // namespace
 
 const char* PlayArea::cascadeKey(int column) {
     static const char* const keys[kColumns] = {"cardCalculation", "cardCalculation1", "cardCalculation2",
@@ -43,11 +43,10 @@ void PlayArea::cascadeStep(int c) {
                                         eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
         return;
     }
-    eng::Sprite* upper = slot[c][i];
     eng::Sprite* lower = slot[c][i - 1];
     playSound("push.mp3");
     scorePlus(c);
-    vanish(upper);
+    vanish(c, i);
     const int merged = board_.brick(c, i) + 1;
     setSlotBrick(c, i - 1, merged);
     if (board_.combo(c) == 0) {
@@ -88,7 +87,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
     saveSlot(c, i, 0);
     setSlotBrick(c, i, 0);
     setSlotBrick(c, i - 1, 0);
-    vanish(slot[c][i - 1]);
+    vanish(c, i - 1);
     fly2048From(slot[c][i - 1]->getPosition());
 }
 
@@ -98,7 +97,7 @@ void PlayArea::clear2048WildCard(int c, int m) {
     GameRecord::made2048.set(GameRecord::plusOne(GameRecord::made2048()));
     saveSlot(c, m, 0);
     setSlotBrick(c, m, 0);
-    vanish(slot[c][m]);
+    vanish(c, m);
     fly2048From(slot[c][m]->getPosition());
 }
 

@@ -29,6 +29,7 @@
 
 #include "board/Board.h"
 #include "board/BoardRules.h"
+#include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -159,6 +160,10 @@ public:
     int raiseTopBrick(int column, int row);
     // A slot's brick, or a brick in hand (0 current, 1 next), on the board and on its sprite.
     void setSlotBrick(int column, int row, int tag);
+    // A slot's brick put on view or hidden at once, on the board and on its sprite.
+    void showSlot(int column, int row, bool shown);
+    // Marks the slot hidden on the board, as the last step of an action that shrinks its sprite to nothing.
+    eng::ActionPtr hideSlotAction(int column, int row);
     void setHandBrick(int which, int tag);
     void setHint(Board::Hint stage);
     void parkHandHint();
@@ -178,6 +183,8 @@ public:
 
     // ---- merge cascade (play/MergeCascade.cpp) ------------------------------
     void cascadeStep(int column);
+    // Hides an emptied slot at once; it stays busy a moment so that no brick lands in it at once.
+    void vanish(int column, int row);
     // Asks for the column's next step 0.6 s from now (one pending request per column).
     void requestCascadeStep(int column);
     void clear2048Cascade(int column, int row);

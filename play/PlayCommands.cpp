@@ -18,7 +18,7 @@ bool PlayArea::lift() {
 int PlayArea::aimedRow(int column) const {
     // The lowest slot without a brick shown in it, else the top one.
     for (int r = 0; r < indexLast; ++r)
-        if (!isShown(slot[column][r]) || board_.brick(column, r) == 0) return r;
+        if (!board_.shown(column, r) || board_.brick(column, r) == 0) return r;
     return topRow();
 }
 
@@ -54,7 +54,7 @@ int PlayArea::hammerTarget(int column) const {
     // running chain has hidden or emptied, or one a bomb is clearing, is none.
     for (int r = topRow(); r >= 0; --r) {
         const int tag = board_.brick(column, r);
-        if (isShown(slot[column][r]) && tag != 0 && GameRecord::card(column, r) == tag) return r;
+        if (board_.shown(column, r) && tag != 0 && GameRecord::card(column, r) == tag) return r;
     }
     return -1;
 }

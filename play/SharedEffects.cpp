@@ -59,6 +59,15 @@ int PlayArea::raiseTopBrick(int column, int row) {
     return raised;
 }
 
+void PlayArea::showSlot(int column, int row, bool shown) {
+    board_.setShown(column, row, shown);
+    slot[column][row]->setScaleX(shown ? design::sx() : 0);
+}
+
+eng::ActionPtr PlayArea::hideSlotAction(int column, int row) {
+    return eng::CallFunc::create([this, column, row] { board_.setShown(column, row, false); });
+}
+
 void PlayArea::setSlotBrick(int column, int row, int tag) {
     board_.setBrick(column, row, tag);
     slot[column][row]->setTag(tag);

@@ -25,7 +25,7 @@ void PlayArea::wildCardOntoEmptyColumn(int c) {
     dustPuff(bottom);
     saveSlot(c, 0, 1);
     bottom->setTexture("big_bricks_1.png");
-    bottom->setScaleX(design::sx());
+    showSlot(c, 0, true);
     currentBrickHome();
     cardGenrate();
     hideDropOutline();
@@ -83,7 +83,7 @@ void PlayArea::bombLanding(int c, int m) {
     landed->stopAllActions();
     landingJump(landed);
     dustPuff(landed);
-    landed->setScaleX(design::sx());
+    showSlot(c, m, true);
     landed->setTexture("big_bomb_bricks.png");
     setSlotBrick(c, m, 0);
     // Rows vanish from the top down: the higher the row, the sooner.
@@ -95,6 +95,7 @@ void PlayArea::bombLanding(int c, int m) {
         std::vector<eng::ActionPtr> collapse;
         if (d > 0) collapse.push_back(eng::DelayTime::create(d));
         collapse.push_back(eng::ScaleTo::create(kBombCollapseSeconds, 0, stdY));
+        collapse.push_back(hideSlotAction(c, r));
         collapse.push_back(eng::DelayTime::create(kBombEmptiedBusySeconds));
         s->runAction(eng::Sequence::create(std::move(collapse)));
         runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
@@ -113,7 +114,7 @@ void PlayArea::hammerLanding(int c, int m) {
     hideDropOutline();
     eng::Sprite* landed = slot[c][m];
     landed->stopAllActions();
-    landed->setScaleX(design::sx());
+    showSlot(c, m, true);
     landed->setTexture("big_hammer_bricks.png");
     setSlotBrick(c, m, 0);
     GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
@@ -125,7 +126,7 @@ void PlayArea::hammerLanding(int c, int m) {
         eng::DelayTime::create(kHammerBrickRestSeconds),
         eng::CallFunc::create([this, c] {
             eng::Sprite* s = slot[c][hammerRow];
-            s->setScaleX(0);
+            showSlot(c, hammerRow, false);
             flyRewardHammer(s->getPosition(), 0, kHammerBrickFlightSeconds);
         })));
     board_.setColumnBusy(c, false);

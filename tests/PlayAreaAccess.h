@@ -83,6 +83,7 @@ struct PlayAreaAccess {
     // puts one in: on the board and on its sprite.
     void setSlotBrick(int column, int row, int tag) const { area.setSlotBrick(column, row, tag); }
     void setHandBrick(int which, int tag) const { area.setHandBrick(which, tag); }
+    void showSlot(int column, int row, bool shown) const { area.showSlot(column, row, shown); }
 
     PlayArea& area;
     eng::Sprite*& background;

@@ -267,10 +267,9 @@ TEST_F(DragDrop, StuckBoardSchedulesTheEndOfGameCheck) {
         start();
         ASSERT_FALSE(play_->isScheduled("gameOver"));
         for (int col = 0; col < 4; ++col) {
-            auto* top = in().slot[col][7];
             // A negative top stands for the upper brick of a merge: its tag stays, its picture is gone.
             in().setSlotBrick(col, 7, std::abs(c.tops[col]));
-            top->setScaleX(c.tops[col] > 0 ? design::sx() : 0);
+            in().showSlot(col, 7, c.tops[col] > 0);
         }
         giveCurrent(c.current);
         frames(1);
