@@ -1,6 +1,6 @@
 #pragma once
-// The board as a plain value: the brick of every slot and whether it is on
-// view, the current and next
+// The board as a plain value: the brick of every slot, whether it is on view
+// and whether it is busy, the current and next
 // brick, the first-play hint's stage, and each column's cascade bookkeeping
 // (the row a drop would land on, the row its cascade compares, the merges so
 // far, and whether the cascade holds the column). The play screen's rules
@@ -22,6 +22,15 @@ public:
     // Whether a slot's brick is on view; a slot hidden during a merge keeps its brick's tag.
     bool shown(int column, int row) const { return shown_[column][row]; }
     void setShown(int column, int row, bool shown) { shown_[column][row] = shown; }
+
+    // A slot is busy while something runs on it (a landing's jump, an emptied
+    // slot's pause, a bomb's collapse); a drop never lands in a busy slot.
+    bool idle(int column, int row) const { return busy_[column][row] == 0; }
+    void holdSlot(int column, int row) { ++busy_[column][row]; }
+    void releaseSlot(int column, int row) {
+        if (busy_[column][row] > 0) --busy_[column][row];
+    }
+    void freeSlot(int column, int row) { busy_[column][row] = 0; }
 
     int current() const { return current_; }
     int next() const { return next_; }
@@ -51,6 +60,7 @@ private:
 
     int bricks_[kColumns][kSlotRows]{};
     bool shown_[kColumns][kSlotRows]{};
+    int busy_[kColumns][kSlotRows]{};
     int current_ = 0, next_ = 0;
     Hint hint_ = Hint::First;
     int landingRow_[kColumns]{};

@@ -20,8 +20,7 @@ using namespace rules::timing;
 // ---- per-frame update ------------------------------------------------------------
 
 rules::Slot PlayArea::slotView(int column, int row) const {
-    const eng::Sprite* s = slot[column][row];
-    return {board_.brick(column, row), board_.shown(column, row), isIdle(s)};
+    return {board_.brick(column, row), board_.shown(column, row), board_.idle(column, row)};
 }
 
 void PlayArea::landingScan(int c) {
@@ -31,8 +30,7 @@ void PlayArea::landingScan(int c) {
     const rules::LandingScan scan = rules::scanLanding(column, indexLast, bottomSaved, board_.landingRow(c));
     if (scan.clearBottomTag) setSlotBrick(c, 0, 0);
     if (scan.freedRow >= 0) {
-        eng::Sprite* s = slot[c][scan.freedRow];
-        s->stopAllActions();
+        stopSlot(c, scan.freedRow);
         showSlot(c, scan.freedRow, false);
         setSlotBrick(c, scan.freedRow, 0);
     }
@@ -41,7 +39,7 @@ void PlayArea::landingScan(int c) {
 
 bool PlayArea::targetTest(int c) {
     eng::Sprite* s = slot[c][board_.landingRow(c)];
-    if (!overlapsCurrent(s) || !isIdle(s) || board_.columnBusy(c)) return false;
+    if (!overlapsCurrent(s) || !board_.idle(c, board_.landingRow(c)) || board_.columnBusy(c)) return false;
     targetColumn = c;
     targetRow = board_.landingRow(c);
     // A cascade still working down the column (a wild card on a full column runs one
@@ -184,7 +182,7 @@ void PlayArea::landBrick(int c, int m) {
     currentBrickHome();
     eng::Sprite* s = slot[c][m];
     showSlot(c, m, true);
-    landingJump(s);
+    landingJump(c, m);
     dustPuff(s);
     s->setTexture(currentBrick()->getTexture());
     setSlotBrick(c, m, tag);

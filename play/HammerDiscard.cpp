@@ -97,7 +97,6 @@ void PlayArea::crushTopBrick(int column, int row) {
         eng::CallFunc::create([this, column, row] { showSlot(column, row, false); }),
         eng::MoveBy::create(kHammerLeaveSeconds, {-side * 1000 * sx, 0})));
 
-    eng::Sprite* crushed = slot[column][row];
     crushEffect->runAction(eng::Sequence::create(
         eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(kCrushStartSeconds),
         eng::ScaleTo::create(0, sx, design::stdScaleY()), eng::Animate::create(crushSplinters(board_.brick(column, row))),
@@ -109,7 +108,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     // during the swing would be saved and then hidden by the blow, a brick the
     // player no longer sees but the record still holds.
     const eng::Animation swing = hammerSwing();
-    crushed->runAction(eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
+    runOnSlot(column, row, eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
 
     const int hammers = GameRecord::minusOne(GameRecord::hammers());
     GameRecord::hammers.set(hammers);

@@ -18,10 +18,9 @@ using namespace rules::timing;
 }  // namespace
 
 void PlayArea::vanish(int column, int row) {
-    eng::Sprite* s = slot[column][row];
-    s->stopAllActions();
+    stopSlot(column, row);
     showSlot(column, row, false);
-    s->runAction(eng::DelayTime::create(kEmptiedSlotBusySeconds));
+    runOnSlot(column, row, eng::DelayTime::create(kEmptiedSlotBusySeconds));
 }
 
 const char* PlayArea::cascadeKey(int column) {
@@ -50,7 +49,7 @@ void PlayArea::cascadeStep(int c) {
     const int merged = board_.brick(c, i) + 1;
     setSlotBrick(c, i - 1, merged);
     if (board_.combo(c) == 0) {
-        landingJump(lower);
+        landingJump(c, i - 1);
         dustPuff(lower);
     }
     if (merged == kTag2048) {
@@ -62,7 +61,7 @@ void PlayArea::cascadeStep(int c) {
     }
     if (board_.combo(c) >= 1) {
         if (board_.brick(c, i - 1) != 0) {
-            landingJump(lower);
+            landingJump(c, i - 1);
             dustPuff(lower);
         }
         comboLabel[c][i - 1]->setString(eng::format("x%d", board_.combo(c)));

@@ -167,7 +167,11 @@ public:
     void setHandBrick(int which, int tag);
     void setHint(Board::Hint stage);
     void parkHandHint();
-    void landingJump(eng::Sprite* slot);
+    void landingJump(int column, int row);
+    // Runs an action on a slot's sprite, the slot busy on the board until it ends;
+    // and stops whatever runs there.
+    void runOnSlot(int column, int row, eng::ActionPtr action);
+    void stopSlot(int column, int row);
     void dustPuff(eng::Sprite* slot);
     void saveSlot(int column, int row, int value);
     void startCascade(int column);

@@ -15,9 +15,21 @@ using namespace rules::timing;
 // Every sound effect of the play screen, once, at pitch 1, pan 0 and gain 1.
 void PlayArea::playSound(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
-void PlayArea::landingJump(eng::Sprite* s) {
-    s->runAction(eng::Sequence::create(eng::JumpBy::create(kLandingJumpSeconds, {0, 0}, 5 * design::sy(), 1),
-                                       eng::DelayTime::create(kLandingRestSeconds)));
+void PlayArea::landingJump(int column, int row) {
+    runOnSlot(column, row,
+              eng::Sequence::create(eng::JumpBy::create(kLandingJumpSeconds, {0, 0}, 5 * design::sy(), 1),
+                                    eng::DelayTime::create(kLandingRestSeconds)));
+}
+
+void PlayArea::runOnSlot(int column, int row, eng::ActionPtr action) {
+    board_.holdSlot(column, row);
+    slot[column][row]->runAction(eng::Sequence::create(
+        std::move(action), eng::CallFunc::create([this, column, row] { board_.releaseSlot(column, row); })));
+}
+
+void PlayArea::stopSlot(int column, int row) {
+    slot[column][row]->stopAllActions();
+    board_.freeSlot(column, row);
 }
 
 void PlayArea::dustPuff(eng::Sprite* s) {
@@ -50,10 +62,9 @@ void PlayArea::endOfDrop() {
 }
 
 int PlayArea::raiseTopBrick(int column, int row) {
-    eng::Sprite* top = slot[column][row];
     playSound("push.mp3");
-    landingJump(top);
-    dustPuff(top);
+    landingJump(column, row);
+    dustPuff(slot[column][row]);
     const int raised = board_.brick(column, row) + 1;
     setSlotBrick(column, row, raised);
     return raised;

@@ -20,7 +20,7 @@ using namespace rules::timing;
 void PlayArea::wildCardOntoEmptyColumn(int c) {
     eng::Sprite* bottom = slot[c][0];
     playSound("push.mp3");
-    landingJump(bottom);
+    landingJump(c, 0);
     setSlotBrick(c, 0, 1);
     dustPuff(bottom);
     saveSlot(c, 0, 1);
@@ -39,7 +39,7 @@ void PlayArea::wildCardOntoColumn(int c) {
     eng::Sprite* top = slot[c][m];
     const int raised = board_.brick(c, m) + 1;
     setSlotBrick(c, m, raised);
-    landingJump(top);
+    landingJump(c, m);
     dustPuff(top);
     if (raised == kTag2048) {
         clear2048WildCard(c, m);
@@ -80,8 +80,8 @@ void PlayArea::bombLanding(int c, int m) {
     currentBrickHome();
     hideDropOutline();
     eng::Sprite* landed = slot[c][m];
-    landed->stopAllActions();
-    landingJump(landed);
+    stopSlot(c, m);
+    landingJump(c, m);
     dustPuff(landed);
     showSlot(c, m, true);
     landed->setTexture("big_bomb_bricks.png");
@@ -89,15 +89,14 @@ void PlayArea::bombLanding(int c, int m) {
     // Rows vanish from the top down: the higher the row, the sooner.
     for (int r = m; r >= 0; --r) {
         saveSlot(c, r, 0);
-        eng::Sprite* s = slot[c][r];
-        s->stopAllActions();
+        stopSlot(c, r);
         const float d = kBombFirstRowSeconds - kBombRowStaggerSeconds * static_cast<float>(r);
         std::vector<eng::ActionPtr> collapse;
         if (d > 0) collapse.push_back(eng::DelayTime::create(d));
         collapse.push_back(eng::ScaleTo::create(kBombCollapseSeconds, 0, stdY));
         collapse.push_back(hideSlotAction(c, r));
         collapse.push_back(eng::DelayTime::create(kBombEmptiedBusySeconds));
-        s->runAction(eng::Sequence::create(std::move(collapse)));
+        runOnSlot(c, r, eng::Sequence::create(std::move(collapse)));
         runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
                                         eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
         SCORE += static_cast<float>(rules::brickValue(board_.brick(c, r)));
@@ -113,7 +112,7 @@ void PlayArea::hammerLanding(int c, int m) {
     currentBrickHome();
     hideDropOutline();
     eng::Sprite* landed = slot[c][m];
-    landed->stopAllActions();
+    stopSlot(c, m);
     showSlot(c, m, true);
     landed->setTexture("big_hammer_bricks.png");
     setSlotBrick(c, m, 0);
@@ -121,7 +120,7 @@ void PlayArea::hammerLanding(int c, int m) {
     saveSlot(c, m, 0);
     hammerRow = m;
     dustPuff(landed);
-    landed->runAction(eng::Sequence::create(
+    runOnSlot(c, m, eng::Sequence::create(
         eng::JumpBy::create(kHammerBrickJumpSeconds, {0, 0}, 5 * design::sy(), 1),
         eng::DelayTime::create(kHammerBrickRestSeconds),
         eng::CallFunc::create([this, c] {
