@@ -46,6 +46,11 @@ public:
     void setMergeRow(int column, int row) { mergeRow_[column] = row; }
     int combo(int column) const { return combo_[column]; }
     void setCombo(int column, int merges) { combo_[column] = merges; }
+    // A cascade step is asked for and not yet run (its timer, which stops while
+    // the screen is covered, keeps the time left). While one is pending the
+    // cascade owns the column's merge row.
+    bool cascadePending(int column) const { return cascadePending_[column]; }
+    void setCascadePending(int column, bool pending) { cascadePending_[column] = pending; }
     bool columnBusy(int column) const { return columnBusy_[column]; }
     void setColumnBusy(int column, bool busy) { columnBusy_[column] = busy; }
     bool anyColumnBusy() const {
@@ -67,4 +72,5 @@ private:
     int mergeRow_[kColumns]{};
     int combo_[kColumns]{};
     bool columnBusy_[kColumns]{};
+    bool cascadePending_[kColumns]{};
 };

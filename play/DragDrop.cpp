@@ -45,7 +45,7 @@ bool PlayArea::targetTest(int c) {
     // A cascade still working down the column (a wild card on a full column runs one
     // without reserving it) owns the merge row: a brick merely held over the column
     // must not move it, or the next step compares the wrong pair and stops early.
-    if (!isScheduled(cascadeKey(c))) board_.setMergeRow(c, board_.landingRow(c));
+    if (!board_.cascadePending(c)) board_.setMergeRow(c, board_.landingRow(c));
     eng::Sprite* target = slot[c][targetRow];
     // The outline marks an empty slot, or a full column's equal top brick, and
     // only where a release would be taken: while a cascade owns the merge row,

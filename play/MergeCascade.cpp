@@ -31,8 +31,13 @@ const char* PlayArea::cascadeKey(int column) {
 
 void PlayArea::requestCascadeStep(int c) {
     // A step's slots and score reach the record together, or not at all.
-    scheduleOnce([this, c](float) { GameRecord::together([this, c] { cascadeStep(c); }); }, kCascadeStepSeconds,
-                 cascadeKey(c));
+    board_.setCascadePending(c, true);
+    scheduleOnce(
+        [this, c](float) {
+            board_.setCascadePending(c, false);
+            GameRecord::together([this, c] { cascadeStep(c); });
+        },
+        kCascadeStepSeconds, cascadeKey(c));
 }
 
 void PlayArea::cascadeStep(int c) {

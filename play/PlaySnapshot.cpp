@@ -39,7 +39,7 @@ PlaySnapshot PlayArea::snapshot() const {
             s.slotBox[c][r] = eng::transformRect(eng::Rect(0, 0, size.width, size.height), at->nodeToWorldTransform());
         }
         s.columnBusy[c] = board_.columnBusy(c);
-        s.cascadePending[c] = isScheduled(cascadeKey(c));
+        s.cascadePending[c] = board_.cascadePending(c);
     }
     const eng::Sprite* current = currentBrick();
     s.current = board_.current();
