@@ -39,6 +39,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "play/PlaySnapshot.h"
+#include "play/PopupWidget.h"
 
 namespace eng {
 struct Touch;
@@ -345,14 +346,8 @@ private:
     // ---- score bookkeeping (play/Score.cpp) -----------------------------------
     float stageScore = 0;  // score within the current stage
     float stageStart = 0;  // score at which the current stage began
-    // Level-up popup nodes, held while it is open.
-    Popup levelPopup = Popup::None;
-    eng::Menu* levelBgMenu = nullptr;
-    eng::Sprite* levelPopupImage = nullptr;
-    eng::Label* levelTitle = nullptr;
-    eng::Label* levelPraise = nullptr;
-    eng::Label* levelReward = nullptr;
-    eng::Menu* levelCloseMenu = nullptr;
+    // The level-up popup; an offer popup may open over it.
+    PopupWidget levelPopup_;
     // Level-ups reached while a level-up popup was open (true = with reward); each
     // opens when the one before it is closed.
     std::deque<bool> queuedLevelUps;
@@ -362,8 +357,5 @@ private:
     int filledCount[kColumns]{};
     // 1: the gift box offers a hammer; 0: a discard.
     int giftKind = 0;
-    Popup offerPopup = Popup::None;
-    eng::Menu* offerBgMenu = nullptr;
-    eng::Sprite* offerPopupImage = nullptr;
-    eng::Menu* offerButtonsMenu = nullptr;
+    PopupWidget offerPopup_;
 };

@@ -69,13 +69,13 @@ bool PlayArea::hammer(int column) {
 }
 
 bool PlayArea::answerPopup(bool yes) {
-    if (offerPopup == Popup::GiftOffer) {
+    if (offerPopup_.kind() == Popup::GiftOffer) {
         yes ? ResumeBtnGiftClicked() : cancleBtnGiftClicked();
-    } else if (offerPopup == Popup::HammerOffer) {
+    } else if (offerPopup_.kind() == Popup::HammerOffer) {
         yes ? ResumeBtnClicked() : cancleBtnClicked();
-    } else if (levelPopup == Popup::LevelUp) {
+    } else if (levelPopup_.kind() == Popup::LevelUp) {
         GameRecord::together([this] { funClose(); });
-    } else if (levelPopup == Popup::LevelUpNoReward) {
+    } else if (levelPopup_.kind() == Popup::LevelUpNoReward) {
         funClose1();
     } else {
         return false;

@@ -20,7 +20,7 @@ const char* popupName(PlayPopup popup) {
 
 PlayArea::Popup PlayArea::shownPopup() const {
     // An offer popup lies above a level-up popup that opened under it.
-    return offerPopup != Popup::None ? offerPopup : levelPopup;
+    return offerPopup_.isOpen() ? offerPopup_.kind() : levelPopup_.kind();
 }
 
 const char* PlayArea::popupName() const { return ::popupName(shownPopup()); }

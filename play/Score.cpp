@@ -70,7 +70,7 @@ void PlayArea::scoreCommon() {
 
 void PlayArea::lvlUp() {
     // One popup at a time: a level-up reached while one is open waits for its close.
-    if (levelPopup != Popup::None) {
+    if (levelPopup_.isOpen()) {
         queuedLevelUps.push_back(true);
         return;
     }
@@ -78,7 +78,7 @@ void PlayArea::lvlUp() {
 }
 
 void PlayArea::lvlUp1() {
-    if (levelPopup != Popup::None) {
+    if (levelPopup_.isOpen()) {
         queuedLevelUps.push_back(false);
         return;
     }
@@ -86,77 +86,36 @@ void PlayArea::lvlUp1() {
 }
 
 void PlayArea::openLevelPopup(bool withReward) {
-    const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float sx = design::sx(), stdY = design::stdScaleY();
     playSound("level_complete.mp3");
     runAction(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
                                     eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
 
-    auto close = [this, withReward](eng::Node*) {
+    // A tap anywhere closes it, as the close button does.
+    auto close = [this, withReward] {
         if (withReward)
             GameRecord::together([this] { funClose(); });
         else
             funClose1();
     };
-    auto bgItem = eng::MenuItemImage::create("bg_blank.png", "bg_blank.png", close);
-    bgItem->setPosition(win.width / 2, win.height / 2);
-    bgItem->setScale(sx, sy);
-    auto bgMenu = eng::Menu::create(std::move(bgItem));
-    bgMenu->setPosition(0, 0);
-    levelBgMenu = addChild(std::move(bgMenu), 50);
-
-    levelPopupImage = addChild(eng::Sprite::create(eng::format("level_up_pop_%d.png", design::themePictureIndex())), 55);
-    levelPopupImage->setPosition(design::pos(384, 590));
-    levelPopupImage->setScale(sx, stdY);
-
-    auto text = [&](const std::string& s, float size, eng::Color3B colour, float y) {
-        auto* l = addChild(eng::Label::createWithTTF(s, "GOTHICB.TTF", size, eng::TextAlign::Center), 60);
-        l->setColor(colour);
-        l->setPosition(design::pos(384, y));
-        l->setScale(sx, stdY);
-        return l;
-    };
-    levelTitle = text("LEVEL UP!", 100, eng::Color3B::yellow(), withReward ? 720 : 700);
+    levelPopup_.open(this, withReward ? Popup::LevelUp : Popup::LevelUpNoReward, 50, close);
+    levelPopup_.addPicture(eng::format("level_up_pop_%d.png", design::themePictureIndex()), design::pos(384, 590),
+                           {sx, stdY}, 55);
+    levelPopup_.addText(0, "LEVEL UP!", 100, eng::Color3B::yellow(), design::pos(384, withReward ? 720 : 700), 60);
     std::string praise;
     if (arc4random() % 3 == 0)
         praise = "Keep Going... ";
     else
         praise = arc4random() % 2 != 0 ? "Well done.." : "You are great";
-    levelPraise = text(praise, 70, eng::Color3B::white(), withReward ? 620 : 550);
-    levelReward = nullptr;
+    levelPopup_.addText(1, praise, 70, eng::Color3B::white(), design::pos(384, withReward ? 620 : 550), 60);
     if (withReward) {
-        const char* line = GameRecord::discardsUsed() != 0 ? "You Earend \n1 skip bricks"
-                                                                               : "You Earend \n1 hammer.";
-        levelReward = text(line, 70, eng::Color3B::white(), 480);
+        const char* line = GameRecord::discardsUsed() != 0 ? "You Earend \n1 skip bricks" : "You Earend \n1 hammer.";
+        levelPopup_.addText(2, line, 70, eng::Color3B::white(), design::pos(384, 480), 60);
     }
-
-    auto closeItem = eng::MenuItemImage::create("close_button.png", "close_button.png", close);
-    closeItem->setPosition(design::pos(620, 820));
-    closeItem->setScale(sx, stdY);
-    auto closeMenu = eng::Menu::create(std::move(closeItem));
-    closeMenu->setPosition(0, 0);
-    levelCloseMenu = addChild(std::move(closeMenu), 250);
-
-    setKeypadEnabled(false);
-    levelPopup = withReward ? Popup::LevelUp : Popup::LevelUpNoReward;
+    levelPopup_.addButtons({{"close_button.png", design::pos(620, 820), {sx, stdY}, close}}, 250);
 }
 
-void PlayArea::removeLevelPopup() {
-    levelBgMenu->removeFromParent();
-    levelPopupImage->removeFromParent();
-    levelTitle->removeFromParent();
-    levelPraise->removeFromParent();
-    levelCloseMenu->removeFromParent();
-    if (levelReward) levelReward->removeFromParent();
-    levelBgMenu = nullptr;
-    levelPopupImage = nullptr;
-    levelTitle = nullptr;
-    levelPraise = nullptr;
-    levelReward = nullptr;
-    levelCloseMenu = nullptr;
-    levelPopup = Popup::None;
-    setKeypadEnabled(true);
-}
+void PlayArea::removeLevelPopup() { levelPopup_.close(true); }
 
 void PlayArea::showHammerCount() {
     hammerCountLabel->setScale(1);
@@ -179,7 +138,7 @@ void PlayArea::flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightS
 }
 
 void PlayArea::funClose() {
-    if (levelPopup == Popup::None) return;
+    if (!levelPopup_.isOpen()) return;
     playSound("tap button.mp3");
     removeLevelPopup();
     // The reward is decided now, from the discards used at this moment.
@@ -198,7 +157,7 @@ void PlayArea::funClose() {
 }
 
 void PlayArea::funClose1() {
-    if (levelPopup == Popup::None) return;
+    if (!levelPopup_.isOpen()) return;
     playSound("tap button.mp3");
     removeLevelPopup();
     openQueuedLevelUp();

@@ -64,21 +64,21 @@ struct PlayAreaAccess {
           hammerRow(p.hammerRow),
           stageScore(p.stageScore),
           stageStart(p.stageStart),
-          levelPopup(p.levelPopup),
-          levelBgMenu(p.levelBgMenu),
-          levelPopupImage(p.levelPopupImage),
-          levelTitle(p.levelTitle),
-          levelPraise(p.levelPraise),
-          levelReward(p.levelReward),
-          levelCloseMenu(p.levelCloseMenu),
+          levelPopup(p.levelPopup_.kind_),
+          levelBgMenu(p.levelPopup_.blank_),
+          levelPopupImage(p.levelPopup_.picture_),
+          levelTitle(p.levelPopup_.text_[0]),
+          levelPraise(p.levelPopup_.text_[1]),
+          levelReward(p.levelPopup_.text_[2]),
+          levelCloseMenu(p.levelPopup_.buttons_),
           queuedLevelUps(p.queuedLevelUps),
           hammerMode(p.hammerMode),
           filledCount(p.filledCount),
           giftKind(p.giftKind),
-          offerPopup(p.offerPopup),
-          offerBgMenu(p.offerBgMenu),
-          offerPopupImage(p.offerPopupImage),
-          offerButtonsMenu(p.offerButtonsMenu) {}
+          offerPopup(p.offerPopup_.kind_),
+          offerBgMenu(p.offerPopup_.blank_),
+          offerPopupImage(p.offerPopup_.picture_),
+          offerButtonsMenu(p.offerPopup_.buttons_) {}
     // A slot's brick, or a brick in hand (0 current, 1 next), put in as the game
     // puts one in: on the board and on its sprite.
     void setSlotBrick(int column, int row, int tag) const { area.setSlotBrick(column, row, tag); }
