@@ -25,6 +25,10 @@ public:
 
     // A slot is busy while something runs on it (a landing's jump, an emptied
     // slot's pause, a bomb's collapse); a drop never lands in a busy slot.
+    // The level bar's percentage of the current stage, 0 to 100.
+    float progress() const { return progress_; }
+    void setProgress(float percent) { progress_ = percent < 0 ? 0 : percent > 100 ? 100 : percent; }
+
     bool idle(int column, int row) const { return busy_[column][row] == 0; }
     void holdSlot(int column, int row) { ++busy_[column][row]; }
     void releaseSlot(int column, int row) {
@@ -68,6 +72,7 @@ private:
     int busy_[kColumns][kSlotRows]{};
     int current_ = 0, next_ = 0;
     Hint hint_ = Hint::First;
+    float progress_ = 0;
     int landingRow_[kColumns]{};
     int mergeRow_[kColumns]{};
     int combo_[kColumns]{};

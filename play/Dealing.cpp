@@ -27,7 +27,7 @@ bool PlayArea::trySpecialBrick(int tag, rules::Special kind, bool& nextFlag, con
     if (arc4random() % 8 != 0) return false;
     const int dealt = GameRecord::specialsDealt();
     if (!rules::specialMayBeDealt(GameRecord::specialBlocked(static_cast<int>(kind)), dealt,
-                                  progressBar->getPercentage()))
+                                  board_.progress()))
         return false;
 
     GameRecord::specialsDealt.set(dealt == 0 ? 1 : 2);

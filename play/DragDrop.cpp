@@ -86,11 +86,7 @@ void PlayArea::reskinTheme() {
     if (flgBg == flgBgOld) return;
     background->setTexture(eng::format("bg_%d.png", flgBg));
     topBackground->setTexture(eng::format("bg_up_%d.png", flgBg));
-    progressFrame->setTexture(eng::format("progressbar_%d.png", flgBg));
-    progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
-    pauseButton->setTexture(eng::format("pause_button_%d.png", design::themePictureIndex()));
-    cupIcon->setTexture(eng::format("cup_%d.png", design::themePictureIndex()));
-    applyThemeColours();
+    hud_.reskin();
     flgBgOld = flgBg;
 }
 

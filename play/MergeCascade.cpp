@@ -86,7 +86,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
     scoreCommon();
     int made = GameRecord::plusOne(GameRecord::made2048());
     GameRecord::made2048.set(made);
-    counterLabel->setString(eng::format("x%d", made));
+    hud_.showMade2048(made);
     saveSlot(c, i - 1, 0);
     saveSlot(c, i, 0);
     setSlotBrick(c, i, 0);
@@ -123,11 +123,11 @@ void PlayArea::fly2048From(eng::Vec2 start) {
     steps.push_back(eng::MoveTo::create(k2048ToCentreSeconds, design::pos(384, 512)));
     steps.push_back(eng::ScaleTo::create(k2048GrowSeconds, 2 * sx, 2 * stdY));
     steps.push_back(eng::DelayTime::create(k2048HoldSeconds));
-    steps.push_back(eng::MoveTo::create(k2048ToCounterSeconds, counterBox->getPosition()));
+    steps.push_back(eng::MoveTo::create(k2048ToCounterSeconds, hud_.counterPosition()));
     steps.push_back(eng::ScaleTo::create(k2048ShrinkSeconds, 0.0f));
     steps.push_back(eng::CallFunc::create([this] {
-        counterBox->setScaleX(design::sx());
-        counterLabel->setString(eng::format("x%d", GameRecord::made2048()));
+        hud_.revealCounter();
+        hud_.showMade2048(GameRecord::made2048());
     }));
     if (extra) steps.push_back(eng::CallFuncN::create([](eng::Node* n) { n->removeFromParent(); }));
     flyer->runAction(eng::Sequence::create(std::move(steps)));

@@ -38,6 +38,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "play/Hud.h"
 #include "play/PlaySnapshot.h"
 #include "play/PopupWidget.h"
 
@@ -84,8 +85,6 @@ public:
     void onKeyReleased(int keyCode) override;
     // The discard button's invitation to watch a video: every 5 s two short pulses.
     void startDiscardPulse();
-    // Level, score and best-score label colours of the current theme.
-    void applyThemeColours();
 
     // ---- board restore (play/BoardRestore.cpp) ------------------------------
     void restoreBoard();
@@ -211,9 +210,6 @@ public:
     void rotateSpecialFlags();
     void flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds);
     void showHammerCount();
-    // Shrinks the score and best-score labels that would run into a neighbour
-    // (play/HudLabelFit.cpp); called whenever their texts change.
-    void fitScoreLabels();
 
     // ---- special bricks (play/SpecialBricks.cpp) ----------------------------
     void wildCardOntoEmptyColumn(int column);
@@ -287,15 +283,7 @@ private:
     eng::Sprite* background = nullptr;
     eng::Sprite* topBackground = nullptr;
     eng::Sprite* dropLine = nullptr;
-    eng::Sprite* progressFrame = nullptr;
-    eng::ProgressTimer* progressBar = nullptr;
-    eng::Label* levelLabel = nullptr;
-    eng::Sprite* pauseButton = nullptr;
-    eng::Sprite* counterBox = nullptr;
-    eng::Label* counterLabel = nullptr;
-    eng::Label* scoreLabel = nullptr;
-    eng::Sprite* cupIcon = nullptr;
-    eng::Label* bestScoreLabel = nullptr;
+    Hud hud_;
     eng::Sprite* discardGlow = nullptr;
     eng::Sprite* discardButton = nullptr;
     eng::ProgressTimer* discardFill = nullptr;

@@ -11,14 +11,10 @@
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
-#include "shell/ThemeTable.h"
 
 namespace {
 
 using namespace rules::timing;
-
-
-eng::Color3B colourOf(themes::Ink ink) { return {ink.r, ink.g, ink.b}; }
 
 }  // namespace
 
@@ -26,15 +22,6 @@ PlayArea::PlayArea() = default;
 PlayArea::~PlayArea() = default;
 
 std::unique_ptr<eng::Scene> PlayArea::createScene() { return eng::sceneWith<PlayArea>("PlayArea"); }
-
-void PlayArea::applyThemeColours() {
-    // A theme number no theme has (a damaged record) takes the first theme's colours.
-    const themes::Row* row = themes::find(flgBg);
-    if (!row) row = &themes::kRows[0];
-    levelLabel->setColor(colourOf(row->level));
-    scoreLabel->setColor(colourOf(row->score));
-    bestScoreLabel->setColor(colourOf(row->best));
-}
 
 void PlayArea::startDiscardPulse() {
     const float sx = design::sx(), sy = design::stdScaleY();
@@ -56,7 +43,6 @@ std::unique_ptr<eng::Label> hudLabel(const std::string& text, float size) {
     return eng::Label::createWithTTF(text, "GOTHICB.TTF", size);
 }
 
-eng::Vec2 centreOf(const eng::Node* n) { return {n->getContentSize().width / 2, n->getContentSize().height / 2}; }
 
 void standard(eng::Node* n) { n->setScale(design::sx(), design::stdScaleY()); }
 
@@ -113,15 +99,6 @@ void PlayArea::buildBackgrounds() {
 void PlayArea::buildProgress() {
     // 4. Progress frame, bar and level label.
     flgProgress = GameRecord::progressStage();
-    progressFrame = placeSprite(eng::format("progressbar_%d.png", flgBg), 635, 920);
-    auto bar = eng::ProgressTimer::create(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
-    bar->setType(eng::ProgressTimer::Type::Bar);
-    bar->setMidpoint({0, 0});
-    bar->setBarChangeRate({1, 0});
-    auto level = hudLabel(eng::format("LEVEL %d", GameRecord::level()), 20);
-    level->setPosition(230, 25);
-    level->setAnchorPoint({1, 0.5f});
-    levelLabel = progressFrame->addChild(std::move(level));
     // 5. Progress within the current stage.
     if (flgProgress > 1) {
         stageStart = rules::stageStartScore(flgProgress);
@@ -131,36 +108,13 @@ void PlayArea::buildProgress() {
         // Stage 1 begins at 0 and spans 50 points.
         progressScore = SCORE / 50.0f;
     }
-    bar->setPercentage(progressScore);
-    standard(bar.get());
-    bar->setPosition(design::pos(635, 920));
-    progressBar = addChild(std::move(bar), 0, 0);
+    board_.setProgress(progressScore);
+    hud_.buildLevelBar(this, GameRecord::level(), board_.progress());
 }
 
 void PlayArea::buildScoreRow() {
-    const float stdY = design::stdScaleY();
-    // 6. Pause button.
-    pauseButton = placeSprite(eng::format("pause_button_%d.png", design::themePictureIndex()), 40, 990);
-    // 7. The 2048 counter, hidden until this game has made a 2048.
-    int made = GameRecord::made2048();
-    counterBox = placeSprite(eng::format("small_box_%d.png", static_cast<int>(arc4random() % 11) + 1), 135, 930);
-    auto counter = hudLabel(eng::format("x%d", made), 30);
-    counter->setColor(eng::Color3B::white());
-    counter->setPosition(centreOf(counterBox));
-    counterLabel = counterBox->addChild(std::move(counter));
-    if (made == 0) counterBox->setScale(0, stdY);
-    // 8. Score.
-    scoreLabel = addChild(hudLabel(rules::scoreText(SCORE), 45), 0);
-    scoreLabel->setPosition(design::pos(150, 990));
-    standard(scoreLabel);
-    // 9. Cup and best score (right edge at x 690).
-    cupIcon = placeSprite(eng::format("cup_%d.png", design::themePictureIndex()), 728, 990);
-    bestScoreLabel = addChild(hudLabel(rules::scoreText(GameRecord::bestScore()), 35), 0);
-    bestScoreLabel->setPosition(design::pos(690, 990));
-    bestScoreLabel->setAnchorPoint({1, 0.5f});
-    standard(bestScoreLabel);
-    fitScoreLabels();
-    applyThemeColours();
+    // 6. Pause button, 7. the 2048 counter, 8. score, 9. cup and best score.
+    hud_.buildScoreRow(this, SCORE, GameRecord::bestScore(), GameRecord::made2048());
 }
 
 void PlayArea::buildDiscardButton() {

@@ -54,21 +54,14 @@ PlaySnapshot PlayArea::snapshot() const {
     s.hammerMode = hammerMode;
     s.gameOverPending = isScheduled("gameOver");
     s.openColumns = openColumns;
-    s.labels = {scoreLabel->getString(),       bestScoreLabel->getString(),      levelLabel->getString(),
-                hammerCountLabel->getString(), discardCounterLabel->getString(), counterLabel->getString()};
-    s.progress = progressBar->getPercentage();
+    hud_.describe(this, s);
+    s.labels.hammers = hammerCountLabel->getString();
+    s.labels.discards = discardCounterLabel->getString();
     s.discardFill = discardFill->getPercentage();
     s.popup = shownPopup();
     s.queuedLevelUps = static_cast<int>(queuedLevelUps.size());
     s.giftKind = giftKind;
     s.discardButtonAt = convertToWorldSpace(discardButton->getPosition());
     s.hammerButtonAt = convertToWorldSpace(hammerButton->getPosition());
-    s.pauseButtonAt = convertToWorldSpace(pauseButton->getPosition());
-    auto bounds = [](const eng::Node* n) {
-        const eng::Rect b = n->getBoundingBox();
-        return eng::Rect{b.minX() / design::sx(), b.minY() / design::sy(), b.size.width / design::sx(),
-                         b.size.height / design::sy()};
-    };
-    s.labelBounds = {bounds(scoreLabel), bounds(bestScoreLabel), bounds(pauseButton), bounds(cupIcon)};
     return s;
 }

@@ -35,25 +35,26 @@ void PlayArea::rotateSpecialFlags() {
 }
 
 void PlayArea::scoreCommon() {
-    scoreLabel->setString(rules::scoreText(SCORE));
-    fitScoreLabels();
+    hud_.showScore(SCORE);
     GameRecord::score.set(SCORE);
 
     stageStart = rules::stageStartScore(flgProgress);
     stageScore = SCORE - stageStart;
     progressScore = rules::progressPercent(SCORE, flgProgress);
-    progressBar->setPercentage(progressScore);
+    board_.setProgress(progressScore);
+    hud_.showProgress(board_.progress());
 
-    if (progressBar->getPercentage() >= 100) {
-        progressBar->setPercentage(0);
+    if (board_.progress() >= 100) {
+        board_.setProgress(0);
+        hud_.showProgress(0);
         GameRecord::specialsDealt.set(0);
         int level = GameRecord::plusOne(GameRecord::level());
         GameRecord::level.set(level);
-        levelLabel->setString(eng::format("LEVEL %d", level));
+        hud_.showLevel(level);
         int stage = GameRecord::plusOne(GameRecord::progressStage());
         GameRecord::progressStage.set(stage);
         flgProgress = stage;
-        progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
+        hud_.newStageFill();
         rotateSpecialFlags();
         if (GameRecord::level() % 2 != 0)
             lvlUp1();
@@ -63,8 +64,7 @@ void PlayArea::scoreCommon() {
 
     if (SCORE > GameRecord::bestScore()) {
         GameRecord::bestScore.set(SCORE);
-        bestScoreLabel->setString(rules::scoreText(GameRecord::bestScore()));
-        fitScoreLabels();
+        hud_.showBest(GameRecord::bestScore());
     }
 }
 

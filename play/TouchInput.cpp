@@ -60,7 +60,7 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
         return true;
     }
 
-    if (touchInside(pauseButton) && isIdle(pauseButton)) pauseGame();
+    if (hud_.pauseTapped(location)) pauseGame();
     return true;
 }
 

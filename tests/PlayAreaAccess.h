@@ -11,15 +11,15 @@ struct PlayAreaAccess {
           background(p.background),
           topBackground(p.topBackground),
           dropLine(p.dropLine),
-          progressFrame(p.progressFrame),
-          progressBar(p.progressBar),
-          levelLabel(p.levelLabel),
-          pauseButton(p.pauseButton),
-          counterBox(p.counterBox),
-          counterLabel(p.counterLabel),
-          scoreLabel(p.scoreLabel),
-          cupIcon(p.cupIcon),
-          bestScoreLabel(p.bestScoreLabel),
+          progressFrame(p.hud_.progressFrame_),
+          progressBar(p.hud_.progressBar_),
+          levelLabel(p.hud_.levelLabel_),
+          pauseButton(p.hud_.pauseButton_),
+          counterBox(p.hud_.counterBox_),
+          counterLabel(p.hud_.counterLabel_),
+          scoreLabel(p.hud_.scoreLabel_),
+          cupIcon(p.hud_.cupIcon_),
+          bestScoreLabel(p.hud_.bestScoreLabel_),
           discardGlow(p.discardGlow),
           discardButton(p.discardButton),
           discardFill(p.discardFill),
@@ -84,6 +84,11 @@ struct PlayAreaAccess {
     void setSlotBrick(int column, int row, int tag) const { area.setSlotBrick(column, row, tag); }
     void setHandBrick(int which, int tag) const { area.setHandBrick(which, tag); }
     void showSlot(int column, int row, bool shown) const { area.showSlot(column, row, shown); }
+    // The level bar's fill, on the board and on the bar.
+    void setProgress(float percent) const {
+        area.board_.setProgress(percent);
+        area.hud_.showProgress(area.board_.progress());
+    }
 
     PlayArea& area;
     eng::Sprite*& background;

@@ -21,7 +21,7 @@ protected:
         store()->setBoolForKey("flgExtra3", s.bombBlocked);
         store()->setIntegerForKey("globleExtraCard", s.dealtInLevel);
         store()->flush();
-        in().progressBar->setPercentage(s.progress);
+        in().setProgress(s.progress);
     }
     // One deal without letting its animation pile up.
     void deal() {
