@@ -34,16 +34,10 @@ void PlayArea::sanitizeRecord() {
 
 void PlayArea::buildColumn(int c) {
     const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
-    const eng::Vec2 parked = design::parkingPosition();
-
-    auto outline = eng::Sprite::create("big_bricks_outline.png");
-    outline->setPosition(slotPos[c][0]);
-    outline->setScale(sx, stdY);
-    outline->setOpacity(100);
-    emptyOutline[c] = addChild(std::move(outline), 0);
+    view_.addEmptyOutline(this, c);
 
     auto marker = eng::Sprite::create("arrow.png");
-    marker->setPosition(parked);
+    marker->setPosition(design::parkingPosition());
     marker->setScale(sx, stdY);
     columnMarker[c] = addChild(std::move(marker), 100);
     columnMarker[c]->runAction(eng::RepeatForever::create(eng::Sequence::create(
@@ -51,63 +45,34 @@ void PlayArea::buildColumn(int c) {
         eng::DelayTime::create(rules::timing::kColumnMarkerRestSeconds))));
 
     if (c < 2) {
-        const int index = c;
-        int exponent = initialBrickExponent();
-        auto b = eng::Sprite::create(eng::format("big_bricks_%d.png", exponent));
-        b->setPosition({384 * sx, 1100 * sy + 90.0f * index});
-        b->setScale(sx, stdY);
-        brick[index] = addChild(std::move(b), 11 - index, exponent);
-        if (index == 0)
+        const int exponent = initialBrickExponent();
+        view_.addHandBrick(this, c, exponent);
+        if (c == 0)
             board_.setCurrent(exponent);
         else
             board_.setNext(exponent);
     }
 
     for (int r = 0; r < indexLast; ++r) {
-        int value = GameRecord::card(c, r);
+        const int value = GameRecord::card(c, r);
         restoreBuffer[c][r] = value;
-        bool brickShown = value >= 1 && value <= kTag2048;
-        auto s = eng::Sprite::create(eng::format("big_bricks_%d.png", brickShown ? value : 1));
-        s->setScale(brickShown ? sx : 0, stdY);
-        s->setPosition(slotPos[c][r]);
-        slot[c][r] = addChild(std::move(s), r, value);
+        const bool brickShown = value >= 1 && value <= kTag2048;
+        view_.addSlot(this, c, r, value, brickShown);
         board_.setBrick(c, r, value);
         board_.setShown(c, r, brickShown);
-
-        auto badge = eng::Sprite::create(eng::format("small_box_%d.png", r + 1));
-        badge->setPosition(slotPos[c][r] + eng::Vec2(0, 60 * sy));
-        badge->setScale(0, stdY);
-        comboBadge[c][r] = addChild(std::move(badge), r);
-        auto text = eng::Label::createWithTTF(eng::format("x%d", r), "GOTHICB.TTF", 35);
-        text->setColor(eng::Color3B::white());
-        text->setPosition({comboBadge[c][r]->getContentSize().width / 2, comboBadge[c][r]->getContentSize().height / 2});
-        comboLabel[c][r] = comboBadge[c][r]->addChild(std::move(text));
-
-        auto burst = eng::ParticleSystem::create(eng::format("celebration_%d.plist", c + 1));
-        burst->setPosition(slotPos[c][r]);
-        burst->setScale(sx, stdY);
-        slotEmitter[c][r] = addChild(std::move(burst), 40);
-        slotEmitter[c][r]->stopSystem();
     }
 
-    emptyOutline[c]->setVisible(board_.brick(c, 0) == 0);
+    view_.showEmptyOutline(c, board_.brick(c, 0) == 0);
 }
 
 void PlayArea::restoreBoard() {
-    for (int k = 0; k < 2; ++k) homePos[k] = design::pos(384, 860 + 100.0f * k);
-    for (int c = 0; c < kColumns; ++c)
-        for (int r = 0; r < indexLast; ++r) slotPos[c][r] = design::pos(114 + 180.0f * c, 215 + 66.0f * r);
-
+    view_.placeSlots(indexLast);
     sanitizeRecord();
     for (int c = 0; c < kColumns; ++c) buildColumn(c);
-
-    auto target = eng::Sprite::create("big_bricks_outline.png");
-    target->setScale(design::sx(), design::stdScaleY());
-    target->setPosition(design::parkingPosition());
-    dropOutline = addChild(std::move(target), 10);
+    view_.addDropOutline(this);
 }
 
 void PlayArea::ParticleReset(int column, int row) {
     playSound("bomb.mp3");
-    slotEmitter[column][row]->resetSystem();
+    view_.burst(column, row);
 }

@@ -49,8 +49,8 @@ void PlayArea::playDealAnimation(eng::Sprite* b) {
 void PlayArea::runHandLoop(float delaySeconds) {
     handHint->runAction(eng::Sequence::create(
         eng::DelayTime::create(delaySeconds),
-        eng::Repeat::create(eng::Sequence::create(eng::MoveTo::create(0, homePos[0]),
-                                                  eng::MoveTo::create(kHandStrokeSeconds, emptyOutline[0]->getPosition())),
+        eng::Repeat::create(eng::Sequence::create(eng::MoveTo::create(0, view_.home(0)),
+                                                  eng::MoveTo::create(kHandStrokeSeconds, view_.emptyOutlinePosition(0))),
                             kForever)));
 }
 

@@ -38,7 +38,7 @@ void PlayArea::landingScan(int c) {
 }
 
 bool PlayArea::targetTest(int c) {
-    eng::Sprite* s = slot[c][board_.landingRow(c)];
+    eng::Sprite* s = view_.slot(c, board_.landingRow(c));
     if (!overlapsCurrent(s) || !board_.idle(c, board_.landingRow(c)) || board_.columnBusy(c)) return false;
     targetColumn = c;
     targetRow = board_.landingRow(c);
@@ -46,14 +46,15 @@ bool PlayArea::targetTest(int c) {
     // without reserving it) owns the merge row: a brick merely held over the column
     // must not move it, or the next step compares the wrong pair and stops early.
     if (!board_.cascadePending(c)) board_.setMergeRow(c, board_.landingRow(c));
-    eng::Sprite* target = slot[c][targetRow];
     // The outline marks an empty slot, or a full column's equal top brick, and
     // only where a release would be taken: while a cascade owns the merge row,
     // the drop is judged there, not at the slot the brick is held over.
     const bool outlined = (!board_.shown(c, targetRow) || (board_.brick(c, targetRow) == board_.current() && targetRow == topRow())) &&
                           rules::chooseDropRule(dropSituation(c)) != rules::DropRule::DiscardOrFail;
-    if (outlined) dropOutline->setPosition(target->getPosition());
-    dropOutline->setVisible(outlined);
+    if (outlined)
+        view_.showDropOutline(c, targetRow);
+    else
+        view_.hideDropOutline();
     return true;
 }
 
@@ -91,7 +92,7 @@ void PlayArea::reskinTheme() {
 }
 
 void PlayArea::updateEmptyColumnOutlines() {
-    for (int c = 0; c < kColumns; ++c) emptyOutline[c]->setVisible(!board_.shown(c, 0) || board_.brick(c, 0) == 0);
+    for (int c = 0; c < kColumns; ++c) view_.showEmptyOutline(c, !board_.shown(c, 0) || board_.brick(c, 0) == 0);
 }
 
 void PlayArea::update(float) {
@@ -116,8 +117,8 @@ rules::DropSituation PlayArea::dropSituation(int c) const {
     // Slot below the merge row; the bottom slot stands in for itself at row 0.
     drop.below = slotView(c, m > 0 ? m - 1 : 0);
     drop.bottom = slotView(c, 0);
-    drop.overAt = overlapsCurrent(slot[c][m]);
-    drop.overBottom = overlapsCurrent(slot[c][0]);
+    drop.overAt = overlapsCurrent(view_.slot(c, m));
+    drop.overBottom = overlapsCurrent(view_.slot(c, 0));
     drop.columnFree = !board_.columnBusy(c);
     return drop;
 }
@@ -145,7 +146,7 @@ void PlayArea::release() {
 
 void PlayArea::equalBrickOntoFullColumn(int c) {
     const int T = topRow();
-    eng::Sprite* top = slot[c][T];
+    eng::Sprite* top = view_.slot(c, T);
     const int raised = raiseTopBrick(c, T);
     saveSlot(c, T, raised);
     top->setTexture(eng::format("big_bricks_%d.png", raised));
@@ -176,10 +177,10 @@ void PlayArea::landBrick(int c, int m) {
     }
     hideDropOutline();
     currentBrickHome();
-    eng::Sprite* s = slot[c][m];
+    eng::Sprite* s = view_.slot(c, m);
     showSlot(c, m, true);
     landingJump(c, m);
-    dustPuff(s);
+    view_.dustPuff(c, m);
     s->setTexture(currentBrick()->getTexture());
     setSlotBrick(c, m, tag);
     board_.setColumnBusy(c, true);

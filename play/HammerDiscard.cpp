@@ -64,7 +64,7 @@ void PlayArea::enterHammerMode() {
         filledCount[c] = n;
         if (n > 0) {
             const int target = hammerTarget(c);
-            const eng::Vec2 top = slot[c][target >= 0 ? target : n - 1]->getPosition();
+            const eng::Vec2 top = view_.slot(c, target >= 0 ? target : n - 1)->getPosition();
             columnMarker[c]->setPosition(top.x, top.y + 55 * sy);
             anyBrick = true;
         }
@@ -90,7 +90,7 @@ void PlayArea::crushTopBrick(int column, int row) {
     // On the right half the hammer comes from the left and leaves to the right, so it never covers the HUD.
     const bool mirrored = column >= 2;
     const float side = mirrored ? -1.0f : 1.0f;
-    const eng::Vec2 at = slotPos[column][row];
+    const eng::Vec2 at = view_.slotPosition(column, row);
     flyingHammer->setFlippedX(mirrored);
     flyingHammer->runAction(eng::Sequence::create(
         eng::Place::create({at.x + side * 100 * sx, at.y + 20 * sy}), eng::Animate::create(hammerSwing()),

@@ -47,7 +47,7 @@ void PlayArea::cascadeStep(int c) {
                                         eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
         return;
     }
-    eng::Sprite* lower = slot[c][i - 1];
+    eng::Sprite* lower = view_.slot(c, i - 1);
     playSound("push.mp3");
     scorePlus(c);
     vanish(c, i);
@@ -55,7 +55,7 @@ void PlayArea::cascadeStep(int c) {
     setSlotBrick(c, i - 1, merged);
     if (board_.combo(c) == 0) {
         landingJump(c, i - 1);
-        dustPuff(lower);
+        view_.dustPuff(c, i - 1);
     }
     if (merged == kTag2048) {
         clear2048Cascade(c, i);
@@ -67,14 +67,9 @@ void PlayArea::cascadeStep(int c) {
     if (board_.combo(c) >= 1) {
         if (board_.brick(c, i - 1) != 0) {
             landingJump(c, i - 1);
-            dustPuff(lower);
+            view_.dustPuff(c, i - 1);
         }
-        comboLabel[c][i - 1]->setString(eng::format("x%d", board_.combo(c)));
-        eng::Sprite* badge = comboBadge[c][i - 1];
-        badge->runAction(eng::Sequence::create(eng::ScaleTo::create(0, design::sx(), design::stdScaleY()),
-                                               eng::MoveBy::create(kComboBadgeRiseSeconds, {0, 50 * design::sy()}),
-                                               eng::ScaleTo::create(0, 0.0f),
-                                               eng::MoveBy::create(0, {0, -50 * design::sy()})));
+        view_.comboBadge(c, i - 1, board_.combo(c));
     }
     board_.setCombo(c, board_.combo(c) + 1);
     board_.setMergeRow(c, i - 1);
@@ -92,7 +87,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
     setSlotBrick(c, i, 0);
     setSlotBrick(c, i - 1, 0);
     vanish(c, i - 1);
-    fly2048From(slot[c][i - 1]->getPosition());
+    fly2048From(view_.slot(c, i - 1)->getPosition());
 }
 
 void PlayArea::clear2048WildCard(int c, int m) {
@@ -102,7 +97,7 @@ void PlayArea::clear2048WildCard(int c, int m) {
     saveSlot(c, m, 0);
     setSlotBrick(c, m, 0);
     vanish(c, m);
-    fly2048From(slot[c][m]->getPosition());
+    fly2048From(view_.slot(c, m)->getPosition());
 }
 
 void PlayArea::fly2048From(eng::Vec2 start) {

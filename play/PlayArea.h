@@ -38,6 +38,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "play/BoardView.h"
 #include "play/Hud.h"
 #include "play/PlaySnapshot.h"
 #include "play/PopupWidget.h"
@@ -172,7 +173,6 @@ public:
     // and stops whatever runs there.
     void runOnSlot(int column, int row, eng::ActionPtr action);
     void stopSlot(int column, int row);
-    void dustPuff(eng::Sprite* slot);
     void saveSlot(int column, int row, int value);
     void startCascade(int column);
     void currentBrickHome();
@@ -271,8 +271,8 @@ public:
     // The slot a command aims a column's brick at: the lowest one without a brick on view.
     int aimedRow(int column) const;
 
-    eng::Sprite* currentBrick() const { return brick[0]; }
-    eng::Sprite* nextBrick() const { return brick[1]; }
+    eng::Sprite* currentBrick() const { return view_.hand(0); }
+    eng::Sprite* nextBrick() const { return view_.hand(1); }
 
 private:
     // Tests reach the nodes and the bookkeeping through tests/PlayAreaAccess.h;
@@ -303,18 +303,8 @@ private:
     eng::Sprite* handHint = nullptr;
 
     // ---- board (play/BoardRestore.cpp) ---------------------------------------
-    eng::Vec2 homePos[2]{};
-    eng::Vec2 slotPos[kColumns][kSlotRows]{};
-    eng::Sprite* slot[kColumns][kSlotRows]{};
-    eng::Sprite* comboBadge[kColumns][kBadgeRows]{};
-    eng::Label* comboLabel[kColumns][kBadgeRows]{};
-    eng::ParticleSystem* slotEmitter[kColumns][kSlotRows]{};
-    eng::Sprite* emptyOutline[kColumns]{};
+    BoardView view_;
     eng::Sprite* columnMarker[kColumns]{};
-    eng::Sprite* dropOutline = nullptr;
-    eng::ParticleSystem* dustEmitter = nullptr;
-    // brick[0] is the current brick, brick[1] the next one.
-    eng::Sprite* brick[2]{};
     int restoreBuffer[kColumns][kSlotRows]{};
 
     // ---- board bookkeeping ----------------------------------------------------

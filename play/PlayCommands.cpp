@@ -27,7 +27,7 @@ bool PlayArea::takesCommands() const { return !gameEnded && !isPauseGameOver && 
 bool PlayArea::aim(int column) {
     if (column < 0 || column >= kColumns || !takesCommands()) return false;
     if (!dragging && !lift()) return false;
-    currentBrick()->setPosition(slotPos[column][aimedRow(column)]);
+    currentBrick()->setPosition(view_.slotPosition(column, aimedRow(column)));
     return true;
 }
 

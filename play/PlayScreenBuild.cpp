@@ -196,14 +196,11 @@ void PlayArea::buildGiftBox() {
 }
 
 void PlayArea::buildHandAndDust() {
-    const float sx = design::sx(), stdY = design::stdScaleY();
     const eng::Vec2 parked = design::parkingPosition();
     // 15. Both discards used: invite to a video.
     if (discardFill->getPercentage() == 100) startDiscardPulse();
     // 16. Dust emitter, placed before each use.
-    dustEmitter = addChild(eng::ParticleSystem::create("dustFall.plist"), 40);
-    dustEmitter->setScale(sx, stdY);
-    dustEmitter->stopSystem();
+    view_.addDust(this);
     // 17. Hand hint.
     handHint = addChild(eng::Sprite::create("hand_indication.png"), 100);
     handHint->setAnchorPoint({0.2f, 0.8f});
@@ -233,6 +230,6 @@ void PlayArea::startPlay() {
     director->getEventDispatcher()->setEnabled(true);
     // 21. The two bricks slide in from above.
     for (int k = 0; k < 2; ++k)
-        brick[k]->runAction(eng::Sequence::create(eng::DelayTime::create(kBricksSlideDelaySeconds),
-                                                  eng::MoveTo::create(kBricksSlideSeconds, homePos[k])));
+        view_.hand(k)->runAction(eng::Sequence::create(eng::DelayTime::create(kBricksSlideDelaySeconds),
+                                                  eng::MoveTo::create(kBricksSlideSeconds, view_.home(k))));
 }

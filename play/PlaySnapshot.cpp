@@ -28,16 +28,10 @@ const char* PlayArea::popupName() const { return ::popupName(shownPopup()); }
 PlaySnapshot PlayArea::snapshot() const {
     PlaySnapshot s;
     s.rows = std::min(indexLast, static_cast<int>(PlaySnapshot::kMaxRows));
+    // What each slot holds, from the board; what it shows and runs, from its sprite.
+    view_.describe(this, s.rows, s);
     for (int c = 0; c < kColumns; ++c) {
-        for (int r = 0; r < s.rows; ++r) {
-            const eng::Sprite* at = slot[c][r];
-            s.tags[c][r] = board_.brick(c, r);
-            s.shown[c][r] = isShown(at);
-            s.busy[c][r] = !isIdle(at);
-            s.slotAt[c][r] = convertToWorldSpace(slotPos[c][r]);
-            const eng::Size size = at->getContentSize();
-            s.slotBox[c][r] = eng::transformRect(eng::Rect(0, 0, size.width, size.height), at->nodeToWorldTransform());
-        }
+        for (int r = 0; r < s.rows; ++r) s.tags[c][r] = board_.brick(c, r);
         s.columnBusy[c] = board_.columnBusy(c);
         s.cascadePending[c] = board_.cascadePending(c);
     }

@@ -15,27 +15,19 @@ using namespace rules::timing;
 // Every sound effect of the play screen, once, at pitch 1, pan 0 and gain 1.
 void PlayArea::playSound(const char* effect) { eng::Audio::get()->playEffect(effect, false, 1.0f, 0.0f, 1.0f); }
 
-void PlayArea::landingJump(int column, int row) {
-    runOnSlot(column, row,
-              eng::Sequence::create(eng::JumpBy::create(kLandingJumpSeconds, {0, 0}, 5 * design::sy(), 1),
-                                    eng::DelayTime::create(kLandingRestSeconds)));
-}
+void PlayArea::landingJump(int column, int row) { runOnSlot(column, row, view_.landingJump()); }
 
 void PlayArea::runOnSlot(int column, int row, eng::ActionPtr action) {
     board_.holdSlot(column, row);
-    slot[column][row]->runAction(eng::Sequence::create(
+    view_.run(column, row, eng::Sequence::create(
         std::move(action), eng::CallFunc::create([this, column, row] { board_.releaseSlot(column, row); })));
 }
 
 void PlayArea::stopSlot(int column, int row) {
-    slot[column][row]->stopAllActions();
+    view_.stop(column, row);
     board_.freeSlot(column, row);
 }
 
-void PlayArea::dustPuff(eng::Sprite* s) {
-    dustEmitter->setPosition({s->getPositionX(), s->getPositionY() - 20 * design::sy()});
-    dustEmitter->resetSystem();
-}
 
 void PlayArea::saveSlot(int column, int row, int value) {
     GameRecord::setCard(column, row, value);
@@ -46,9 +38,9 @@ void PlayArea::startCascade(int column) {
     requestCascadeStep(column);
 }
 
-void PlayArea::currentBrickHome() { currentBrick()->setPosition(homePos[0]); }
+void PlayArea::currentBrickHome() { currentBrick()->setPosition(view_.home(0)); }
 
-void PlayArea::hideDropOutline() { dropOutline->setVisible(false); }
+void PlayArea::hideDropOutline() { view_.hideDropOutline(); }
 
 bool PlayArea::overlapsCurrent(const eng::Node* node) const {
     return currentBrick()->getBoundingBox().intersectsRect(node->getBoundingBox());
@@ -64,7 +56,7 @@ void PlayArea::endOfDrop() {
 int PlayArea::raiseTopBrick(int column, int row) {
     playSound("push.mp3");
     landingJump(column, row);
-    dustPuff(slot[column][row]);
+    view_.dustPuff(column, row);
     const int raised = board_.brick(column, row) + 1;
     setSlotBrick(column, row, raised);
     return raised;
@@ -72,7 +64,7 @@ int PlayArea::raiseTopBrick(int column, int row) {
 
 void PlayArea::showSlot(int column, int row, bool shown) {
     board_.setShown(column, row, shown);
-    slot[column][row]->setScaleX(shown ? design::sx() : 0);
+    view_.show(column, row, shown);
 }
 
 eng::ActionPtr PlayArea::hideSlotAction(int column, int row) {
@@ -81,7 +73,7 @@ eng::ActionPtr PlayArea::hideSlotAction(int column, int row) {
 
 void PlayArea::setSlotBrick(int column, int row, int tag) {
     board_.setBrick(column, row, tag);
-    slot[column][row]->setTag(tag);
+    view_.setBrick(column, row, tag);
 }
 
 void PlayArea::setHint(Board::Hint stage) {
@@ -94,7 +86,7 @@ void PlayArea::setHandBrick(int which, int tag) {
         board_.setCurrent(tag);
     else
         board_.setNext(tag);
-    brick[which]->setTag(tag);
+    view_.setHandBrick(which, tag);
 }
 
 void PlayArea::parkHandHint() {

@@ -18,11 +18,11 @@ using namespace rules::timing;
 }  // namespace
 
 void PlayArea::wildCardOntoEmptyColumn(int c) {
-    eng::Sprite* bottom = slot[c][0];
+    eng::Sprite* bottom = view_.slot(c, 0);
     playSound("push.mp3");
     landingJump(c, 0);
     setSlotBrick(c, 0, 1);
-    dustPuff(bottom);
+    view_.dustPuff(c, 0);
     saveSlot(c, 0, 1);
     bottom->setTexture("big_bricks_1.png");
     showSlot(c, 0, true);
@@ -36,11 +36,11 @@ void PlayArea::wildCardOntoColumn(int c) {
     playSound("push.mp3");
     const int m = board_.mergeRow(c) - 1;
     board_.setMergeRow(c, m);
-    eng::Sprite* top = slot[c][m];
+    eng::Sprite* top = view_.slot(c, m);
     const int raised = board_.brick(c, m) + 1;
     setSlotBrick(c, m, raised);
     landingJump(c, m);
-    dustPuff(top);
+    view_.dustPuff(c, m);
     if (raised == kTag2048) {
         clear2048WildCard(c, m);
     } else {
@@ -57,7 +57,7 @@ void PlayArea::wildCardOntoColumn(int c) {
 
 void PlayArea::wildCardOntoFullColumn(int c) {
     const int T = topRow();
-    eng::Sprite* top = slot[c][T];
+    eng::Sprite* top = view_.slot(c, T);
     const int raised = raiseTopBrick(c, T);
     if (raised == kTag2048) {
         clear2048WildCard(c, T);
@@ -79,10 +79,10 @@ void PlayArea::bombLanding(int c, int m) {
     const float stdY = design::stdScaleY();
     currentBrickHome();
     hideDropOutline();
-    eng::Sprite* landed = slot[c][m];
+    eng::Sprite* landed = view_.slot(c, m);
     stopSlot(c, m);
     landingJump(c, m);
-    dustPuff(landed);
+    view_.dustPuff(c, m);
     showSlot(c, m, true);
     landed->setTexture("big_bomb_bricks.png");
     setSlotBrick(c, m, 0);
@@ -111,7 +111,7 @@ void PlayArea::bombLanding(int c, int m) {
 void PlayArea::hammerLanding(int c, int m) {
     currentBrickHome();
     hideDropOutline();
-    eng::Sprite* landed = slot[c][m];
+    eng::Sprite* landed = view_.slot(c, m);
     stopSlot(c, m);
     showSlot(c, m, true);
     landed->setTexture("big_hammer_bricks.png");
@@ -119,12 +119,12 @@ void PlayArea::hammerLanding(int c, int m) {
     GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
     saveSlot(c, m, 0);
     hammerRow = m;
-    dustPuff(landed);
+    view_.dustPuff(c, m);
     runOnSlot(c, m, eng::Sequence::create(
         eng::JumpBy::create(kHammerBrickJumpSeconds, {0, 0}, 5 * design::sy(), 1),
         eng::DelayTime::create(kHammerBrickRestSeconds),
         eng::CallFunc::create([this, c] {
-            eng::Sprite* s = slot[c][hammerRow];
+            eng::Sprite* s = view_.slot(c, hammerRow);
             showSlot(c, hammerRow, false);
             flyRewardHammer(s->getPosition(), 0, kHammerBrickFlightSeconds);
         })));

@@ -45,7 +45,7 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
         if (isIdle(flyingHammer) && GameRecord::hammers() >= 1) {
             for (int c = 0; c < kColumns; ++c) {
                 const int top = hammerTarget(c);
-                if (top >= 0 && touchInside(slot[c][top])) {
+                if (top >= 0 && touchInside(view_.slot(c, top))) {
                     hammer(c);
                     return true;
                 }
