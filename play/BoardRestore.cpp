@@ -33,16 +33,9 @@ void PlayArea::sanitizeRecord() {
 }
 
 void PlayArea::buildColumn(int c) {
-    const float sx = design::sx(), sy = design::sy(), stdY = design::stdScaleY();
     view_.addEmptyOutline(this, c);
 
-    auto marker = eng::Sprite::create("arrow.png");
-    marker->setPosition(design::parkingPosition());
-    marker->setScale(sx, stdY);
-    columnMarker[c] = addChild(std::move(marker), 100);
-    columnMarker[c]->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::JumpBy::create(rules::timing::kColumnMarkerJumpSeconds, {0, 0}, 5 * sy, 1),
-        eng::DelayTime::create(rules::timing::kColumnMarkerRestSeconds))));
+    powerUps_.addColumnMarker(this, c);
 
     if (c < 2) {
         const int exponent = initialBrickExponent();

@@ -67,7 +67,7 @@ bool PlayArea::updateTargeting() {
 }
 
 void PlayArea::updateDiscardGlow() {
-    discardGlow->setVisible(overlapsCurrent(discardButton) && discardFill->getPercentage() < 100 &&
+    powerUps_.showDiscardGlow(overlapsCurrent(powerUps_.discardButton()) && powerUps_.discardFill() < 100 &&
                             GameRecord::tutorialDone());
 }
 

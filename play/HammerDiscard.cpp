@@ -17,36 +17,13 @@ namespace {
 
 using namespace rules::timing;
 
-
 constexpr float kFullDiscardFill = 100;
-
-// The hammer swings down and back up again: 19 frames there, the same 19 back.
-eng::Animation hammerSwing() {
-    eng::Animation swing;
-    swing.delayPerUnit = kHammerSwingFrameSeconds;
-    for (int f = 1; f <= kHammerSwingFrames; ++f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
-    for (int f = kHammerSwingFrames; f >= 1; --f) swing.frames.push_back(eng::format("hammer_use_%d.png", f));
-    return swing;
-}
-
-// The splinters of the crushed brick, in its own colour.
-eng::Animation crushSplinters(int exponent) {
-    eng::Animation effect;
-    effect.delayPerUnit = kCrushFrameSeconds;
-    for (int f = 1; f <= kCrushFrames; ++f) effect.frames.push_back(eng::format("effect_%d_%d.png", exponent, f));
-    return effect;
-}
 
 }  // namespace
 
 bool PlayArea::anyColumnBusy() const { return board_.anyColumnBusy(); }
 
-void PlayArea::leaveHammerMode() {
-    hammerHintLabel->setVisible(false);
-    hammerGlow->setVisible(false);
-    for (auto* marker : columnMarker) marker->setPosition(design::parkingPosition());
-    hammerMode = false;
-}
+void PlayArea::leaveHammerMode() { powerUps_.leaveHammerMode(); }
 
 void PlayArea::enterHammerMode() {
     if (GameRecord::hammers() < 1) {
@@ -55,83 +32,51 @@ void PlayArea::enterHammerMode() {
     }
     playSound("tap button.mp3");
 
-    const float sy = design::sy();
     bool anyBrick = false;
+    bool marked[kColumns]{};
+    eng::Vec2 tops[kColumns];
     for (int c = 0; c < kColumns; ++c) {
         int n = 0;
         for (int r = 0; r < indexLast; ++r)
             if (board_.shown(c, r)) ++n;
-        filledCount[c] = n;
+        powerUps_.setShownCount(c, n);
         if (n > 0) {
             const int target = hammerTarget(c);
-            const eng::Vec2 top = view_.slot(c, target >= 0 ? target : n - 1)->getPosition();
-            columnMarker[c]->setPosition(top.x, top.y + 55 * sy);
-            anyBrick = true;
+            tops[c] = view_.slot(c, target >= 0 ? target : n - 1)->getPosition();
+            marked[c] = anyBrick = true;
         }
     }
     if (!anyBrick) return;
-
-    hammerHintLabel->setVisible(true);
-    hammerGlow->setVisible(true);
-    hammerMode = true;
-    hammerIcon->runAction(eng::Sequence::create(eng::ScaleTo::create(design::kPressStepSeconds, design::kPressedFactor),
-                                                eng::ScaleTo::create(design::kPressStepSeconds, 1.0f),
-                                                eng::DelayTime::create(kPressRestSeconds)));
+    powerUps_.enterHammerMode(tops, marked);
 }
 
 void PlayArea::crushTopBrick(int column, int row) {
-    const float sx = design::sx(), sy = design::sy();
-    hammerMode = false;
-
     // The blow lands halfway through the swing.
     runAction(eng::Sequence::create(eng::DelayTime::create(kHammerBlowSeconds),
                                     eng::CallFunc::create([] { playSound("hmr.mp3"); })));
-
     // On the right half the hammer comes from the left and leaves to the right, so it never covers the HUD.
-    const bool mirrored = column >= 2;
-    const float side = mirrored ? -1.0f : 1.0f;
-    const eng::Vec2 at = view_.slotPosition(column, row);
-    flyingHammer->setFlippedX(mirrored);
-    flyingHammer->runAction(eng::Sequence::create(
-        eng::Place::create({at.x + side * 100 * sx, at.y + 20 * sy}), eng::Animate::create(hammerSwing()),
-        eng::CallFunc::create([this, column, row] { showSlot(column, row, false); }),
-        eng::MoveBy::create(kHammerLeaveSeconds, {-side * 1000 * sx, 0})));
-
-    crushEffect->runAction(eng::Sequence::create(
-        eng::Place::create({at.x, at.y + 20 * sy}), eng::DelayTime::create(kCrushStartSeconds),
-        eng::ScaleTo::create(0, sx, design::stdScaleY()), eng::Animate::create(crushSplinters(board_.brick(column, row))),
-        eng::ScaleTo::create(0, 0)));
+    powerUps_.swingAt(view_.slotPosition(column, row), column >= 2, board_.brick(column, row),
+                      [this, column, row] { showSlot(column, row, false); });
 
     setSlotBrick(column, row, 0);
     saveSlot(column, row, 0);
     // The slot stays taken until the blow has emptied it: a brick dropped there
     // during the swing would be saved and then hidden by the blow, a brick the
     // player no longer sees but the record still holds.
-    const eng::Animation swing = hammerSwing();
-    runOnSlot(column, row, eng::DelayTime::create(swing.delayPerUnit * static_cast<float>(swing.frames.size())));
+    runOnSlot(column, row, eng::DelayTime::create(PowerUps::swingSeconds()));
 
     const int hammers = GameRecord::minusOne(GameRecord::hammers());
     GameRecord::hammers.set(hammers);
-    hammerCountLabel->setString(eng::format("%d", hammers));
-    if (hammers <= 0) {
-        hammerVideoBadge->setScale(1);
-        hammerCountLabel->setScale(0);
-    }
+    powerUps_.showHammers(hammers);
     leaveHammerMode();
 }
 
-void PlayArea::showDiscardsUsed(int used) {
-    discardCounterLabel->setString(eng::format("%d/2", used));
-    discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
-}
+void PlayArea::showDiscardsUsed(int used) { powerUps_.showDiscardsUsed(used); }
 
-void PlayArea::restartDiscardPulse() {
-    discardButton->stopAllActions();
-    startDiscardPulse();
-}
+void PlayArea::restartDiscardPulse() { powerUps_.restartDiscardPulse(); }
 
 bool PlayArea::tryDiscardDrop() {
-    if (!overlapsCurrent(discardButton) || discardFill->getPercentage() >= kFullDiscardFill ||
+    if (!overlapsCurrent(powerUps_.discardButton()) || powerUps_.discardFill() >= kFullDiscardFill ||
         !GameRecord::tutorialDone())
         return false;
 
@@ -141,32 +86,31 @@ bool PlayArea::tryDiscardDrop() {
     showDiscardsUsed(used);
 
     hideDropOutline();
-    discardGlow->setVisible(false);
+    powerUps_.showDiscardGlow(false);
     currentBrickHome();
     dragging = false;
     // The discarded value is simply lost.
     cardGenrate();
 
     // No discard left: the button keeps inviting the player to watch a video for one.
-    if (discardFill->getPercentage() == kFullDiscardFill) restartDiscardPulse();
+    if (powerUps_.discardFill() == kFullDiscardFill) restartDiscardPulse();
     return true;
 }
 
 void PlayArea::startDiscardVideo() {
     leaveHammerMode();
-    discardFill->runAction(design::pressSteps(kPressRestSeconds));
+    powerUps_.pressDiscard();
     startRewardedVideo(&PlayArea::funReward, "funReward");
 }
 
 void PlayArea::tapGiftBox() {
     playSound("tap button.mp3");
-    giftBox->setOpacity(254);
-    giftBox->runAction(eng::Sequence::create(design::pressSteps(kPressRestSeconds), eng::FadeTo::create(0, 255)));
+    powerUps_.pressGift();
     // A fresh screen offers a hammer first; while discards are used the offers take turns.
-    if (discardFill->getPercentage() == 0)
-        giftKind = 1;
+    if (powerUps_.discardFill() == 0)
+        powerUps_.setGiftKind(1);
     else
-        giftKind = giftKind == 0 ? 1 : 0;
+        powerUps_.setGiftKind(powerUps_.giftKind() == 0 ? 1 : 0);
     scheduleOnce([this](float) { funGiftPopup(); }, kGiftPopupDelaySeconds, "funGiftPopup");
 }
 

@@ -41,6 +41,7 @@
 #include "play/BoardView.h"
 #include "play/Hud.h"
 #include "play/PlaySnapshot.h"
+#include "play/PowerUps.h"
 #include "play/PopupWidget.h"
 
 namespace eng {
@@ -284,27 +285,11 @@ private:
     eng::Sprite* topBackground = nullptr;
     eng::Sprite* dropLine = nullptr;
     Hud hud_;
-    eng::Sprite* discardGlow = nullptr;
-    eng::Sprite* discardButton = nullptr;
-    eng::ProgressTimer* discardFill = nullptr;
-    eng::Sprite* discardOverlay = nullptr;
-    eng::Label* discardCounterLabel = nullptr;
-    eng::Sprite* hammerGlow = nullptr;
-    eng::Sprite* hammerButton = nullptr;
     eng::Sprite* flying2048 = nullptr;
-    eng::Label* hammerCountLabel = nullptr;
-    eng::Sprite* hammerVideoBadge = nullptr;
-    eng::Sprite* hammerIcon = nullptr;
-    eng::Sprite* flyingHammer = nullptr;
-    eng::Sprite* rewardHammer = nullptr;
-    eng::Label* hammerHintLabel = nullptr;
-    eng::Sprite* crushEffect = nullptr;
-    eng::Sprite* giftBox = nullptr;
     eng::Sprite* handHint = nullptr;
 
     // ---- board (play/BoardRestore.cpp) ---------------------------------------
     BoardView view_;
-    eng::Sprite* columnMarker[kColumns]{};
     int restoreBuffer[kColumns][kSlotRows]{};
 
     // ---- board bookkeeping ----------------------------------------------------
@@ -331,9 +316,6 @@ private:
     std::deque<bool> queuedLevelUps;
 
     // ---- power-ups and offer popups (play/HammerDiscard.cpp, play/RewardPopups.cpp) ----
-    bool hammerMode = false;
-    int filledCount[kColumns]{};
-    // 1: the gift box offers a hammer; 0: a discard.
-    int giftKind = 0;
+    PowerUps powerUps_;
     PopupWidget offerPopup_;
 };

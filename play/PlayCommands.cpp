@@ -42,7 +42,7 @@ bool PlayArea::drop(int column) {
 
 bool PlayArea::discard() {
     if (!takesCommands() || (!dragging && !lift())) return false;
-    currentBrick()->setPosition(discardButton->getPosition());
+    currentBrick()->setPosition(powerUps_.discardButton()->getPosition());
     GameRecord::together([this] {
         if (!tryDiscardDrop()) failedDrop();
     });
@@ -60,7 +60,7 @@ int PlayArea::hammerTarget(int column) const {
 }
 
 bool PlayArea::hammer(int column) {
-    if (!takesCommands() || !hammerMode || !isIdle(flyingHammer) || GameRecord::hammers() < 1 || column < 0 || column >= kColumns)
+    if (!takesCommands() || !powerUps_.hammerMode() || powerUps_.hammerSwinging() || GameRecord::hammers() < 1 || column < 0 || column >= kColumns)
         return false;
     const int top = hammerTarget(column);
     if (top < 0) return false;

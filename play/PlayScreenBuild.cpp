@@ -23,26 +23,13 @@ PlayArea::~PlayArea() = default;
 
 std::unique_ptr<eng::Scene> PlayArea::createScene() { return eng::sceneWith<PlayArea>("PlayArea"); }
 
-void PlayArea::startDiscardPulse() {
-    const float sx = design::sx(), sy = design::stdScaleY();
-    auto pulse = [&] {
-        return eng::Sequence::create(eng::ScaleTo::create(kDiscardPulseStepSeconds, 1.05f * sx, 1.05f * sy),
-                                     eng::ScaleTo::create(kDiscardPulseStepSeconds, sx, sy));
-    };
-    discardButton->runAction(eng::Repeat::create(
-        eng::Sequence::create(eng::DelayTime::create(kDiscardPulsePauseSeconds), pulse(), pulse()), kForever));
-}
+void PlayArea::startDiscardPulse() { powerUps_.startDiscardPulse(); }
 
 void PlayArea::onKeyReleased(int keyCode) {
     if (keyCode == eng::kKeyBack) flow::mainMenu();
 }
 
 namespace {
-
-std::unique_ptr<eng::Label> hudLabel(const std::string& text, float size) {
-    return eng::Label::createWithTTF(text, "GOTHICB.TTF", size);
-}
-
 
 void standard(eng::Node* n) { n->setScale(design::sx(), design::stdScaleY()); }
 
@@ -119,86 +106,28 @@ void PlayArea::buildScoreRow() {
 
 void PlayArea::buildDiscardButton() {
     // 10. Discard button with its fill, overlay and counter.
-    int discardsUsed = GameRecord::discardsUsed();
-    discardGlow = placeSprite("skip_bricks_glow.png", 660, 820);
-    discardGlow->setVisible(false);
-    discardButton = placeSprite("discard_video_button_fill_0.png", 660, 820, 1);
-    auto fill = eng::ProgressTimer::create(eng::Sprite::create("discard_video_button_fill_1.png"));
-    fill->setType(eng::ProgressTimer::Type::Bar);
-    fill->setMidpoint({0.5f, 0});
-    fill->setBarChangeRate({0, 1});
-    fill->setPosition(discardButton->getPosition());
-    standard(fill.get());
-    fill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(discardsUsed));
-    discardFill = addChild(std::move(fill), 0);
-    discardOverlay = addChild(eng::Sprite::create("discard_video_button_fill_2.png"), 0);
-    discardOverlay->setPosition(discardButton->getPosition());
-    standard(discardOverlay);
-    auto discards = hudLabel(eng::format("%d/2", discardsUsed), 28);
-    discards->setColor(eng::Color3B::white());
-    discards->setPosition(115, 70);
-    discardCounterLabel = discardOverlay->addChild(std::move(discards));
+    powerUps_.addDiscardButton(this, GameRecord::discardsUsed());
 }
 
 void PlayArea::buildHammerButton() {
-    const float sx = design::sx(), sy = design::sy();
-    const eng::Vec2 parked = design::parkingPosition();
     // 11. Hammer button: the count while hammers are left, else the video badge.
-    int hammers = GameRecord::hammers();
-    hammerGlow = placeSprite("hammer_button_glow.png", 75, 820);
-    hammerGlow->setVisible(false);
-    hammerButton = placeSprite("hammer_button.png", 75, 820);
+    powerUps_.addHammerButton(this);
     flying2048 = addChild(eng::Sprite::create("big_bricks_11.png"), 40);
-    flying2048->setPosition(parked);
+    flying2048->setPosition(design::parkingPosition());
     standard(flying2048);
-    auto count = hudLabel(eng::format("%d", hammers), 25);
-    count->setColor(eng::Color3B::yellow());
-    count->setPosition(36, 15);
-    count->setScale(0);
-    hammerCountLabel = hammerButton->addChild(std::move(count));
-    auto badge = eng::Sprite::create(eng::format("hammer_video_button_%d.png", design::themePictureIndex()));
-    badge->setPosition(36, 15);
-    badge->setScale(0);
-    hammerVideoBadge = hammerButton->addChild(std::move(badge));
-    if (hammers >= 1)
-        hammerCountLabel->setScale(1);
-    else
-        hammerVideoBadge->setScale(1);
-    auto icon = eng::Sprite::create("hammer_in_button.png");
-    icon->setPosition(35, 63);
-    hammerIcon = hammerButton->addChild(std::move(icon));
     // 12. Hammer flight, reward hammer, hint and crush effect.
-    flyingHammer = addChild(eng::Sprite::create("hammer_use_1.png"), 40);
-    flyingHammer->setAnchorPoint({0.5f, 0});
-    flyingHammer->setPosition(parked);
-    standard(flyingHammer);
-    rewardHammer = addChild(eng::Sprite::create("hammer_in_button.png"), 100);
-    rewardHammer->setPosition(parked);
-    standard(rewardHammer);
-    hammerHintLabel = addChild(hudLabel("Tap on any top bricks to crush ", 30), 0);
-    hammerHintLabel->setColor(eng::Color3B::white());
-    hammerHintLabel->setPosition({384 * sx, dropLine->getPositionY() + 20 * sy});
-    standard(hammerHintLabel);
-    hammerHintLabel->setVisible(false);
-    crushEffect = addChild(eng::Sprite::create("effect_1_1.png"), 30);
-    crushEffect->setPosition(design::pos(384, 512));
-    crushEffect->setScale(0);
+    powerUps_.addHammerParts(this, GameRecord::hammers(), dropLine->getPositionY());
 }
 
 void PlayArea::buildGiftBox() {
-    const float sx = design::sx(), sy = design::sy();
     // 13. Gift box, bobbing every two seconds.
-    giftBox = addChild(eng::Sprite::create("gift_box.png"), 0);
-    giftBox->setPosition({180 * sx, hammerButton->getPositionY()});
-    standard(giftBox);
-    giftBox->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::DelayTime::create(kGiftBobPauseSeconds), eng::JumpBy::create(kGiftBobSeconds, {0, 0}, 5 * sy, 2))));
+    powerUps_.addGiftBox(this);
 }
 
 void PlayArea::buildHandAndDust() {
     const eng::Vec2 parked = design::parkingPosition();
     // 15. Both discards used: invite to a video.
-    if (discardFill->getPercentage() == 100) startDiscardPulse();
+    if (powerUps_.discardFill() == 100) startDiscardPulse();
     // 16. Dust emitter, placed before each use.
     view_.addDust(this);
     // 17. Hand hint.

@@ -45,17 +45,11 @@ PlaySnapshot PlayArea::snapshot() const {
     s.currentIdle = isIdle(current);
     s.currentShown = isShown(current);
     s.dragging = dragging;
-    s.hammerMode = hammerMode;
     s.gameOverPending = isScheduled("gameOver");
     s.openColumns = openColumns;
     hud_.describe(this, s);
-    s.labels.hammers = hammerCountLabel->getString();
-    s.labels.discards = discardCounterLabel->getString();
-    s.discardFill = discardFill->getPercentage();
+    powerUps_.describe(this, s);
     s.popup = shownPopup();
     s.queuedLevelUps = static_cast<int>(queuedLevelUps.size());
-    s.giftKind = giftKind;
-    s.discardButtonAt = convertToWorldSpace(discardButton->getPosition());
-    s.hammerButtonAt = convertToWorldSpace(hammerButton->getPosition());
     return s;
 }

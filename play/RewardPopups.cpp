@@ -84,7 +84,7 @@ void PlayArea::funHmrPopup() {
 }
 
 void PlayArea::funGiftPopup() {
-    const char* picture = giftKind != 0 ? "watch_video_pop_%d.png" : "earn_discard_%d.png";
+    const char* picture = powerUps_.giftKind() != 0 ? "watch_video_pop_%d.png" : "earn_discard_%d.png";
     openOfferPopup(eng::format(picture, design::themePictureIndex()), Popup::GiftOffer);
 }
 
@@ -141,29 +141,23 @@ void PlayArea::getGiftReward() {
     const VideoOutcome outcome = settledOutcome(this, "getGiftReward");
     if (outcome == VideoOutcome::Pending) return;
 
-    const float sx = design::sx(), sy = design::stdScaleY();
     if (outcome == VideoOutcome::Rewarded) {
-        if (giftKind == 1) {
+        if (powerUps_.giftKind() == 1) {
             giveHammer();
         } else {
             giveDiscard();
             // A discard is back: the invitation to watch a video ends.
-            discardButton->stopAllActions();
-            discardButton->setScale(sx, sy);
+            powerUps_.endDiscardPulse();
         }
         return;
     }
 
     // No reward: put the discard and hammer buttons back the way their counts say.
-    const float fill = discardFill->getPercentage();
-    discardButton->stopAllActions();
-    if (fill == 100)
-        startDiscardPulse();
+    if (powerUps_.discardFill() == 100)
+        powerUps_.restartDiscardPulse();
     else
-        discardButton->setScale(sx, sy);
-    const bool hammersLeft = GameRecord::hammers() > 0;
-    hammerCountLabel->setScale(hammersLeft ? 1 : 0);
-    hammerVideoBadge->setScale(hammersLeft ? 0 : 1);
+        powerUps_.endDiscardPulse();
+    powerUps_.showCountOrBadge(GameRecord::hammers() > 0);
 }
 
 void PlayArea::getReward() {
@@ -172,7 +166,7 @@ void PlayArea::getReward() {
 
 void PlayArea::funReward() {
     const VideoOutcome outcome = settledOutcome(this, "funReward");
-    if (outcome == VideoOutcome::NoReward && discardFill->getPercentage() == 100) restartDiscardPulse();
+    if (outcome == VideoOutcome::NoReward && powerUps_.discardFill() == 100) restartDiscardPulse();
     if (outcome != VideoOutcome::Rewarded) return;
     playSound("unlock.mp3");
     // The pulse, if running, is left alone.

@@ -117,24 +117,10 @@ void PlayArea::openLevelPopup(bool withReward) {
 
 void PlayArea::removeLevelPopup() { levelPopup_.close(true); }
 
-void PlayArea::showHammerCount() {
-    hammerCountLabel->setScale(1);
-    hammerVideoBadge->setScale(0);
-    hammerCountLabel->setString(eng::format("%d", GameRecord::hammers()));
-}
+void PlayArea::showHammerCount() { powerUps_.showHammerCount(GameRecord::hammers()); }
 
 void PlayArea::flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds) {
-    std::vector<eng::ActionPtr> steps;
-    if (delaySeconds > 0) {
-        steps.push_back(eng::DelayTime::create(delaySeconds));
-        steps.push_back(eng::Place::create(from));
-    } else {
-        rewardHammer->setPosition(from);
-    }
-    steps.push_back(eng::MoveTo::create(flightSeconds, hammerButton->getPosition()));
-    steps.push_back(eng::Place::create(design::parkingPosition()));
-    steps.push_back(eng::CallFunc::create([this] { showHammerCount(); }));
-    rewardHammer->runAction(eng::Sequence::create(std::move(steps)));
+    powerUps_.flyRewardHammer(from, delaySeconds, flightSeconds, [this] { showHammerCount(); });
 }
 
 void PlayArea::funClose() {
@@ -146,8 +132,7 @@ void PlayArea::funClose() {
     if (used != 0) {
         used = GameRecord::minusOne(used);
         GameRecord::discardsUsed.set(used);
-        discardCounterLabel->setString(eng::format("%d/2", used));
-        discardFill->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
+        showDiscardsUsed(used);
     } else {
         GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
         flyRewardHammer(design::pos(384, 512), rules::timing::kRewardHammerDelaySeconds,

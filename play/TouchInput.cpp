@@ -25,24 +25,25 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
     // The idle current brick under the finger: a drag starts (and hammer mode ends).
     if (touchInside(currentBrick()) && lift()) return true;
 
-    if (touchInside(discardButton) && discardFill->getPercentage() > 0 && isIdle(discardFill)) {
+    if (powerUps_.discardTakesTap(location)) {
         startDiscardVideo();
         return true;
     }
 
     // A level-up delay or a crush still running on the screen keeps the hammer button shut.
-    if (touchInside(hammerButton) && isIdle(hammerIcon) && isIdle(flyingHammer) && !hammerMode && !anyColumnBusy() &&
-        isIdle(this)) {
+    const bool onHammerButton = powerUps_.hammerButtonTouched(location);
+    if (onHammerButton && powerUps_.hammerIconIdle() && !powerUps_.hammerSwinging() && !powerUps_.hammerMode() &&
+        !anyColumnBusy() && isIdle(this)) {
         enterHammerMode();
         return true;
     }
 
-    if (hammerMode) {
-        if (touchInside(hammerButton) && isIdle(hammerIcon)) {
+    if (powerUps_.hammerMode()) {
+        if (onHammerButton && powerUps_.hammerIconIdle()) {
             leaveHammerMode();
             return true;
         }
-        if (isIdle(flyingHammer) && GameRecord::hammers() >= 1) {
+        if (!powerUps_.hammerSwinging() && GameRecord::hammers() >= 1) {
             for (int c = 0; c < kColumns; ++c) {
                 const int top = hammerTarget(c);
                 if (top >= 0 && touchInside(view_.slot(c, top))) {
@@ -55,7 +56,7 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
         }
     }
 
-    if (touchInside(giftBox) && giftBox->getOpacity() == 255) {
+    if (powerUps_.giftTapped(location)) {
         tapGiftBox();
         return true;
     }
