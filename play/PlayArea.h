@@ -1,27 +1,33 @@
 #pragma once
-// The play screen. One class whose operations are spread over several files,
-// one role each; the decisions they take are plain functions of
-// board/BoardRules.h, which knows no engine:
-//   play/PlayScreenBuild.cpp   createScene, init and its ordered build steps, back key, discard pulse
-//   play/BoardRestore.cpp     board elements rebuilt from the record, ParticleReset
-//   play/Dealing.cpp          initial bricks, cardGenrate, the first-play hand hint
-//   play/DragDrop.cpp         drag (touch moved/ended), per-frame update, stuck test, drop rules
-//   play/SharedEffects.cpp    sounds, landing jump and dust, saving a slot, starting a cascade
-//   play/MergeCascade.cpp     cardCalculation..cardCalculation3, 2048 clearance and flight
-//   play/Score.cpp            scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
-//   play/SpecialBricks.cpp    wild card, bomb and hammer brick outcomes
-//   play/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
-//   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
-//   play/EndOfGame.cpp        gameOver
-//   play/PlaySnapshot.cpp      the screen as a plain value for the dump, the players and the checks
-//   play/HudLabelFit.cpp       score labels kept clear of their neighbours
-// Screen changes go through shell/ScreenFlow.h; the screen builds no other screen.
-//
-// The board's state lives in the slot sprites: the tag is the brick's exponent
-// (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
-// running action is busy. Every change of a slot is written to the record at
-// once. "Hidden" HUD nodes (glows, outlines, hint label) are hidden with
-// setVisible(false).
+// The play screen: the assembly of its parts and the engine's hooks. Its
+// parts, each a class with a role of its own:
+//   board/Board.h           the board as a plain value (bricks, what is on view and busy, the
+//                           bricks in hand, the hint's stage, each column's cascade bookkeeping)
+//   board/BoardRules.h      the decisions, as plain functions of plain values
+//   play/BoardView.h        what the player sees of the board, and its effects no rule sees
+//   play/Hud.h              level bar, pause button, 2048 counter, score and best score
+//   play/PowerUps.h         discard, hammer mode and its swing, the reward hammer, the gift box
+//   play/PopupWidget.h      the one popup every popup is (level-up, hammer, discard, gift offers)
+// and the rules of play, which change the board and the record and tell the
+// parts what to show, in files of one role each:
+//   play/PlayCommands.cpp   the player's commands: aim, drop, discard, hammer, popup answers
+//   play/TouchInput.cpp     touches turned into those commands (the finger's offset)
+//   play/PlayScreenBuild.cpp createScene, init and its ordered build steps, back key
+//   play/BoardRestore.cpp   the board rebuilt from the record
+//   play/Dealing.cpp        initial bricks, cardGenrate, the first-play hand hint
+//   play/DragDrop.cpp       per-frame targeting, stuck test, the drop rules
+//   play/SharedEffects.cpp  sounds, saving a slot, the board's changes shown on its view
+//   play/MergeCascade.cpp   the cascade steps, 2048 clearance and flight
+//   play/Score.cpp          scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
+//   play/SpecialBricks.cpp  wild card, bomb and hammer brick outcomes
+//   play/HammerDiscard.cpp  hammer mode and crush, discard, gift box, pause
+//   play/RewardPopups.cpp   offer popups, rewarded videos and their pollers
+//   play/EndOfGame.cpp      gameOver
+//   play/PlaySnapshot.cpp   the screen as a plain value for the dump, the players and the checks
+// Screen changes go through shell/ScreenFlow.h; the screen builds no other
+// screen. The rules read the board, never a sprite; every step of play (a
+// drop, a cascade step, a hammer, a discard, a level-up's reward) reaches the
+// record as one transaction.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -70,9 +76,50 @@ public:
     PlayArea();
     ~PlayArea() override;
 
-    // ---- set-up and screen hooks (play/PlayScreenBuild.cpp) -----------------
-    // Runs the steps below in their order: the dump's texts follow it.
+    // ---- engine hooks ------------------------------------------------------------
+    // Builds the screen in its fixed order (the dump's texts follow it).
     bool init();
+    void onKeyReleased(int keyCode) override;
+    void update(float dt) override;
+
+    // ---- the player's commands (play/PlayCommands.cpp) --------------------------
+    // Touch (once it has found what a finger meant), the keys, a game pad, the
+    // demo player and the tests play through these.
+    // Lifts the current brick and holds it over the column's landing slot (the
+    // drop outline shows there from the next frame); false when the screen
+    // takes no move now (a popup, the pause, the end of the game, a brick still moving).
+    bool aim(int column);
+    // Aims at the column and lets go there: the drop rules decide what happens.
+    bool drop(int column);
+    // Throws the current brick away when a discard is left (else it goes home).
+    bool discard();
+    // In hammer mode: crushes the column's top brick; false when it crushed nothing.
+    bool hammer(int column);
+    // The open popup's answer: yes (watch the video) or no; a level-up popup closes either way.
+    bool answerPopup(bool yes);
+    // The row the hammer crushes in a column: its highest brick on view; -1 for none.
+    int hammerTarget(int column) const;
+
+    // ---- the finger (play/TouchInput.cpp) -----------------------------------------
+    // The dragged brick rides this many design units above the finger.
+    static constexpr float kFingerOffset = 100;
+    // Where the finger is for a dragged brick to be at `brickAt`.
+    static eng::Vec2 fingerUnderBrick(eng::Vec2 brickAt);
+
+    // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
+    PlaySnapshot snapshot() const;
+    // The popup on top ("levelUp", "levelUpNoReward", "hammerOffer", "giftOffer"; nullptr for none).
+    const char* popupName() const;
+    eng::Sprite* currentBrick() const { return view_.hand(0); }
+    eng::Sprite* nextBrick() const { return view_.hand(1); }
+
+private:
+    // Tests reach the nodes and the bookkeeping through tests/PlayAreaAccess.h;
+    // everything else looks at the screen through snapshot().
+    friend struct PlayAreaAccess;
+
+    // ---- set-up and screen hooks (play/PlayScreenBuild.cpp) -----------------
+    // The steps of init, in their order.
     void startFreshScreen();
     void buildBackgrounds();
     void buildProgress();
@@ -84,7 +131,6 @@ public:
     void startPlay();
     // A picture at a design position and the standard scale.
     eng::Sprite* placeSprite(const std::string& file, float x, float y, int z = 0);
-    void onKeyReleased(int keyCode) override;
     // The discard button's invitation to watch a video: every 5 s two short pulses.
     void startDiscardPulse();
 
@@ -105,36 +151,14 @@ public:
     // The hand loop from the current brick to the bottom of column 0.
     void runHandLoop(float delaySeconds);
 
-    // ---- the player's commands (play/PlayCommands.cpp) --------------------------
-    // Touch (once it has found what a finger meant), the keys, a game pad, the
-    // demo player and the tests play through these.
-    // Lifts the current brick and holds it over the column's landing slot (the
-    // drop outline shows there from the next frame); false when the screen
-    // takes no move now (a popup, the pause, the end of the game, a brick still moving).
-    bool aim(int column);
-    // Aims at the column and lets go there: the drop rules decide what happens.
-    bool drop(int column);
-    // Throws the current brick away when a discard is left (else it goes home).
-    bool discard();
-    // In hammer mode: crushes the column's top brick; false when it crushed nothing.
-    bool hammer(int column);
-    // The open popup's answer: yes (watch the video) or no; a level-up popup closes either way.
-    bool answerPopup(bool yes);
-    // The row the hammer crushes in a column: its highest brick on view; -1 for none.
-    int hammerTarget(int column) const;
-
     // ---- touch (play/TouchInput.cpp) ------------------------------------------
-    // The dragged brick rides this many design units above the finger.
-    static constexpr float kFingerOffset = 100;
     static eng::Vec2 brickAboveFinger(eng::Vec2 finger);
-    static eng::Vec2 fingerUnderBrick(eng::Vec2 brickAt);
     // Always claims the touch; converts it into `location` and runs the dispatch.
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
 
     // ---- drag and drop (play/DragDrop.cpp) -----------------------------------
-    void update(float dt) override;
     // Targeting of one frame; true when a column was found (the rest of the frame is skipped).
     bool updateTargeting();
     void landingScan(int column);
@@ -246,14 +270,11 @@ public:
     void openOfferPopup(const std::string& picture, Popup kind);
     void removeOfferPopup();
 
-    // ---- end of game (play/EndOfGame.cpp) -----------------------------------
-    void gameOver();
-
-    // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
-    PlaySnapshot snapshot() const;
     // The popup on top: an offer popup over a level-up popup.
     Popup shownPopup() const;
-    const char* popupName() const;
+
+    // ---- end of game (play/EndOfGame.cpp) -----------------------------------
+    void gameOver();
 
     // ---- power-ups, reward popups and end of game -------------------------------
     // `location` lies inside the node's bounding box (both in play-screen coordinates).
@@ -272,13 +293,6 @@ public:
     // The slot a command aims a column's brick at: the lowest one without a brick on view.
     int aimedRow(int column) const;
 
-    eng::Sprite* currentBrick() const { return view_.hand(0); }
-    eng::Sprite* nextBrick() const { return view_.hand(1); }
-
-private:
-    // Tests reach the nodes and the bookkeeping through tests/PlayAreaAccess.h;
-    // everything else looks at the screen through snapshot().
-    friend struct PlayAreaAccess;
 
     // ---- HUD (built by play/PlayScreenBuild.cpp) ------------------------------
     eng::Sprite* background = nullptr;

@@ -90,6 +90,12 @@ struct PlayAreaAccess {
         area.hud_.showProgress(area.board_.progress());
     }
 
+    // The screen's own steps, for cases that start one in the middle of play.
+    void cardGenrate() const { area.cardGenrate(); }
+    void scoreCommon() const { area.scoreCommon(); }
+    void ParticleReset(int column, int row) const { area.ParticleReset(column, row); }
+    bool overlapsCurrent(const eng::Node* node) const { return area.overlapsCurrent(node); }
+
     PlayArea& area;
     eng::Sprite*& background;
     eng::Sprite*& topBackground;

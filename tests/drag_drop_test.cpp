@@ -137,8 +137,8 @@ TEST_F(DragDrop, LowerColumnWinsWhenTheBrickOverlapsTwo) {
     giveCurrent(4);
     const eng::Vec2 between = (in().slotPos[0][7] + in().slotPos[1][7]) * 0.5f;
     hold(between);
-    ASSERT_TRUE(play_->overlapsCurrent(in().slot[0][7]));
-    ASSERT_TRUE(play_->overlapsCurrent(in().slot[1][7]));
+    ASSERT_TRUE(in().overlapsCurrent(in().slot[0][7]));
+    ASSERT_TRUE(in().overlapsCurrent(in().slot[1][7]));
     EXPECT_EQ(in().targetColumn, 0);
     up(fingerFor(between));
     EXPECT_EQ(tags(0)[7], 5);
