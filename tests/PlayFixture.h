@@ -74,6 +74,22 @@ protected:
         for (int r = 0; r < indexLast; ++r) out.push_back(card(column, r));
         return out;
     }
+    // Hammers and discards used, in the record.
+    static void setHammers(int n) {
+        store()->setIntegerForKey("globleHammer", n);
+        store()->flush();
+    }
+    static int hammers() { return store()->getIntegerForKey("globleHammer"); }
+    static void setDiscardsUsed(int n) {
+        store()->setIntegerForKey("globleflgAdsCnt", n);
+        store()->flush();
+    }
+    static int discardsUsed() { return store()->getIntegerForKey("globleflgAdsCnt"); }
+    // A column's rows from the bottom up, as the record holds them: 8 rows, empty above.
+    static std::vector<int> pad(std::vector<int> v) {
+        v.resize(8, 0);
+        return v;
+    }
     static void firstPlay() {
         store()->setBoolForKey("FirstTimeLaunchHand", false);
         store()->flush();
@@ -134,6 +150,11 @@ protected:
     }
 
     // ---- touches -------------------------------------------------------------------
+    static void tap(eng::Vec2 p) {
+        down(p);
+        frames(1);
+        up(p);
+    }
     static void down(eng::Vec2 p) { events()->touchBegan(1, p); }
     static void move(eng::Vec2 p) { events()->touchMoved(1, p); }
     static void up(eng::Vec2 p) { events()->touchEnded(1, p); }

@@ -17,10 +17,6 @@ struct DropCase {
 
 class DropRules : public PlayTest, public ::testing::WithParamInterface<DropCase> {};
 
-std::vector<int> pad(std::vector<int> v) {
-    v.resize(8, 0);
-    return v;
-}
 std::vector<bool> padShown(std::vector<bool> v) {
     v.resize(8, false);
     return v;

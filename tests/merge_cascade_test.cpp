@@ -4,11 +4,6 @@
 
 namespace {
 
-std::vector<int> pad(std::vector<int> v) {
-    v.resize(8, 0);
-    return v;
-}
-
 class MergeCascade : public PlayTest {
 protected:
     // Drops `brick` on column `c` and returns the moment of the drop.

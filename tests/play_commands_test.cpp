@@ -5,28 +5,8 @@
 
 namespace {
 
-std::vector<int> pad(std::vector<int> v) {
-    v.resize(8, 0);
-    return v;
-}
-
 class Commands : public PlayTest {
 protected:
-    static void tap(eng::Vec2 p) {
-        down(p);
-        frames(1);
-        up(p);
-    }
-    static void setHammers(int n) {
-        store()->setIntegerForKey("globleHammer", n);
-        store()->flush();
-    }
-    static int hammers() { return store()->getIntegerForKey("globleHammer"); }
-    static void setDiscardsUsed(int n) {
-        store()->setIntegerForKey("globleflgAdsCnt", n);
-        store()->flush();
-    }
-    static int discardsUsed() { return store()->getIntegerForKey("globleflgAdsCnt"); }
     void enterHammerMode() {
         tap(in().hammerButton->getPosition());
         ASSERT_TRUE(in().hammerMode);

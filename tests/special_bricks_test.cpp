@@ -12,11 +12,6 @@
 
 namespace {
 
-std::vector<int> pad(std::vector<int> v) {
-    v.resize(8, 0);
-    return v;
-}
-
 struct WildCase {
     const char* name;
     std::vector<int> column;
