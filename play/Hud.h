@@ -43,9 +43,11 @@ private:
     // Shrinks the score and best-score labels that would run into a neighbour.
     void fitScoreLabels();
 
+    // The level bar.
     eng::Sprite* progressFrame_ = nullptr;
     eng::ProgressTimer* progressBar_ = nullptr;
     eng::Label* levelLabel_ = nullptr;
+    // The score row, left to right.
     eng::Sprite* pauseButton_ = nullptr;
     eng::Sprite* counterBox_ = nullptr;
     eng::Label* counterLabel_ = nullptr;
