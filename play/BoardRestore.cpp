@@ -1,6 +1,5 @@
-// Rebuilding the board from the record when the play screen is built. Bricks
-// are never objects of their own: each slot keeps one sprite for the screen's
-// lifetime and the sprite's tag, horizontal scale and actions are the board.
+// Rebuilding the board from the record when the play screen is built: the
+// board's value and its view, each slot one sprite for the screen's lifetime.
 #include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"

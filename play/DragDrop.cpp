@@ -1,6 +1,7 @@
-// The player's one move: drag the current brick over a column and let go. The
+// The player's one move: hold the current brick over a column and let go. The
 // per-frame update finds the column under the brick and where it would land,
-// and also watches for a stuck board, a theme change and empty columns.
+// and also watches for a stuck board, a theme change and empty columns; the
+// release takes a drop rule, as one step of play.
 #include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"

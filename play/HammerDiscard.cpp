@@ -1,7 +1,6 @@
-// What a touch does when it begins on the play screen, and the two power-ups:
-// the hammer, which crushes the top brick of a column, and the discard, which
-// throws the current brick away. The buttons are tested in one fixed order so
-// that a touch that could mean two things always means the same one.
+// The rules of the two power-ups: the hammer, which crushes the top brick of a
+// column, and the discard, which throws the current brick away; and the gift
+// box and the pause button. What they look like is play/PowerUps.h.
 #include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"

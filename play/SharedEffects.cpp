@@ -1,6 +1,8 @@
-// What several rules do alike: the sound of a rule, the jump and dust of a
-// brick that lands or grows, saving a slot, starting a column's cascade, and
-// putting the current brick, the drop outline and the hand hint back.
+// What several rules do alike: the sound of a rule, a brick that lands or
+// grows, saving a slot, starting a column's cascade, putting the current
+// brick, the drop outline and the hand hint back; and every change of the
+// board shown on its view at once (a slot's brick, whether it is on view,
+// what runs on it), so the two never part.
 #include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
