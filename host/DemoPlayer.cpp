@@ -21,6 +21,13 @@ constexpr int kTouchId = 90;
 // Bricks on the board from which it makes a telling picture.
 constexpr int kBoardPictureBricks = 10;
 
+// The play screen running when a planned command falls due (the one it was
+// planned on may have gone), if any.
+PlayArea* playScreenNow() {
+    auto* director = eng::Director::getInstance();
+    return director->inTransition() ? nullptr : screen_lookup::playAreaOf(director->getRunningScene());
+}
+
 bool buttonReady(const eng::Node* n) { return n && n->getNumberOfRunningActions() == 0 && n->getOpacity() == 255; }
 
 std::string boardSignature(const PlaySnapshot& play) {
@@ -133,7 +140,7 @@ void DemoPlayer::reportSettledDrop(const PlaySnapshot& play) {
     if (onDrop) onDrop(pending_);
 }
 
-void DemoPlayer::planDrop(PlayArea* area, const PlaySnapshot& play) {
+void DemoPlayer::planDrop(const PlaySnapshot& play) {
     int tops[PlaySnapshot::kColumns] = {}, counts[PlaySnapshot::kColumns] = {};
     const int columns = std::clamp(play.openColumns, 0, static_cast<int>(PlaySnapshot::kColumns));
     int bricks = 0;
@@ -154,9 +161,12 @@ void DemoPlayer::planDrop(PlayArea* area, const PlaySnapshot& play) {
     // The brick is held over the column as long as a hand's drag there takes,
     // and dropped a frame after it arrives.
     const int n = std::max(1, pace_.dragFrames);
-    PlayArea* screen = area;
-    planned_.push_back({0, [screen, column] { screen->aim(column); }});
-    planned_.push_back({2 * n + 2, [screen, column] { screen->drop(column); }});
+    planned_.push_back({0, [column] {
+                            if (PlayArea* now = playScreenNow()) now->aim(column);
+                        }});
+    planned_.push_back({2 * n + 2, [column] {
+                            if (PlayArea* now = playScreenNow()) now->drop(column);
+                        }});
 
     boardBefore_ = boardSignature(play);
     pending_ = Drop{};
@@ -174,7 +184,9 @@ void DemoPlayer::playScreen(PlayArea* area) {
         if (stableFor(std::string("popup:") + button, pace_.settleFrames) && b &&
             b->getNumberOfRunningActions() == 0)
             // As long after as a tap on it would take.
-            planned_.push_back({2, [area] { area->answerPopup(false); }});
+            planned_.push_back({2, [] {
+                                    if (PlayArea* now = playScreenNow()) now->answerPopup(false);
+                                }});
         return;
     }
     if (!playIdle(play)) {
@@ -183,7 +195,7 @@ void DemoPlayer::playScreen(PlayArea* area) {
     }
     if (!stableFor("play:" + boardSignature(play), pace_.settleFrames)) return;
     reportSettledDrop(play);
-    planDrop(area, play);
+    planDrop(play);
 }
 
 void DemoPlayer::step() {

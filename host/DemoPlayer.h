@@ -73,7 +73,7 @@ private:
     };
     void tap(eng::Vec2 at);
     void playScreen(PlayArea* play);
-    void planDrop(PlayArea* area, const PlaySnapshot& play);
+    void planDrop(const PlaySnapshot& play);
     void reportSettledDrop(const PlaySnapshot& play);
     bool stableFor(const std::string& state, int frames);
 
