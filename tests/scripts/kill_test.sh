@@ -33,7 +33,7 @@
 # First, every step of play is shown to reach the record whole or not at all
 # (below, at step_atomicity).
 #
-#   env: KILLS (default 20; the long run uses 2000), STEP_KILLS (default 30),
+#   env: KILLS (default 20; the long run uses 2000), STEP_KILLS (default 60),
 #        KILL_SEED (the random
 #        moments; printed, so a failing run can be repeated), KILL_VERBOSE=1
 # Exit: 0 pass, 1 fail, 77 skip (no sqlite3 command or no python3).
@@ -180,8 +180,9 @@ def to_play_screen(game):
 # "killafter N") must leave the record as it stood between two steps of play:
 # before or after a whole drop, cascade step, hammer, discard, bomb or
 # level-up, never partway. A reference game is played once with a dump after
-# every frame; its drops are spaced so that no two steps share a frame, so
-# the records between frames are exactly the records between steps. The same
+# every frame; its moves (drops, a discard or a hammer now and then) are
+# spaced so that no two steps share a frame, so the records between frames
+# are exactly the records between steps. The same
 # lines are then replayed from the same record and seed, killed after write
 # N, and the record the next start reads must be one of them.
 def step_atomicity(kills):
@@ -189,7 +190,8 @@ def step_atomicity(kills):
     round_no = "step"
     prep = os.path.join(work, "steps.sqlite")
     g = Game(prep, 1)
-    g.send("launch", "wait 1", "store FirstTimeLaunchHand bool true")
+    # Past the first-play hint, and a score just short of the first level-up.
+    g.send("launch", "wait 1", "store FirstTimeLaunchHand bool true", "store globleScore float 4990")
     if g.dump() is None:
         fail("the record for the step test could not be made")
         g.kill()
@@ -212,7 +214,8 @@ def step_atomicity(kills):
     d = ref.dump()
     boundaries = {key(d["record"])}
     lines, writes, last = [], 0, d["record"]  # the lines sent, the keys changed, the record before
-    for n in range(60):
+    made = {"discards": 0, "hammers": 0, "level-ups": 0}
+    for n in range(100):
         target = free_column(d)
         if target is None:
             break
@@ -225,8 +228,19 @@ def step_atomicity(kills):
                 c, r = mc, len(rows)
                 break
         x, y = 114 + 180 * c, 215 + 66 * r - 100
-        step = ["down 384 860", "frames 1", f"move {x} {y + 200}", "frames 1", f"move {x} {y}", "frames 2",
-                f"up {x} {y}"] + ["frames 1"] * 91 + ["tap 620 820"] + ["frames 1"] * 6
+        # Now and then a discard (the brick let go over the discard button)
+        # or a hammer on the tallest column's top brick instead of a drop.
+        tops = [len([t for t, shown in zip(play["tags"][mc], play["shown"][mc]) if shown and t]) for mc in range(4)]
+        tallest = max(range(4), key=lambda mc: tops[mc])
+        if n % 6 == 2:
+            move = ["down 384 860", "frames 1", "move 660 760", "frames 1", "move 660 720", "frames 2", "up 660 720"]
+        elif n % 6 == 5 and d["record"].get("globleHammer", 0) >= 1 and tops[tallest] > 0:
+            move = ["tap 75 820", "frames 2", f"tap {114 + 180 * tallest} {215 + 66 * (tops[tallest] - 1)}"]
+        else:
+            move = ["down 384 860", "frames 1", f"move {x} {y + 200}", "frames 1", f"move {x} {y}", "frames 2",
+                    f"up {x} {y}"]
+        # A level-up popup closes on a tap anywhere; an offer's "no" is at 504 430.
+        step = move + ["frames 1"] * 91 + ["tap 620 820", "frames 1", "tap 504 430"] + ["frames 1"] * 6
         for line in step:
             ref.send(line)
             lines.append(line)
@@ -237,13 +251,17 @@ def step_atomicity(kills):
                     ref.kill()
                     return
                 writes += sum(1 for k, v in d["record"].items() if last.get(k) != v)
+                for what, key_, grew in (("discards", "globleflgAdsCnt", 1), ("hammers", "globleHammer", -1),
+                                         ("level-ups", "globleLvl", 1)):
+                    if (d["record"].get(key_, 0) - last.get(key_, 0)) * grew > 0:
+                        made[what] += 1
                 last = d["record"]
                 boundaries.add(key(d["record"]))
         if d["scene"] != "PlayArea":
             break
     ref.kill()
-    print(f"kill test: the step game played {n + 1} drops through {len(boundaries)} records between steps, "
-          f"some {writes} writes")
+    print(f"kill test: the step game played {n + 1} moves (drops, discards, hammers) through {len(boundaries)} "
+          f"records between steps, some {writes} writes; " + ", ".join(f"{v} {k}" for k, v in made.items()))
 
     torn = 0
     for k in range(kills):
@@ -273,7 +291,7 @@ def step_atomicity(kills):
     print(f"kill test: {kills} kills right after a write of play, {torn} left a step partway")
 
 
-step_atomicity(int(os.environ.get('STEP_KILLS', '30')))
+step_atomicity(int(os.environ.get('STEP_KILLS', '60')))
 
 ack = None        # the last record the harness read back
 ack_exact = False  # nothing was sent after it
