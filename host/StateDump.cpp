@@ -166,6 +166,9 @@ void texts(JsonWriter& w, const DumpContext&) {
 
 void sounds(JsonWriter& w, const DumpContext&) { w.array(eng::Audio::get()->takePlayedEffects()); }
 
+// The game's own accents over its effects, since the previous dump.
+void accents(JsonWriter& w, const DumpContext&) { w.array(eng::Audio::get()->takePlayedAccents()); }
+
 void music(JsonWriter& w, const DumpContext&) {
     const eng::Audio* audio = eng::Audio::get();
     w.beginObject().key("file");
@@ -213,6 +216,7 @@ constexpr NamedField kFields[] = {
     {"host", host},
     {"input", input},
     {"missingAssets", missingAssets},
+    {"accents", accents},
 };
 
 }  // namespace

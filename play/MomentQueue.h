@@ -1,0 +1,47 @@
+#pragma once
+// Shows the play screen's moments one after another instead of over each
+// other: the moments one step of play brings (a 2048, a new best, a level)
+// in that order, each for its own time, then the next. Only the decoration
+// waits: the rules have long gone on, and nothing here holds them.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+
+class MomentQueue {
+public:
+    // Order among the moments of one step.
+    enum class Rank { Clear2048 = 0, NewBest = 1, LevelUp = 2, Lesson = 3 };
+    struct Moment {
+        Rank rank = Rank::Lesson;
+        std::string picture;
+        eng::Vec2 at;
+        float seconds = 1.2f;
+        float scale = 1.0f;
+        // Runs as the moment shows (a burst with it).
+        std::function<void()> onShow;
+    };
+
+    // The moments are shown on `layer`, which the queue also runs its waits on.
+    explicit MomentQueue(eng::Node* layer) : layer_(layer) {}
+
+    // Collects a moment of the current step; start() puts the step's moments in order.
+    void add(Moment moment) { step_.push_back(std::move(moment)); }
+    void start();
+    // While held, no new moment begins (the one showing ends as it would).
+    void hold(bool held);
+    bool showing() const { return showing_; }
+    size_t waiting() const { return queue_.size() + step_.size(); }
+
+private:
+    void showNext();
+
+    eng::Node* layer_;
+    std::vector<Moment> step_;
+    std::deque<Moment> queue_;
+    bool showing_ = false;
+    bool held_ = false;
+};

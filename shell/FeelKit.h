@@ -1,0 +1,41 @@
+#pragma once
+// The play screen's decoration, each piece on nodes of its own that it adds
+// to a layer and removes when it is over: nothing here ever runs an action on
+// a node the rules look at, and every piece ends, so a still screen goes
+// still again. Under reduced motion the pieces keep their colour and their
+// timing but give up the movement (no squash, shake, rise or particles).
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+
+namespace feel {
+
+// Seconds each piece lasts, so that callers can put pieces one after another.
+inline constexpr float kSquashSeconds = 0.32f;
+inline constexpr float kFloatSeconds = 0.9f;
+inline constexpr float kShakeSeconds = 0.32f;
+inline constexpr float kBurstSeconds = 1.3f;
+
+// A copy of `picture` at `at` that squashes flat, stretches tall and settles,
+// drawn over the brick it stands for (a little larger, so that the brick
+// never shows around it), with a white flash fading off it.
+void squash(eng::Node* layer, const std::string& picture, eng::Vec2 at);
+
+// A particle burst from a description file, removed once its particles are gone.
+void burst(eng::Node* layer, const std::string& plist, eng::Vec2 at);
+
+// "+N" in gold digits, floating up from `at` and fading.
+void floatScore(eng::Node* layer, long long points, eng::Vec2 at);
+
+// A short side-to-side shake of a node of one's own, back to where it was.
+void shake(eng::Node* node);
+
+// A soft tinted glow that swells and fades at `at` (a counter taking its
+// 2048, a refused button), `size` design units across at its widest.
+void pulse(eng::Node* layer, eng::Vec2 at, eng::Color3B tint, float size);
+
+// A picture that pops in at `at`, holds, and fades; `seconds` in all.
+void popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale = 1.0f);
+
+}  // namespace feel
