@@ -5,6 +5,22 @@
 #include "engine/Action.h"
 #include "shell/FeelKit.h"
 
+MomentQueue::MomentQueue(eng::Node* layer)
+    : stage_(layer->addChild(eng::Node::create())), clock_(layer->addChild(eng::Node::create())) {}
+
+void MomentQueue::interrupt(Moment moment) {
+    if (showing_) {
+        clock_->stopAllActions();
+        stage_->removeAllChildren();
+        showing_ = false;
+    }
+    queue_.push_front(std::move(moment));
+    const bool held = held_;
+    held_ = false;
+    showNext();
+    held_ = held;
+}
+
 void MomentQueue::start() {
     std::stable_sort(step_.begin(), step_.end(),
                      [](const Moment& a, const Moment& b) { return a.rank < b.rank; });
@@ -23,9 +39,9 @@ void MomentQueue::showNext() {
     Moment m = std::move(queue_.front());
     queue_.pop_front();
     showing_ = true;
-    if (!m.picture.empty()) feel::popIn(layer_, m.picture, m.at, m.seconds, m.scale);
+    if (!m.picture.empty()) feel::popIn(stage_, m.picture, m.at, m.seconds, m.scale);
     if (m.onShow) m.onShow();
-    layer_->runAction(eng::Sequence::create(eng::DelayTime::create(m.seconds), eng::CallFunc::create([this] {
+    clock_->runAction(eng::Sequence::create(eng::DelayTime::create(m.seconds), eng::CallFunc::create([this] {
                                                 showing_ = false;
                                                 showNext();
                                             })));

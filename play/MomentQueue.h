@@ -26,11 +26,13 @@ public:
     };
 
     // The moments are shown on `layer`, which the queue also runs its waits on.
-    explicit MomentQueue(eng::Node* layer) : layer_(layer) {}
+    explicit MomentQueue(eng::Node* layer);
 
     // Collects a moment of the current step; start() puts the step's moments in order.
     void add(Moment moment) { step_.push_back(std::move(moment)); }
     void start();
+    // Shows `moment` at once: the one showing gives way, the waiting ones wait on.
+    void interrupt(Moment moment);
     // While held, no new moment begins (the one showing ends as it would).
     void hold(bool held);
     bool showing() const { return showing_; }
@@ -39,7 +41,10 @@ public:
 private:
     void showNext();
 
-    eng::Node* layer_;
+    // The moment showing: its picture on the stage, its wait on the clock,
+    // both of the queue's own, so that it can be cut short.
+    eng::Node* stage_;
+    eng::Node* clock_;
     std::vector<Moment> step_;
     std::deque<Moment> queue_;
     bool showing_ = false;

@@ -26,7 +26,10 @@ constexpr eng::Color3B kRefusalGlow{255, 70, 70};
 constexpr eng::Vec2 kCounterAt{135, 930};
 constexpr eng::Vec2 kBestAt{650, 990};
 constexpr eng::Vec2 kMiddle{384, 512};
-constexpr eng::Vec2 kMomentAt{384, 640};
+// Below the level-up popup, over the board's middle: a moment never hides
+// behind the popup nor hides it.
+constexpr eng::Vec2 kMomentAt{384, 430};
+constexpr float kMomentScale = 1.3f;
 constexpr eng::Vec2 kCaptionAt{384, 752};
 constexpr eng::Vec2 kLevelTitleAt{384, 720};
 // The lesson's line, over the columns it keeps shut.
@@ -80,7 +83,7 @@ void PlayFeel::build() {
     shadow_ = hiddenSprite(shadowLayer_, "lift_shadow.png");
     lifted_ = hiddenSprite(liftLayer_, "big_bricks_1.png");
     nextTag_ = hiddenSprite(captions_, "caption_next.png");
-    nextTag_->setScale(0.62f * design::sx(), 0.62f * design::stdScaleY());
+    nextTag_->setScale(0.8f * design::sx(), 0.8f * design::stdScaleY());
     hintCaption_ = hiddenSprite(captions_, "caption_hint.png");
     hintCaption_->setPosition(at(kHintCaptionAt));
 
@@ -182,7 +185,8 @@ void PlayFeel::answerMerges(const PlaySnapshot& now) {
             feel::squash(this, eng::format("big_bricks_%d.png", tag), p);
             feel::burst(this, eng::format("merge_burst_%d.plist", tag), p);
             eng::Audio::get()->playAccent(eng::format("chain_step_%d.mp3", std::min(step, kChainTones)));
-            scoredAt_ = p + eng::Vec2(0, 44 * design::sy());
+            // From the second merge on the combo badge rises above the brick: the score keeps to its side.
+            scoredAt_ = p + eng::Vec2((step >= 2 ? 72 : 0) * design::sx(), 44 * design::sy());
             mergedNow_ = true;
         }
     }
@@ -223,14 +227,14 @@ void PlayFeel::answerBigMoments(const PlaySnapshot& now) {
                                             feel::pulse(moments_, at(kCounterAt), kGoldGlow, 170);
                                             feel::burst(moments_, "merge_burst_11.plist", at(kCounterAt));
                                         })));
-        big_->add({MomentQueue::Rank::Clear2048, "moment_2048.png", at(kMomentAt), 1.3f, 1.0f, nullptr});
+        big_->add({MomentQueue::Rank::Clear2048, "moment_2048.png", at(kMomentAt), 1.3f, kMomentScale, nullptr});
     }
     made2048_ = made;
 
     if (!bestPassed_ && bestBefore_ > 0 && SCORE > bestBefore_) {
         bestPassed_ = true;
         GameRecord::bestRaised.set(true);
-        big_->add({MomentQueue::Rank::NewBest, "moment_new_best.png", at(kMomentAt), 1.3f, 1.0f, [this] {
+        big_->add({MomentQueue::Rank::NewBest, "moment_new_best.png", at(kMomentAt), 1.3f, kMomentScale, [this] {
                        feel::pulse(moments_, at(kBestAt), kGoldGlow, 150);
                    }});
     }
@@ -248,7 +252,7 @@ bool PlayFeel::onTouchBegan(eng::Vec2 touch) {
     if (around(now.currentAt, kBrickHalf).containsPoint(touch) && now.currentIdle && !now.dragging) return false;
     if (around(now.discardButtonAt, kBinHalf).containsPoint(touch)) {
         if (now.discardFill > 0 && !PlayArea::rewardedVideoAvailable()) {
-            tell("notice_no_video.png");
+            notify("notice_no_video.png");
             feel::pulse(moments_, now.discardButtonAt, kRefusalGlow, 150);
         }
         return false;
@@ -269,9 +273,9 @@ void PlayFeel::answerRefusals(const PlaySnapshot& now) {
         const bool overBin = lastDragBox_.intersectsRect(around(now.discardButtonAt, kBinHalf));
         if (overBin) {
             if (now.discardFill >= 100)
-                tell("notice_no_discard.png");
+                notify("notice_no_discard.png");
             else if (!GameRecord::tutorialDone())
-                tell("notice_lesson.png");
+                notify("notice_lesson.png");
             feel::pulse(moments_, now.discardButtonAt, kRefusalGlow, 150);
         }
         shakeStandIn(area_->currentBrick()->getTexture(), now.currentAt, 1.06f);
@@ -322,7 +326,7 @@ void PlayFeel::followHeldBrick(const PlaySnapshot& now) {
     lifted_->setTexture(area_->currentBrick()->getTexture());
     lifted_->setPosition(now.currentAt + eng::Vec2(0, motion_setting::reduced() ? 0 : 6 * design::sy()));
     lifted_->setScale(lift * design::sx(), lift * design::stdScaleY());
-    shadow_->setPosition(now.currentAt + eng::Vec2(8 * design::sx(), -16 * design::sy()));
+    shadow_->setPosition(now.currentAt + eng::Vec2(10 * design::sx(), -20 * design::sy()));
 }
 
 void PlayFeel::teach(const PlaySnapshot& now) {
@@ -332,7 +336,7 @@ void PlayFeel::teach(const PlaySnapshot& now) {
 
     const eng::Sprite* next = area_->nextBrick();
     nextTag_->setVisible(now.next != 0 && next->getScaleX() != 0);
-    nextTag_->setPosition(next->getPosition() + eng::Vec2(-96 * design::sx(), 22 * design::sy()));
+    nextTag_->setPosition(next->getPosition() + eng::Vec2(-92 * design::sx(), 24 * design::sy()));
 
     struct Lesson {
         int tag;
@@ -354,4 +358,8 @@ void PlayFeel::teach(const PlaySnapshot& now) {
 
 void PlayFeel::tell(const std::string& picture, float seconds) {
     lessons_->add({MomentQueue::Rank::Lesson, picture, at(kCaptionAt), seconds, 1.0f, nullptr});
+}
+
+void PlayFeel::notify(const std::string& picture) {
+    lessons_->interrupt({MomentQueue::Rank::Lesson, picture, at(kCaptionAt), 2.4f, 1.0f, nullptr});
 }

@@ -47,6 +47,8 @@ private:
     bool onTouchBegan(eng::Vec2 at);
     // A notice or lesson on the caption line, one at a time.
     void tell(const std::string& picture, float seconds = 2.6f);
+    // A notice that answers the player now, ahead of any lesson.
+    void notify(const std::string& picture);
     void shakeStandIn(const std::string& picture, eng::Vec2 at, float scale);
     void refuse(eng::Vec2 at);
 

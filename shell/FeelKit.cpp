@@ -109,18 +109,19 @@ void pulse(eng::Node* layer, eng::Vec2 at, eng::Color3B tint, float size) {
     glow->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeTo::create(0.35f, 0), removeSelf()));
 }
 
-void popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale) {
+eng::Node* popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale) {
     const float fade = 0.25f;
     eng::Sprite* s = place(layer, picture, at, still() ? scale : 0.2f * scale);
     if (still()) {
         s->setOpacity(0);
         s->runAction(eng::Sequence::create(eng::FadeTo::create(fade, 255), eng::DelayTime::create(seconds - 2 * fade),
                                            eng::FadeTo::create(fade, 0), removeSelf()));
-        return;
+        return s;
     }
     s->runAction(eng::Sequence::create(keyframes({{0.12f, {1.15f * scale, 1.15f * scale}}, {0.08f, {scale, scale}}}),
                                        eng::DelayTime::create(seconds - 0.2f - fade), eng::FadeTo::create(fade, 0),
                                        removeSelf()));
+    return s;
 }
 
 }  // namespace feel

@@ -35,7 +35,8 @@ void shake(eng::Node* node);
 // 2048, a refused button), `size` design units across at its widest.
 void pulse(eng::Node* layer, eng::Vec2 at, eng::Color3B tint, float size);
 
-// A picture that pops in at `at`, holds, and fades; `seconds` in all.
-void popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale = 1.0f);
+// A picture that pops in at `at`, holds, and fades; `seconds` in all. The
+// picture is returned so that a later piece may take its place early.
+eng::Node* popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale = 1.0f);
 
 }  // namespace feel

@@ -110,7 +110,8 @@ void scoreGlyph(const Output& out, const std::string& file, const std::string& g
 // The combo badge: a flame-red tab that says COMBO above the count the game
 // writes in its middle.
 void comboBadge(const Output& out) {
-    Canvas c = Canvas::stretched(116, 108);
+    // Taller than the box it covers, so that the count in its middle clears the word.
+    Canvas c = Canvas::stretched(120, 150);
     cairo_t* cr = c.cr();
     const double x = 6, y = 6, w = c.w() - 12, h = c.h() - 12;
     auto shape = [&](cairo_t* k) { roundedRect(k, x, y, w, h, 16); };
@@ -123,11 +124,11 @@ void comboBadge(const Output& out) {
         cr, [&](cairo_t* k) { roundedRect(k, x + 3, y + 3, w - 6, h - 6, 13); }, y, y + h, hex(0xFF7A3D),
         hex(0xD81E4E));
     TextStyle st;
-    st.size = 15;
+    st.size = 17;
     st.fill = hex(0xFFF1B8);
-    st.stroke = 2.5;
+    st.stroke = 3;
     st.strokeColour = hex(0x7A0E24);
-    drawText(cr, "COMBO", c.w() / 2, y + h * 0.2, st);
+    drawText(cr, "COMBO", c.w() / 2, y + h * 0.16, st);
     c.save(out.file("combo_badge.png"));
 }
 
@@ -137,8 +138,8 @@ void liftShadow(const Output& out) {
     cairo_t* cr = c.cr();
     const double w = 164, h = c.h() - 40;
     softShadow(
-        cr, [&](cairo_t* k) { roundedRect(k, (c.w() - w) / 2, (c.h() - h) / 2, w, h, 14); }, 9, 0, 0, kBlack,
-        0.55);
+        cr, [&](cairo_t* k) { roundedRect(k, (c.w() - w) / 2, (c.h() - h) / 2, w, h, 14); }, 8, 0, 0, kBlack,
+        0.8);
     c.save(out.file("lift_shadow.png"));
 }
 
