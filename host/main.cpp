@@ -7,6 +7,7 @@
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
 #include "host/NumberText.h"
+#include "shell/MotionSetting.h"
 #ifdef MERGEFALL_HAVE_SDL
 #include "host/DesktopHost.h"
 #endif
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: mergefall [--headless] [--script FILE] [--store PATH] [--seed N] [--assets DIR]\n"
     "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST] [--verbose]\n"
+    "                 [--reduced-motion]\n"
     "\n"
     "  (no flag)          the game in a window (Escape or Backspace is the back key)\n"
     "  --headless --script FILE  runs a script of input commands (- = standard input)\n"
@@ -28,7 +30,8 @@ constexpr const char* kUsage =
     "  --demo-seconds S   stops the demo after S seconds of play\n"
     "  --ads LIST         simulated ad networks that can serve: admob,unity,fyber or\n"
     "                     none (default admob,unity)\n"
-    "  --verbose          the demo prints every drop with the level and score\n";
+    "  --verbose          the demo prints every drop with the level and score\n"
+    "  --reduced-motion   the game's own decoration keeps still (no squash, shake or rise)\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "mergefall: %s\n", message.c_str());
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
         if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (flag == "--reduced-motion") {
+            motion_setting::setReduced(true);
         } else if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--demo") {

@@ -5,6 +5,7 @@
 #include "board/BoardRules.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
+#include "shell/FeelKit.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
@@ -24,6 +25,13 @@ bool GameOver::init() {
     isPauseGameOver = true;
 
     card_ = menu::placeScoreCard(this, kSoundLook, {100, 50, 876, "GAME OVER", 100, 745, menu::kGold, 90, 570, 430});
+
+    // Why the game ended, and a banner when it raised a best that stood before it.
+    feel::stamp(this, "gameover_reason.png", design::pos(384, 817), 0.3f);
+    if (GameRecord::bestRaised()) {
+        GameRecord::bestRaised.set(false);
+        feel::stamp(this, "gameover_new_best.png", design::pos(384, 656), 0.45f);
+    }
 
     replayButton_ = menu::placeSprite(this, eng::format("btn_%d.png", 1), 460, 250);
     replayButton_->setScale(0, 0);

@@ -124,4 +124,17 @@ eng::Node* popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, flo
     return s;
 }
 
+eng::Node* stamp(eng::Node* layer, const std::string& picture, eng::Vec2 at, float delay, float scale) {
+    eng::Sprite* s = place(layer, picture, at, scale);
+    s->setOpacity(0);
+    if (still()) {
+        s->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::FadeTo::create(0.25f, 255)));
+        return s;
+    }
+    s->setScale(0.2f * scale * design::sx(), 0.2f * scale * design::stdScaleY());
+    s->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::FadeTo::create(0, 255),
+                                       keyframes({{0.14f, {1.18f * scale, 1.18f * scale}}, {0.1f, {scale, scale}}})));
+    return s;
+}
+
 }  // namespace feel

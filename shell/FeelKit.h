@@ -39,4 +39,7 @@ void pulse(eng::Node* layer, eng::Vec2 at, eng::Color3B tint, float size);
 // picture is returned so that a later piece may take its place early.
 eng::Node* popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale = 1.0f);
 
+// A picture that pops in at `at` after `delay` seconds and stays.
+eng::Node* stamp(eng::Node* layer, const std::string& picture, eng::Vec2 at, float delay, float scale = 1.0f);
+
 }  // namespace feel
