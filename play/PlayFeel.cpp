@@ -28,7 +28,7 @@ constexpr eng::Vec2 kBestAt{650, 990};
 constexpr eng::Vec2 kMiddle{384, 512};
 // Below the level-up popup, over the board's middle: a moment never hides
 // behind the popup nor hides it.
-constexpr eng::Vec2 kMomentAt{384, 430};
+constexpr eng::Vec2 kMomentAt{384, 340};
 constexpr float kMomentScale = 1.3f;
 constexpr eng::Vec2 kCaptionAt{384, 752};
 constexpr eng::Vec2 kLevelTitleAt{384, 720};
@@ -107,14 +107,8 @@ void PlayFeel::build() {
 
     // Told once ever, after the first game's lesson.
     if (GameRecord::tutorialDone()) {
-        if (!GameRecord::toldHammer()) {
-            GameRecord::toldHammer.set(true);
-            tell("caption_hammer.png");
-        }
-        if (!GameRecord::toldBin()) {
-            GameRecord::toldBin.set(true);
-            tell("caption_bin.png");
-        }
+        teachOnce(GameRecord::toldHammer, "caption_hammer.png");
+        teachOnce(GameRecord::toldBin, "caption_bin.png");
     }
 
     eng::TouchListener watch;
@@ -348,17 +342,22 @@ void PlayFeel::teach(const PlaySnapshot& now) {
                                       {rules::kTagHammer, GameRecord::toldHammerBrick, "caption_hammer_brick.png"}};
     for (int tag : {now.current, now.next}) {
         if (!isSpecial(tag) || (tag == last_.current || tag == last_.next)) continue;
-        for (const Lesson& l : kLessons) {
-            if (l.tag != tag || l.told()) continue;
-            l.told.set(true);
-            tell(l.picture, 3.2f);
-        }
+        for (const Lesson& l : kLessons)
+            if (l.tag == tag) teachOnce(l.told, l.picture, 3.2f);
     }
 }
 
-void PlayFeel::tell(const std::string& picture, float seconds) {
-    lessons_->add({MomentQueue::Rank::Lesson, picture, at(kCaptionAt), seconds, 1.0f, nullptr});
+// The record remembers a lesson once it has been shown, not when it was
+// queued: a screen left before its turn tells it next time, and no write
+// falls inside a drag (lessons wait for the drag to end).
+void PlayFeel::teachOnce(const GameRecord::Entry<bool>& told, const std::string& picture, float seconds) {
+    if (told() || queuedLessons_.count(picture)) return;
+    queuedLessons_.insert(picture);
+    lessons_->add({MomentQueue::Rank::Lesson, picture, at(kCaptionAt), seconds, 1.0f, [&told] {
+                       if (!told()) told.set(true);
+                   }});
 }
+
 
 void PlayFeel::notify(const std::string& picture) {
     lessons_->interrupt({MomentQueue::Rank::Lesson, picture, at(kCaptionAt), 2.4f, 1.0f, nullptr});

@@ -14,12 +14,14 @@
 //   moments    z 300  2048, new best, level: over the popups
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "play/MomentQueue.h"
 #include "play/PlaySnapshot.h"
+#include "shell/GameRecord.h"
 
 class PlayArea;
 
@@ -45,8 +47,8 @@ private:
     void followHeldBrick(const PlaySnapshot& now);
     void teach(const PlaySnapshot& now);
     bool onTouchBegan(eng::Vec2 at);
-    // A notice or lesson on the caption line, one at a time.
-    void tell(const std::string& picture, float seconds = 2.6f);
+    // A lesson on the caption line, one at a time, shown once ever.
+    void teachOnce(const GameRecord::Entry<bool>& told, const std::string& picture, float seconds = 2.6f);
     // A notice that answers the player now, ahead of any lesson.
     void notify(const std::string& picture);
     void shakeStandIn(const std::string& picture, eng::Vec2 at, float scale);
@@ -66,6 +68,7 @@ private:
     eng::Node* discardGlow_ = nullptr;
     std::unique_ptr<MomentQueue> big_;
     std::unique_ptr<MomentQueue> lessons_;
+    std::set<std::string> queuedLessons_;
 
     PlaySnapshot last_;
     bool seen_ = false;
