@@ -21,8 +21,9 @@ namespace {
 constexpr int kChainTones = 8;
 constexpr eng::Color3B kGoldGlow{255, 205, 70};
 constexpr eng::Color3B kRefusalGlow{255, 70, 70};
-// Design positions of the HUD the Parts place: the 2048 counter, the best
-// score, the middle of the screen, and the line under the bricks in hand.
+// Design positions of the HUD the Parts place (the 2048 counter, the best
+// score, the middle of the screen), and the message line: under the board,
+// above the banner advertisement, where it covers nothing of play.
 constexpr eng::Vec2 kCounterAt{135, 930};
 constexpr eng::Vec2 kBestAt{650, 990};
 constexpr eng::Vec2 kMiddle{384, 512};
@@ -30,7 +31,7 @@ constexpr eng::Vec2 kMiddle{384, 512};
 // behind the popup nor hides it.
 constexpr eng::Vec2 kMomentAt{384, 340};
 constexpr float kMomentScale = 1.3f;
-constexpr eng::Vec2 kCaptionAt{384, 752};
+constexpr eng::Vec2 kCaptionAt{384, 112};
 constexpr eng::Vec2 kLevelTitleAt{384, 720};
 // The lesson's line, over the columns it keeps shut.
 constexpr eng::Vec2 kHintCaptionAt{474, 470};

@@ -71,7 +71,6 @@ private:
     std::set<std::string> queuedLessons_;
 
     PlaySnapshot last_;
-    bool seen_ = false;
     double lastScore_ = 0;
     float bestBefore_ = 0;
     bool bestPassed_ = false;
