@@ -39,7 +39,7 @@ void MomentQueue::showNext() {
     Moment m = std::move(queue_.front());
     queue_.pop_front();
     showing_ = true;
-    if (!m.picture.empty()) feel::popIn(stage_, m.picture, m.at, m.seconds, m.scale);
+    if (!m.picture.empty()) feel::popIn(stage_, m.picture, m.text, m.at, m.seconds, m.scale);
     if (m.onShow) m.onShow();
     clock_->runAction(eng::Sequence::create(eng::DelayTime::create(m.seconds), eng::CallFunc::create([this] {
                                                 showing_ = false;

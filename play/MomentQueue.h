@@ -17,7 +17,10 @@ public:
     enum class Rank { Clear2048 = 0, NewBest = 1, LevelUp = 2, Lesson = 3 };
     struct Moment {
         Rank rank = Rank::Lesson;
+        // What shows: a picture with a line of text on it (none for a moment
+        // that is only its onShow).
         std::string picture;
+        std::string text;
         eng::Vec2 at;
         float seconds = 1.2f;
         float scale = 1.0f;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kChainTones = 8;
+constexpr int kChainTones = 6;
 constexpr eng::Color3B kGoldGlow{255, 205, 70};
 constexpr eng::Color3B kRefusalGlow{255, 70, 70};
 // Design positions of the HUD the Parts place (the 2048 counter, the best
@@ -35,6 +35,7 @@ constexpr eng::Vec2 kCaptionAt{384, 112};
 constexpr eng::Vec2 kLevelTitleAt{384, 720};
 // The lesson's line, over the columns it keeps shut.
 constexpr eng::Vec2 kHintCaptionAt{474, 470};
+constexpr const char* kHintText = "Drag the brick into the first column";
 // Half the size of the bricks in hand, of the bin and of the hammer button.
 constexpr eng::Vec2 kBrickHalf{86, 31};
 constexpr eng::Vec2 kBinHalf{62, 56};
@@ -76,17 +77,17 @@ void PlayFeel::build() {
     veils_ = layerOn(area_, 9);
     shadowLayer_ = layerOn(area_, 10);
     liftLayer_ = layerOn(area_, 45);
-    captions_ = layerOn(area_, 120);
+    captions_ = layerOn(area_, 99);
     moments_ = layerOn(area_, 300);
     big_ = std::make_unique<MomentQueue>(moments_);
     lessons_ = std::make_unique<MomentQueue>(captions_);
 
     shadow_ = hiddenSprite(shadowLayer_, "lift_shadow.png");
     lifted_ = hiddenSprite(liftLayer_, "big_bricks_1.png");
-    nextTag_ = hiddenSprite(captions_, "caption_next.png");
-    nextTag_->setScale(0.8f * design::sx(), 0.8f * design::stdScaleY());
-    hintCaption_ = hiddenSprite(captions_, "caption_hint.png");
-    hintCaption_->setPosition(at(kHintCaptionAt));
+    nextTag_ = feel::textOn(captions_, "caption_tag.png", "NEXT", 20, feel::kCaptionInk, {});
+    nextTag_->setVisible(false);
+    hintCaption_ = feel::textOn(captions_, "caption_bar.png", kHintText, 26, feel::kCaptionInk, at(kHintCaptionAt));
+    hintCaption_->setVisible(false);
 
     last_ = area_->snapshot();
     for (int c = 0; c < PlaySnapshot::kColumns; ++c) {
@@ -108,8 +109,8 @@ void PlayFeel::build() {
 
     // Told once ever, after the first game's lesson.
     if (GameRecord::tutorialDone()) {
-        teachOnce(GameRecord::toldHammer, "caption_hammer.png");
-        teachOnce(GameRecord::toldBin, "caption_bin.png");
+        teachOnce(GameRecord::toldHammer, "Hammer: tap it, then tap a top brick to crush it");
+        teachOnce(GameRecord::toldBin, "Bin: drop a brick on it to throw the brick away");
     }
 
     eng::TouchListener watch;
@@ -222,20 +223,21 @@ void PlayFeel::answerBigMoments(const PlaySnapshot& now) {
                                             feel::pulse(moments_, at(kCounterAt), kGoldGlow, 170);
                                             feel::burst(moments_, "merge_burst_11.plist", at(kCounterAt));
                                         })));
-        big_->add({MomentQueue::Rank::Clear2048, "moment_2048.png", at(kMomentAt), 1.3f, kMomentScale, nullptr});
+        big_->add({MomentQueue::Rank::Clear2048, "ribbon_2048.png", "2048 CLEARED!", at(kMomentAt), 1.3f, kMomentScale,
+                   nullptr});
     }
     made2048_ = made;
 
     if (!bestPassed_ && bestBefore_ > 0 && SCORE > bestBefore_) {
         bestPassed_ = true;
         GameRecord::bestRaised.set(true);
-        big_->add({MomentQueue::Rank::NewBest, "moment_new_best.png", at(kMomentAt), 1.3f, kMomentScale, [this] {
+        big_->add({MomentQueue::Rank::NewBest, "ribbon_best.png", "NEW BEST!", at(kMomentAt), 1.3f, kMomentScale, [this] {
                        feel::pulse(moments_, at(kBestAt), kGoldGlow, 150);
                    }});
     }
 
     if (now.labels.level != last_.labels.level)
-        big_->add({MomentQueue::Rank::LevelUp, "", at(kLevelTitleAt), 0.8f, 1.0f, [this] {
+        big_->add({MomentQueue::Rank::LevelUp, "", "", at(kLevelTitleAt), 0.8f, 1.0f, [this] {
                        feel::burst(moments_, "gold_burst.plist", at(kLevelTitleAt));
                        feel::pulse(moments_, at(kLevelTitleAt), kGoldGlow, 360);
                    }});
@@ -247,7 +249,7 @@ bool PlayFeel::onTouchBegan(eng::Vec2 touch) {
     if (around(now.currentAt, kBrickHalf).containsPoint(touch) && now.currentIdle && !now.dragging) return false;
     if (around(now.discardButtonAt, kBinHalf).containsPoint(touch)) {
         if (now.discardFill > 0 && !PlayArea::rewardedVideoAvailable()) {
-            notify("notice_no_video.png");
+            notify("No video right now. Try again in a moment");
             feel::pulse(moments_, now.discardButtonAt, kRefusalGlow, 150);
         }
         return false;
@@ -268,9 +270,9 @@ void PlayFeel::answerRefusals(const PlaySnapshot& now) {
         const bool overBin = lastDragBox_.intersectsRect(around(now.discardButtonAt, kBinHalf));
         if (overBin) {
             if (now.discardFill >= 100)
-                notify("notice_no_discard.png");
+                notify("No discards left: tap the bin to watch a video");
             else if (!GameRecord::tutorialDone())
-                notify("notice_lesson.png");
+                notify("Finish the first lesson to use the bin");
             feel::pulse(moments_, now.discardButtonAt, kRefusalGlow, 150);
         }
         shakeStandIn(area_->currentBrick()->getTexture(), now.currentAt, 1.06f);
@@ -336,30 +338,31 @@ void PlayFeel::teach(const PlaySnapshot& now) {
     struct Lesson {
         int tag;
         const GameRecord::Entry<bool>& told;
-        const char* picture;
+        const char* text;
     };
-    static const Lesson kLessons[] = {{rules::kTagWild, GameRecord::toldWildCard, "caption_wild.png"},
-                                      {rules::kTagBomb, GameRecord::toldBomb, "caption_bomb.png"},
-                                      {rules::kTagHammer, GameRecord::toldHammerBrick, "caption_hammer_brick.png"}};
+    static const Lesson kLessons[] = {
+        {rules::kTagWild, GameRecord::toldWildCard, "Wild card: raises a column's top brick one step"},
+        {rules::kTagBomb, GameRecord::toldBomb, "Bomb: clears its column from where it lands"},
+        {rules::kTagHammer, GameRecord::toldHammerBrick, "Hammer brick: drop it to get one more hammer"}};
     for (int tag : {now.current, now.next}) {
         if (!isSpecial(tag) || (tag == last_.current || tag == last_.next)) continue;
         for (const Lesson& l : kLessons)
-            if (l.tag == tag) teachOnce(l.told, l.picture, 3.2f);
+            if (l.tag == tag) teachOnce(l.told, l.text, 3.2f);
     }
 }
 
 // The record remembers a lesson once it has been shown, not when it was
 // queued: a screen left before its turn tells it next time, and no write
 // falls inside a drag (lessons wait for the drag to end).
-void PlayFeel::teachOnce(const GameRecord::Entry<bool>& told, const std::string& picture, float seconds) {
-    if (told() || queuedLessons_.count(picture)) return;
-    queuedLessons_.insert(picture);
-    lessons_->add({MomentQueue::Rank::Lesson, picture, at(kCaptionAt), seconds, 1.0f, [&told] {
+void PlayFeel::teachOnce(const GameRecord::Entry<bool>& told, const std::string& text, float seconds) {
+    if (told() || queuedLessons_.count(text)) return;
+    queuedLessons_.insert(text);
+    lessons_->add({MomentQueue::Rank::Lesson, "caption_bar.png", text, at(kCaptionAt), seconds, 1.0f, [&told] {
                        if (!told()) told.set(true);
                    }});
 }
 
 
-void PlayFeel::notify(const std::string& picture) {
-    lessons_->interrupt({MomentQueue::Rank::Lesson, picture, at(kCaptionAt), 2.4f, 1.0f, nullptr});
+void PlayFeel::notify(const std::string& text) {
+    lessons_->interrupt({MomentQueue::Rank::Lesson, "caption_bar.png", text, at(kCaptionAt), 2.4f, 1.0f, nullptr});
 }

@@ -10,7 +10,9 @@
 //   shadow     z 10   under the current brick
 //   this node  z 20   squash, bursts and floating scores over the board
 //   lift       z 45   the held brick's lifted copy
-//   captions   z 120  one-line lessons and notices, over the hand
+//   captions   z 99   one-line lessons and notices, under the hand: what
+//                     moves stays on top of what keeps still, so the browser
+//                     can move it on a layer of its own
 //   moments    z 300  2048, new best, level: over the popups
 #include <cstdint>
 #include <memory>
@@ -48,9 +50,9 @@ private:
     void teach(const PlaySnapshot& now);
     bool onTouchBegan(eng::Vec2 at);
     // A lesson on the caption line, one at a time, shown once ever.
-    void teachOnce(const GameRecord::Entry<bool>& told, const std::string& picture, float seconds = 2.6f);
+    void teachOnce(const GameRecord::Entry<bool>& told, const std::string& text, float seconds = 2.6f);
     // A notice that answers the player now, ahead of any lesson.
-    void notify(const std::string& picture);
+    void notify(const std::string& text);
     void shakeStandIn(const std::string& picture, eng::Vec2 at, float scale);
     void refuse(eng::Vec2 at);
 
@@ -62,9 +64,9 @@ private:
     eng::Node* moments_ = nullptr;
     eng::Sprite* shadow_ = nullptr;
     eng::Sprite* lifted_ = nullptr;
-    eng::Sprite* nextTag_ = nullptr;
+    eng::Node* nextTag_ = nullptr;
     eng::Sprite* veil_[PlaySnapshot::kColumns]{};
-    eng::Sprite* hintCaption_ = nullptr;
+    eng::Node* hintCaption_ = nullptr;
     eng::Node* discardGlow_ = nullptr;
     std::unique_ptr<MomentQueue> big_;
     std::unique_ptr<MomentQueue> lessons_;

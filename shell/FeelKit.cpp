@@ -1,9 +1,11 @@
 #include "shell/FeelKit.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/Label.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "shell/Globals.h"
@@ -66,25 +68,60 @@ void burst(eng::Node* layer, const std::string& plist, eng::Vec2 at) {
     raw->runAction(eng::Sequence::create(eng::DelayTime::create(kBurstSeconds), removeSelf()));
 }
 
+namespace {
+
+eng::Label* decorativeLabel(eng::Node* parent, const std::string& text, float size, eng::Color3B colour,
+                            eng::Vec2 at) {
+    auto l = eng::Label::createWithTTF(text, "GOTHICB.TTF", size);
+    l->setDecorative(true);
+    l->setColor(colour);
+    l->setPosition(at);
+    l->setScale(design::sx(), design::stdScaleY());
+    return parent->addChild(std::move(l));
+}
+
+// Opacity does not pass from a node to its children: each fades on its own.
+void fadeChildren(eng::Node* holder, float delay, float seconds, uint8_t to) {
+    for (eng::Node* child : holder->getChildren())
+        child->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::FadeTo::create(seconds, to)));
+}
+
+// Captions are written small and white on their pill, a ribbon's word big and gold.
+bool isCaption(const std::string& picture) { return picture.rfind("caption_", 0) == 0; }
+float textSizeOn(const std::string& picture) { return isCaption(picture) ? 24.0f : 36.0f; }
+eng::Color3B inkOn(const std::string& picture) { return isCaption(picture) ? kCaptionInk : kRibbonInk; }
+
+void setChildrenOpacity(eng::Node* holder, uint8_t opacity) {
+    for (eng::Node* child : holder->getChildren()) child->setOpacity(opacity);
+}
+
+}  // namespace
+
 void floatScore(eng::Node* layer, long long points, eng::Vec2 at) {
     if (points <= 0) return;
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%lld", points);
-    std::vector<std::string> glyphs{"score_plus.png"};
-    for (const char* d = digits; *d; ++d) glyphs.push_back(std::string("score_digit_") + *d + ".png");
-    // The glyphs sit closer than their pictures are wide: the gold outline overlaps.
-    const float advance = 24 * design::sx();
     auto holder = eng::Node::create();
     holder->setPosition(at);
     eng::Node* row = layer->addChild(std::move(holder));
-    const float first = -advance * static_cast<float>(glyphs.size() - 1) / 2;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        eng::Sprite* g = place(row, glyphs[i], {first + advance * static_cast<float>(i), 0});
-        g->runAction(eng::Sequence::create(eng::DelayTime::create(kFloatSeconds * 0.55f),
-                                           eng::FadeTo::create(kFloatSeconds * 0.45f, 0)));
-    }
+    const std::string text = "+" + std::to_string(points);
+    // A dark copy under the gold keeps it legible over light themes too.
+    decorativeLabel(row, text, 34, {70, 28, 6}, {2 * design::sx(), -3 * design::sy()});
+    decorativeLabel(row, text, 34, {255, 214, 72}, {0, 0});
+    fadeChildren(row, kFloatSeconds * 0.55f, kFloatSeconds * 0.45f, 0);
     const float rise = still() ? 0.0f : 70 * design::sy();
     row->runAction(eng::Sequence::create(eng::MoveBy::create(kFloatSeconds, {0, rise}), removeSelf()));
+}
+
+eng::Node* textOn(eng::Node* layer, const std::string& picture, const std::string& text, float size,
+                  eng::Color3B colour, eng::Vec2 at) {
+    auto holder = eng::Node::create();
+    holder->setPosition(at);
+    eng::Node* h = layer->addChild(std::move(holder));
+    const eng::Sprite* back = place(h, picture, {0, 0});
+    eng::Label* words = decorativeLabel(h, text, size, colour, {0, 0});
+    // A long line shrinks to keep clear of the picture's rounded ends.
+    const float room = back->getContentSize().width * 0.9f - 28, wide = words->getContentSize().width;
+    if (wide > room && wide > 0) words->setScale(room / wide * design::sx(), room / wide * design::stdScaleY());
+    return h;
 }
 
 void shake(eng::Node* node) {
@@ -109,32 +146,34 @@ void pulse(eng::Node* layer, eng::Vec2 at, eng::Color3B tint, float size) {
     glow->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeTo::create(0.35f, 0), removeSelf()));
 }
 
-eng::Node* popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale) {
+eng::Node* popIn(eng::Node* layer, const std::string& picture, const std::string& text, eng::Vec2 at, float seconds,
+                 float scale) {
     const float fade = 0.25f;
-    eng::Sprite* s = place(layer, picture, at, still() ? scale : 0.2f * scale);
+    eng::Node* h = textOn(layer, picture, text, textSizeOn(picture), inkOn(picture), at);
     if (still()) {
-        s->setOpacity(0);
-        s->runAction(eng::Sequence::create(eng::FadeTo::create(fade, 255), eng::DelayTime::create(seconds - 2 * fade),
-                                           eng::FadeTo::create(fade, 0), removeSelf()));
-        return s;
+        h->setScale(scale);
+        setChildrenOpacity(h, 0);
+        fadeChildren(h, 0, fade, 255);
+        fadeChildren(h, seconds - fade, fade, 0);
+    } else {
+        h->setScale(0.2f * scale);
+        h->runAction(eng::Sequence::create(eng::ScaleTo::create(0.12f, 1.15f * scale), eng::ScaleTo::create(0.08f, scale)));
+        fadeChildren(h, seconds - fade, fade, 0);
     }
-    s->runAction(eng::Sequence::create(keyframes({{0.12f, {1.15f * scale, 1.15f * scale}}, {0.08f, {scale, scale}}}),
-                                       eng::DelayTime::create(seconds - 0.2f - fade), eng::FadeTo::create(fade, 0),
-                                       removeSelf()));
-    return s;
+    h->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), removeSelf()));
+    return h;
 }
 
-eng::Node* stamp(eng::Node* layer, const std::string& picture, eng::Vec2 at, float delay, float scale) {
-    eng::Sprite* s = place(layer, picture, at, scale);
-    s->setOpacity(0);
-    if (still()) {
-        s->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::FadeTo::create(0.25f, 255)));
-        return s;
-    }
-    s->setScale(0.2f * scale * design::sx(), 0.2f * scale * design::stdScaleY());
-    s->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::FadeTo::create(0, 255),
-                                       keyframes({{0.14f, {1.18f * scale, 1.18f * scale}}, {0.1f, {scale, scale}}})));
-    return s;
+eng::Node* stamp(eng::Node* layer, const std::string& picture, const std::string& text, eng::Vec2 at, float delay,
+                 float scale) {
+    eng::Node* h = textOn(layer, picture, text, textSizeOn(picture), inkOn(picture), at);
+    setChildrenOpacity(h, 0);
+    fadeChildren(h, delay, still() ? 0.25f : 0.0f, 255);
+    h->setScale(still() ? scale : 0.2f * scale);
+    if (!still())
+        h->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::ScaleTo::create(0.14f, 1.18f * scale),
+                                           eng::ScaleTo::create(0.1f, scale)));
+    return h;
 }
 
 }  // namespace feel

@@ -25,8 +25,13 @@ void squash(eng::Node* layer, const std::string& picture, eng::Vec2 at);
 // A particle burst from a description file, removed once its particles are gone.
 void burst(eng::Node* layer, const std::string& plist, eng::Vec2 at);
 
-// "+N" in gold digits, floating up from `at` and fading.
+// "+N" in gold, floating up from `at` and fading.
 void floatScore(eng::Node* layer, long long points, eng::Vec2 at);
+
+// A line of the game's own text on a picture (a caption's pill, a ribbon), as
+// one node: the text is decorative, so it is none of the screen's texts.
+eng::Node* textOn(eng::Node* layer, const std::string& picture, const std::string& text, float size,
+                  eng::Color3B colour, eng::Vec2 at);
 
 // A short side-to-side shake of a node of one's own, back to where it was.
 void shake(eng::Node* node);
@@ -35,11 +40,16 @@ void shake(eng::Node* node);
 // 2048, a refused button), `size` design units across at its widest.
 void pulse(eng::Node* layer, eng::Vec2 at, eng::Color3B tint, float size);
 
-// A picture that pops in at `at`, holds, and fades; `seconds` in all. The
-// picture is returned so that a later piece may take its place early.
-eng::Node* popIn(eng::Node* layer, const std::string& picture, eng::Vec2 at, float seconds, float scale = 1.0f);
+// A picture with its text that pops in at `at`, holds, and fades; `seconds` in all.
+eng::Node* popIn(eng::Node* layer, const std::string& picture, const std::string& text, eng::Vec2 at, float seconds,
+                 float scale = 1.0f);
 
-// A picture that pops in at `at` after `delay` seconds and stays.
-eng::Node* stamp(eng::Node* layer, const std::string& picture, eng::Vec2 at, float delay, float scale = 1.0f);
+// A picture with its text that pops in at `at` after `delay` seconds and stays.
+eng::Node* stamp(eng::Node* layer, const std::string& picture, const std::string& text, eng::Vec2 at, float delay,
+                 float scale = 1.0f);
+
+// The words of captions and ribbons: white on the dark pill, gold on a ribbon.
+inline constexpr eng::Color3B kCaptionInk{255, 255, 255};
+inline constexpr eng::Color3B kRibbonInk{255, 226, 92};
 
 }  // namespace feel

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/Label.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+#include "host/StateDump.h"
 #include "play/MomentQueue.h"
 #include "screens/GameOver.h"
 #include "shell/MotionSetting.h"
@@ -28,6 +30,19 @@ int drawn(const eng::Node* root, const std::string& picture, std::vector<const e
         if (!s || s->getTexture() != picture || s->getOpacity() == 0) return;
         if (std::find(besides.begin(), besides.end(), node) != besides.end()) return;
         for (const eng::Node* up = s; up; up = up->getParent())
+            if (!up->isVisible() || up->getScaleX() == 0 || up->getScaleY() == 0) return;
+        ++n;
+    });
+    return n;
+}
+
+// Decorative texts drawn now (the feel's captions, notices, ribbons and scores).
+int said(const eng::Node* root, const std::string& text) {
+    int n = 0;
+    walk(root, [&](const eng::Node* node) {
+        const auto* l = dynamic_cast<const eng::Label*>(node);
+        if (!l || !l->isDecorative() || l->getString() != text || l->getOpacity() == 0) return;
+        for (const eng::Node* up = l; up; up = up->getParent())
             if (!up->isVisible() || up->getScaleX() == 0 || up->getScaleY() == 0) return;
         ++n;
     });
@@ -61,6 +76,7 @@ protected:
         dropOn(column);
     }
     int shows(const std::string& picture) const { return drawn(play_, picture); }
+    int says(const std::string& text) const { return said(play_, text); }
     // Pictures of bricks that are neither on the board nor in hand: the feel's copies.
     int copies(const std::string& picture) const {
         std::vector<const eng::Node*> rules{play_->currentBrick(), play_->nextBrick()};
@@ -98,8 +114,7 @@ TEST_F(FeelOfPlay, AMergeShowsItsBurstAndScoreAndEverythingEndsAgain) {
     EXPECT_EQ(copies("big_bricks_3.png"), 1);
     EXPECT_EQ(shows("brick_flash.png"), 1);
     EXPECT_GT(emitters(play_), emittersBefore) << "the burst";
-    EXPECT_EQ(shows("score_plus.png"), 1);
-    EXPECT_EQ(shows("score_digit_8.png"), 1);
+    EXPECT_EQ(says("+8"), 2) << "gold over its dark copy";
     EXPECT_EQ(in().slot[1][1]->getScaleX(), design::sx()) << "the rules' brick keeps its scale";
     wait(1.5);
     wait(1.5);
@@ -112,20 +127,20 @@ TEST_F(FeelOfPlay, MomentsOfOneStepShowOneAfterAnotherInTheirOrder) {
     director()->runWithScene(eng::Scene::create());
     eng::Node* layer = director()->getRunningScene()->addChild(eng::Node::create());
     MomentQueue queue(layer);
-    queue.add({MomentQueue::Rank::LevelUp, "moment_level_up.png", {}, 1.0f, 1.0f, nullptr});
-    queue.add({MomentQueue::Rank::NewBest, "moment_new_best.png", {}, 1.0f, 1.0f, nullptr});
-    queue.add({MomentQueue::Rank::Clear2048, "moment_2048.png", {}, 1.0f, 1.0f, nullptr});
+    queue.add({MomentQueue::Rank::LevelUp, "ribbon_best.png", "level", {}, 1.0f, 1.0f, nullptr});
+    queue.add({MomentQueue::Rank::NewBest, "ribbon_best.png", "best", {}, 1.0f, 1.0f, nullptr});
+    queue.add({MomentQueue::Rank::Clear2048, "ribbon_2048.png", "2048", {}, 1.0f, 1.0f, nullptr});
     queue.start();
     const struct {
         double at;
         const char* showing;
-    } kSeen[] = {{0.1, "moment_2048.png"}, {1.1, "moment_new_best.png"}, {2.1, "moment_level_up.png"}};
+    } kSeen[] = {{0.1, "2048"}, {1.1, "best"}, {2.1, "level"}};
     double t = 0;
     for (const auto& seen : kSeen) {
         wait(seen.at - t);
         t = seen.at;
-        for (const char* picture : {"moment_2048.png", "moment_new_best.png", "moment_level_up.png"})
-            EXPECT_EQ(drawn(layer, picture), picture == std::string(seen.showing) ? 1 : 0) << picture << " at " << t;
+        for (const char* text : {"2048", "best", "level"})
+            EXPECT_EQ(said(layer, text), text == std::string(seen.showing) ? 1 : 0) << text << " at " << t;
     }
     wait(1.0);
     EXPECT_FALSE(queue.showing());
@@ -142,8 +157,8 @@ TEST_F(FeelOfPlay, A2048ThatLevelsUpIsShownOverThePopupAndThenTheLevel) {
     for (int i = 0; i < 8 * 36 && snap().popup == PlayPopup::None; ++i) frames(1);
     ASSERT_EQ(snap().popup, PlayPopup::LevelUp);
     frames(2);
-    EXPECT_EQ(shows("moment_2048.png"), 1) << "the clearance comes first, over the popup";
-    EXPECT_EQ(shows("moment_new_best.png"), 0) << "the best was passed long before, and shown then";
+    EXPECT_EQ(says("2048 CLEARED!"), 1) << "the clearance comes first, over the popup";
+    EXPECT_EQ(says("NEW BEST!"), 0) << "the best was passed long before, and shown then";
     EXPECT_TRUE(GameRecord::bestRaised());
 }
 
@@ -161,7 +176,7 @@ TEST_F(FeelOfPlay, TheBinRefusedForWantOfDiscardsSaysSoAndItsGlowEndsWithTheDrag
     up(fingerFor(in().discardButton->getPosition()));
     frames(2);
     EXPECT_EQ(effects(), std::vector<std::string>{"wrong_item.mp3"});
-    EXPECT_EQ(shows("notice_no_discard.png"), 1);
+    EXPECT_EQ(says("No discards left: tap the bin to watch a video"), 1);
     EXPECT_EQ(copies("big_bricks_2.png"), 1) << "the brick in hand shakes on a copy";
 }
 
@@ -185,7 +200,7 @@ TEST_F(FeelOfPlay, ATapOnTheBinWithNoVideoToShowSaysSo) {
     frames(1);
     up(in().discardButton->getPosition());
     frames(2);
-    EXPECT_EQ(shows("notice_no_video.png"), 1);
+    EXPECT_EQ(says("No video right now. Try again in a moment"), 1);
     EXPECT_TRUE(effects().empty()) << "the rules stay silent, as before";
 }
 
@@ -212,8 +227,8 @@ TEST_F(FeelOfPlay, TheFirstGameVeilsTheShutColumnsAndSaysWhatToDo) {
     start();
     EXPECT_EQ(snap().openColumns, 1);
     EXPECT_EQ(shows("column_veil.png"), 3);
-    EXPECT_EQ(shows("caption_hint.png"), 1);
-    EXPECT_EQ(shows("caption_hammer.png"), 0) << "no other lesson during the first one";
+    EXPECT_EQ(says("Drag the brick into the first column"), 1);
+    EXPECT_EQ(says("Hammer: tap it, then tap a top brick to crush it"), 0) << "no other lesson during the first one";
     // Two drops on column 0 end the lesson: every column opens.
     for (int k = 0; k < 2; ++k) {
         dropOn(0);
@@ -221,31 +236,33 @@ TEST_F(FeelOfPlay, TheFirstGameVeilsTheShutColumnsAndSaysWhatToDo) {
     }
     ASSERT_EQ(snap().openColumns, 4);
     EXPECT_EQ(shows("column_veil.png"), 0);
-    EXPECT_EQ(shows("caption_hint.png"), 0);
+    EXPECT_EQ(says("Drag the brick into the first column"), 0);
 }
 
 TEST_F(FeelOfPlay, EachSpecialBrickAndPowerUpIsExplainedOnceEver) {
     start();
     wait(0.1);
-    EXPECT_EQ(shows("caption_hammer.png"), 1);
+    EXPECT_EQ(says("Hammer: tap it, then tap a top brick to crush it"), 1);
     EXPECT_TRUE(GameRecord::toldHammer());
     EXPECT_FALSE(GameRecord::toldBin()) << "remembered once shown, not before";
     wait(2.6);
-    EXPECT_EQ(shows("caption_bin.png"), 1) << "the bin's lesson after the hammer's";
+    EXPECT_EQ(says("Bin: drop a brick on it to throw the brick away"), 1) << "the bin's lesson after the hammer's";
     EXPECT_TRUE(GameRecord::toldBin());
     wait(2.6);
     giveCurrent(PlayArea::kTagWild);
     frames(2);
-    EXPECT_EQ(shows("caption_wild.png"), 1);
+    EXPECT_EQ(says("Wild card: raises a column's top brick one step"), 1);
     EXPECT_TRUE(GameRecord::toldWildCard());
     EXPECT_FALSE(GameRecord::toldBomb());
     // A new screen tells none of them again.
     build();
     wait(0.8);
-    for (const char* caption : {"caption_hammer.png", "caption_bin.png", "caption_wild.png"})
-        EXPECT_EQ(shows(caption), 0) << caption;
+    for (const char* caption : {"Hammer: tap it, then tap a top brick to crush it",
+                                "Bin: drop a brick on it to throw the brick away",
+                                "Wild card: raises a column's top brick one step"})
+        EXPECT_EQ(says(caption), 0) << caption;
     // The next brick wears its tag.
-    EXPECT_EQ(shows("caption_next.png"), 1);
+    EXPECT_EQ(says("NEXT"), 1);
 }
 
 TEST_F(FeelOfPlay, ANewBestIsMarkedOnceAndBannedOnTheGameOverScreen) {
@@ -261,13 +278,13 @@ TEST_F(FeelOfPlay, ANewBestIsMarkedOnceAndBannedOnTheGameOverScreen) {
         dropBrick(1, 2);
         wait(0.7);  // 4 on 4 scores 8
         EXPECT_EQ(GameRecord::bestRaised(), k.raised) << "best before " << k.bestBefore;
-        EXPECT_EQ(shows("moment_new_best.png"), k.raised ? 1 : 0) << "best before " << k.bestBefore;
+        EXPECT_EQ(says("NEW BEST!"), k.raised ? 1 : 0) << "best before " << k.bestBefore;
         director()->reset();
         director()->runWithScene(GameOver::createScene());
         frames(60);
         eng::Node* screen = director()->getRunningScene();
-        EXPECT_EQ(drawn(screen, "gameover_new_best.png"), k.raised ? 1 : 0) << "best before " << k.bestBefore;
-        EXPECT_EQ(drawn(screen, "gameover_reason.png"), 1);
+        EXPECT_EQ(said(screen, "NEW BEST!"), k.raised ? 1 : 0) << "best before " << k.bestBefore;
+        EXPECT_EQ(said(screen, "The board is full"), 1);
         EXPECT_FALSE(GameRecord::bestRaised()) << "the banner is shown once";
     }
 }
@@ -284,8 +301,8 @@ TEST_F(FeelOfPlay, UnderReducedMotionAMergeFlashesWithoutSquashRiseOrParticles) 
     EXPECT_EQ(emitters(play_), emittersBefore) << "no burst";
     eng::Node* score = nullptr;
     walk(play_, [&](const eng::Node* n) {
-        const auto* s = dynamic_cast<const eng::Sprite*>(n);
-        if (s && s->getTexture() == "score_plus.png") score = n->getParent();
+        const auto* l = dynamic_cast<const eng::Label*>(n);
+        if (l && l->isDecorative() && l->getString() == "+8") score = n->getParent();
     });
     ASSERT_NE(score, nullptr) << "the score still shows";
     const float y = score->getPositionY();
@@ -306,4 +323,22 @@ TEST_F(FeelOfPlay, TheComboBadgesWearTheirOwnFaceAndTheCounterKeepsItsPicture) {
     }
     EXPECT_EQ(in().counterBox->getOpacity(), 255);
     EXPECT_FALSE(face(in().counterBox));
+}
+
+TEST_F(FeelOfPlay, TheDumpKeepsTheRulesTextsAndSoundsAndListsTheDecorationApart) {
+    setColumn(1, {3, 2});
+    start();
+    state_dump::json({});  // what came before the drop
+    dropBrick(1, 2);
+    wait(0.62);
+    const std::string dump = state_dump::json({});
+    EXPECT_NE(dump.find("\"sounds\":[\"push.mp3\",\"push.mp3\"]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"accents\":[\"chain_step_1.mp3\"]"), std::string::npos);
+    const size_t texts = dump.find("\"texts\":"), decor = dump.find("\"decorTexts\":");
+    ASSERT_NE(texts, std::string::npos);
+    ASSERT_NE(decor, std::string::npos);
+    const std::string screenTexts = dump.substr(texts, dump.find(']', texts) - texts);
+    const std::string decorTexts = dump.substr(decor, dump.find(']', decor) - decor);
+    EXPECT_EQ(screenTexts.find("+8"), std::string::npos) << "the floating score is none of the screen's texts";
+    EXPECT_NE(decorTexts.find("\"+8\""), std::string::npos) << decorTexts;
 }

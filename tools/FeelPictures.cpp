@@ -1,8 +1,10 @@
-// The pictures of the play screen's feedback: one-line captions and notices,
-// the marks of big moments, the score that floats up from a merge, the combo
+// The pictures of the play screen's feedback: the pill of one-line captions
+// and notices, the ribbons of big moments (a 2048, a new best), the combo
 // badge, the held brick's shadow, the veil over columns a lesson keeps shut,
-// and the game over screen's banner and reason. Captions sit on a dark pill
-// with white text, so they read the same over every theme.
+// and a brick's flash. The words on them are the game's own text, written in
+// the game's font: every picture is part of the web page's first visit, and
+// a picture of a line of text costs more than all of these together.
+#include <functional>
 #include <string>
 
 #include "AssetJobs.h"
@@ -15,53 +17,22 @@ namespace art {
 namespace {
 
 constexpr Rgb kPillInk = hex(0x151A33);
-constexpr Rgb kGold = hex(0xFFD54A);
-constexpr Rgb kGoldDeep = hex(0xF08A12);
 
-// A one-line text on a dark pill as wide as the text needs.
-void caption(const Output& out, const std::string& file, const std::string& text, double size = 25) {
-    const int w = 680, h = 64;
+// The dark pill a caption's text is written on (the game writes the text).
+void captionBar(const Output& out, const std::string& file, int w, int h) {
     Canvas c = Canvas::stretched(w, h);
     cairo_t* cr = c.cr();
-    const double textSize = fitSize(cr, text, size, w - 64);
-    const double pillW = textWidth(cr, text, textSize) + 48;
-    const double pillH = c.h() - 8;
-    const double x = (c.w() - pillW) / 2, y = (c.h() - pillH) / 2;
-    softShadow(
-        cr, [&](cairo_t* k) { pill(k, x, y, pillW, pillH); }, 3, 0, 2, kBlack, 0.45);
-    cairo_new_path(cr);
-    pill(cr, x, y, pillW, pillH);
+    pill(cr, 2, 2, c.w() - 4, c.h() - 4);
     setColour(cr, kPillInk, 0.92);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.5);
     setColour(cr, kWhite, 0.35);
     cairo_stroke(cr);
-    TextStyle st;
-    st.size = textSize;
-    st.shadowBlur = 1.5;
-    st.shadowDy = 1;
-    st.shadowAlpha = 0.6;
-    drawText(cr, text, c.w() / 2, c.h() / 2, st);
     c.save(out.file(file));
 }
 
-// Big gold letters with a deep outline, for the moments of a game.
-TextStyle goldLetters(double size) {
-    TextStyle st;
-    st.size = size;
-    st.gradient = true;
-    st.fill = hex(0xFFF3A6);
-    st.fillBottom = kGoldDeep;
-    st.stroke = size * 0.14;
-    st.strokeColour = hex(0x4A1D05);
-    st.shadowBlur = 4;
-    st.shadowDy = 3;
-    st.shadowAlpha = 0.55;
-    return st;
-}
-
-// A ribbon with folded tails and a word on it.
-void ribbon(const Output& out, const std::string& file, const std::string& text, int w, int h, Rgb face) {
+// A ribbon with folded tails, for the game to write a word on.
+void ribbon(const Output& out, const std::string& file, int w, int h, Rgb face) {
     Canvas c = Canvas::stretched(w, h);
     cairo_t* cr = c.cr();
     const double bandH = c.h() * 0.62, y = (c.h() - bandH) / 2, tail = w * 0.09;
@@ -90,20 +61,6 @@ void ribbon(const Output& out, const std::string& file, const std::string& text,
     setColour(cr, darker(face, 0.35));
     cairo_fill(cr);
     glossyFill(cr, band, y, y + bandH, lighter(face, 0.2), darker(face, 0.15));
-    TextStyle st = goldLetters(0);
-    st.size = fitSize(cr, text, bandH * 0.72, c.w() - 2 * tail - 30);
-    st.stroke = st.size * 0.12;
-    drawText(cr, text, c.w() / 2, y + bandH / 2, st);
-    c.save(out.file(file));
-}
-
-// The digits and the plus sign of the score that floats up from a merge.
-void scoreGlyph(const Output& out, const std::string& file, const std::string& glyph) {
-    Canvas c = Canvas::stretched(34, 50);
-    cairo_t* cr = c.cr();
-    TextStyle st = goldLetters(38);
-    st.stroke = 5;
-    drawText(cr, glyph, c.w() / 2, c.h() / 2, st);
     c.save(out.file(file));
 }
 
@@ -167,47 +124,23 @@ void brickFlash(const Output& out) {
     c.save(out.file("brick_flash.png"));
 }
 
-struct Line {
-    const char* file;
-    const char* text;
-};
-
-const Line kCaptions[] = {
-    {"caption_hint.png", "Drag the brick into the first column"},
-    {"caption_wild.png", "Wild card: raises a column's top brick one step"},
-    {"caption_bomb.png", "Bomb: clears its column from where it lands"},
-    {"caption_hammer_brick.png", "Hammer brick: drop it to get one more hammer"},
-    {"caption_hammer.png", "Hammer: tap it, then tap a top brick to crush it"},
-    {"caption_bin.png", "Bin: drop a brick on it to throw the brick away"},
-    {"notice_no_discard.png", "No discards left: tap the bin to watch a video"},
-    {"notice_no_video.png", "No video right now. Try again in a moment"},
-    {"notice_lesson.png", "Finish the first lesson to use the bin"},
-    {"gameover_reason.png", "The board is full"},
-};
-
 }  // namespace
 
+// At the design size only (but the combo badge, which stays on the board):
+// the web page's first visit fetches every picture, and these show briefly or
+// in plain shapes, so a denser copy would cost more than it shows.
 void addFeelPictureJobs(Jobs& jobs) {
-    for (const Line& l : kCaptions)
-        jobs.push_back({l.file, [l](const Output& o) { caption(o, l.file, l.text); }});
-    jobs.push_back({"caption_next.png", [](const Output& o) { caption(o, "caption_next.png", "NEXT", 20); }});
-    jobs.push_back({"moment_new_best.png",
-                    [](const Output& o) { ribbon(o, "moment_new_best.png", "NEW BEST!", 380, 96, hex(0xE8366E)); }});
-    jobs.push_back({"moment_2048.png",
-                    [](const Output& o) { ribbon(o, "moment_2048.png", "2048 CLEARED!", 460, 96, hex(0x2F3FB8)); }});
-    jobs.push_back({"moment_level_up.png",
-                    [](const Output& o) { ribbon(o, "moment_level_up.png", "LEVEL UP", 380, 96, hex(0x17A06A)); }});
-    jobs.push_back({"gameover_new_best.png",
-                    [](const Output& o) { ribbon(o, "gameover_new_best.png", "NEW BEST!", 470, 120, hex(0xE8366E)); }});
-    for (int d = 0; d <= 9; ++d) {
-        const std::string file = "score_digit_" + std::to_string(d) + ".png";
-        jobs.push_back({file, [file, d](const Output& o) { scoreGlyph(o, file, std::to_string(d)); }});
-    }
-    jobs.push_back({"score_plus.png", [](const Output& o) { scoreGlyph(o, "score_plus.png", "+"); }});
+    const auto plain = [&jobs](std::string file, std::function<void(const Output&)> paint) {
+        jobs.push_back({std::move(file), std::move(paint), false});
+    };
+    plain("caption_bar.png", [](const Output& o) { captionBar(o, "caption_bar.png", 640, 58); });
+    plain("caption_tag.png", [](const Output& o) { captionBar(o, "caption_tag.png", 96, 40); });
+    plain("ribbon_best.png", [](const Output& o) { ribbon(o, "ribbon_best.png", 400, 100, hex(0xE8366E)); });
+    plain("ribbon_2048.png", [](const Output& o) { ribbon(o, "ribbon_2048.png", 460, 100, hex(0x2F3FB8)); });
     jobs.push_back({"combo_badge.png", comboBadge});
-    jobs.push_back({"lift_shadow.png", liftShadow});
-    jobs.push_back({"column_veil.png", columnVeil});
-    jobs.push_back({"brick_flash.png", brickFlash});
+    plain("lift_shadow.png", liftShadow);
+    plain("column_veil.png", columnVeil);
+    plain("brick_flash.png", brickFlash);
 }
 
 }  // namespace art
