@@ -165,8 +165,8 @@ eng::Node* popIn(eng::Node* layer, const std::string& picture, const std::string
 }
 
 eng::Node* stamp(eng::Node* layer, const std::string& picture, const std::string& text, eng::Vec2 at, float delay,
-                 float scale) {
-    eng::Node* h = textOn(layer, picture, text, textSizeOn(picture), inkOn(picture), at);
+                 float scale, float textSize) {
+    eng::Node* h = textOn(layer, picture, text, textSize > 0 ? textSize : textSizeOn(picture), inkOn(picture), at);
     setChildrenOpacity(h, 0);
     fadeChildren(h, delay, still() ? 0.25f : 0.0f, 255);
     h->setScale(still() ? scale : 0.2f * scale);

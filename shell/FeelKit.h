@@ -45,8 +45,9 @@ eng::Node* popIn(eng::Node* layer, const std::string& picture, const std::string
                  float scale = 1.0f);
 
 // A picture with its text that pops in at `at` after `delay` seconds and stays.
+// `textSize` 0 takes the picture's own (small on a caption's pill, big on a ribbon).
 eng::Node* stamp(eng::Node* layer, const std::string& picture, const std::string& text, eng::Vec2 at, float delay,
-                 float scale = 1.0f);
+                 float scale = 1.0f, float textSize = 0);
 
 // The words of captions and ribbons: white on the dark pill, gold on a ribbon.
 inline constexpr eng::Color3B kCaptionInk{255, 255, 255};
