@@ -3,7 +3,7 @@
 // lands, which drop rule a release takes, whether a pair merges, whether the
 // board is stuck, what a restored column keeps, which special brick may be
 // dealt, which one is blocked next, and the score's arithmetic. No engine and
-// no record here: PlayArea reads the slot sprites and the record, asks these,
+// no record here: PlayArea reads the board (board/Board.h) and the record, asks these,
 // and runs the actions, timers and writes itself. The timings of the play
 // screen's actions are named here as well, with their units.
 #include <string>

@@ -21,6 +21,13 @@ constexpr int kTouchId = 90;
 // Bricks on the board from which it makes a telling picture.
 constexpr int kBoardPictureBricks = 10;
 
+// The play screen running when a planned command falls due (the one it was
+// planned on may have gone), if any.
+PlayArea* playScreenNow() {
+    auto* director = eng::Director::getInstance();
+    return director->inTransition() ? nullptr : screen_lookup::playAreaOf(director->getRunningScene());
+}
+
 bool buttonReady(const eng::Node* n) { return n && n->getNumberOfRunningActions() == 0 && n->getOpacity() == 255; }
 
 std::string boardSignature(const PlaySnapshot& play) {
@@ -75,8 +82,8 @@ bool DemoPlayer::stableFor(const std::string& state, int frames) {
 
 void DemoPlayer::tap(eng::Vec2 at) {
     using K = eng::InputEvent::Kind;
-    planned_.push_back({0, {K::Down, kTouchId, at}});
-    planned_.push_back({1, {K::Up, kTouchId, at}});
+    planned_.push_back({0, [this, at] { deliver_({K::Down, kTouchId, at}); }});
+    planned_.push_back({1, [this, at] { deliver_({K::Up, kTouchId, at}); }});
 }
 
 int DemoPlayer::chooseColumn(int brick, const int* tops, const int* counts, int columns, int rows, int skip) {
@@ -151,24 +158,15 @@ void DemoPlayer::planDrop(const PlaySnapshot& play) {
     int column = chooseColumn(brick, tops, counts, columns, play.rows, skipColumn_);
     if (column < 0) column = chooseColumn(brick, tops, counts, columns, play.rows);
     if (column < 0) return;  // nothing fits: the game is about to end by itself
-    const int row = std::min(counts[column], play.rows - 1);
-
-    // The brick rides 100 design units above the finger; it must end up over the landing slot.
-    const eng::Vec2 start = play.currentAt;
-    const eng::Vec2 slotAt = play.slotAt[column][row];
-    const eng::Vec2 end{slotAt.x, slotAt.y - 100 * design::sy()};
-
-    using K = eng::InputEvent::Kind;
-    planned_.push_back({0, {K::Down, kTouchId, start}});
+    // The brick is held over the column as long as a hand's drag there takes,
+    // and dropped a frame after it arrives.
     const int n = std::max(1, pace_.dragFrames);
-    for (int i = 1; i <= n; ++i) {
-        const float t = static_cast<float>(i) / n;
-        // Eased, the way a hand slows down over its target.
-        const float e = 1 - (1 - t) * (1 - t);
-        planned_.push_back({1, {K::Move, kTouchId, start + (end - start) * e}});
-    }
-    // A frame over the target lets the screen pick the column before the release.
-    planned_.push_back({2, {K::Up, kTouchId, end}});
+    planned_.push_back({0, [column] {
+                            if (PlayArea* now = playScreenNow()) now->aim(column);
+                        }});
+    planned_.push_back({2 * n + 2, [column] {
+                            if (PlayArea* now = playScreenNow()) now->drop(column);
+                        }});
 
     boardBefore_ = boardSignature(play);
     pending_ = Drop{};
@@ -185,7 +183,10 @@ void DemoPlayer::playScreen(PlayArea* area) {
         const eng::Node* b = findPicture(area, button);
         if (stableFor(std::string("popup:") + button, pace_.settleFrames) && b &&
             b->getNumberOfRunningActions() == 0)
-            tap(worldCentre(b));
+            // As long after as a tap on it would take.
+            planned_.push_back({2, [] {
+                                    if (PlayArea* now = playScreenNow()) now->answerPopup(false);
+                                }});
         return;
     }
     if (!playIdle(play)) {
@@ -206,9 +207,9 @@ void DemoPlayer::step() {
         }
         // Every input due now goes out in this frame.
         while (!planned_.empty() && planned_.front().waitFrames == 0) {
-            eng::InputEvent e = planned_.front().event;
+            const std::function<void()> act = std::move(planned_.front().act);
             planned_.pop_front();
-            deliver_(e);
+            act();
         }
         return;
     }
@@ -267,7 +268,7 @@ void DemoPlayer::step() {
     }
     if (name == "PauseGame" || name == "Theme") {
         // Not screens the demo opens; it backs out of them.
-        if (stableFor(name, pace_.settleFrames)) planned_.push_back({0, {eng::InputEvent::Kind::Back, 0, {}}});
+        if (stableFor(name, pace_.settleFrames)) planned_.push_back({0, [this] { deliver_({eng::InputEvent::Kind::Back, 0, {}}); }});
         return;
     }
     stableFor(name, 0);

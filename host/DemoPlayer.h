@@ -1,7 +1,8 @@
 #pragma once
-// The built-in player of the demo mode and of the benchmarks. It plays through the real touch path,
-// the same touches a person makes: it taps play on the main menu, and when the
-// play screen is idle it drags the current brick onto a column chosen by a
+// The built-in player of the demo mode and of the benchmarks. It taps the menus'
+// buttons as a person does, and plays through the play screen's own commands,
+// the ones a finger's touches become: it taps play on the main menu, and when the
+// play screen is idle it drops the current brick onto a column chosen by a
 // greedy rule (a column whose top brick is equal, else one whose top is one
 // step higher, else the emptiest), closes level-up popups and offers, closes
 // interstitials once they can be closed and sits through rewarded videos, and
@@ -65,9 +66,10 @@ public:
     static int chooseColumn(int brick, const int* tops, const int* counts, int columns, int rows, int skip = -1);
 
 private:
+    // A touch to deliver, or a command to give the play screen, after some frames.
     struct Planned {
         int waitFrames;
-        eng::InputEvent event;
+        std::function<void()> act;
     };
     void tap(eng::Vec2 at);
     void playScreen(PlayArea* play);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Format.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/ScreenLookup.h"
 #include "play/PlayArea.h"
 #include "shell/Globals.h"
+#include "shell/ThemeTable.h"
 
 using screen_lookup::findPicture;
 using screen_lookup::findPictures;
@@ -21,13 +23,18 @@ namespace {
 
 using K = eng::PlayKey;
 
-// Everything a player can press on the menu screens and the popups, by picture.
-const std::vector<std::string> kButtons = {
-    "play_button.png",     "more_game_button.png", "sound_on_button.png",   "sound_off_button.png",
-    "rateus_button.png",   "main_color_button.png", "g_home_button.png",    "g_sound_on_button.png",
-    "g_sound_off_button.png", "btn_1.png",          "btn_2.png",            "btn_4.png",
-    "color_button.png",    "info_button.png",      "theme_1.png",           "theme_2.png",
-    "theme_3.png",         "yes_button.png",       "no_button.png",         "close_button.png"};
+// Everything a player can press on the menu screens and the popups, by picture:
+// the buttons, and a thumbnail per theme.
+const std::vector<std::string> kButtons = [] {
+    std::vector<std::string> buttons = {
+        "play_button.png",        "more_game_button.png", "sound_on_button.png", "sound_off_button.png",
+        "rateus_button.png",      "main_color_button.png", "g_home_button.png",  "g_sound_on_button.png",
+        "g_sound_off_button.png", "btn_1.png",            "btn_2.png",           "btn_4.png",
+        "color_button.png",       "info_button.png"};
+    for (const themes::Row& theme : themes::kRows) buttons.push_back(eng::format("theme_%d.png", theme.number));
+    for (const char* popup : {"yes_button.png", "no_button.png", "close_button.png"}) buttons.push_back(popup);
+    return buttons;
+}();
 // While a popup's full-screen blank is up, only the popup's own buttons count.
 const std::vector<std::string> kPopupButtons = {"yes_button.png", "no_button.png", "close_button.png"};
 // The button the ring starts on, where the screen has one of these.
@@ -84,7 +91,7 @@ void KeyboardPlay::sync(eng::Scene* scene, const PlaySnapshot* play) {
 
 void KeyboardPlay::press(eng::PlayKey key) {
     eng::Scene* scene = runningScene();
-    const PlayArea* area = playAreaOf(scene);
+    PlayArea* area = playAreaOf(scene);
     std::optional<PlaySnapshot> play;
     if (area) play = area->snapshot();
     sync(scene, play ? &*play : nullptr);
@@ -96,39 +103,19 @@ void KeyboardPlay::press(eng::PlayKey key) {
         onButtons(scene, key);
 }
 
-bool KeyboardPlay::startDrag(const PlayArea& area) {
-    if (holding_) return true;
-    const PlaySnapshot play = area.snapshot();
-    if (play.dragging || !play.currentIdle || !play.currentShown) return false;
-    holdAt_ = play.currentAt;
-    deliver_({eng::InputEvent::Kind::Down, kTouchId, holdAt_});
-    if (!area.snapshot().dragging) {
-        // The screen did not take the brick (a hint or a cascade in the way).
-        deliver_({eng::InputEvent::Kind::Up, kTouchId, holdAt_});
-        return false;
-    }
-    holding_ = true;
-    return true;
-}
-
-void KeyboardPlay::hover(const PlayArea& area, int column) {
+void KeyboardPlay::hover(PlayArea& area, int column) {
     column = std::clamp(column, 0, PlaySnapshot::kColumns - 1);
-    if (!startDrag(area)) return;
+    if (!area.aim(column)) return;
+    holding_ = true;
     column_ = column;
-    // The brick rides 100 design units above the finger: the finger goes where
-    // the brick then covers the slot it would land in.
-    const PlaySnapshot play = area.snapshot();
-    const int row = std::min(play.bricksIn(column), play.rows - 1);
-    const eng::Vec2 slotAt = play.slotAt[column][row];
-    holdAt_ = {slotAt.x, slotAt.y - 100 * design::sy()};
-    deliver_({eng::InputEvent::Kind::Move, kTouchId, holdAt_});
 }
 
-void KeyboardPlay::letGo() {
+void KeyboardPlay::letGo(PlayArea& area) {
     if (!holding_) return;
     holding_ = false;
+    const int column = column_;
     column_ = -1;
-    deliver_({eng::InputEvent::Kind::Up, kTouchId, holdAt_});
+    area.drop(column);
 }
 
 void KeyboardPlay::chooseHammerColumn(const PlaySnapshot& play, int step) {
@@ -147,7 +134,7 @@ void KeyboardPlay::chooseHammerColumn(const PlaySnapshot& play, int step) {
     hammerColumn_ = filled[static_cast<std::size_t>(i)];
 }
 
-void KeyboardPlay::onPlayScreen(const PlayArea& area, eng::PlayKey key) {
+void KeyboardPlay::onPlayScreen(PlayArea& area, eng::PlayKey key) {
     const PlaySnapshot play = area.snapshot();
     const int digit = key == K::Digit1 ? 0 : key == K::Digit2 ? 1 : key == K::Digit3 ? 2 : key == K::Digit4 ? 3 : -1;
     if (play.hammerMode) {
@@ -157,8 +144,7 @@ void KeyboardPlay::onPlayScreen(const PlayArea& area, eng::PlayKey key) {
             if (play.bricksIn(digit) > 0) hammerColumn_ = digit;
         } else if (key == K::Enter || key == K::Space || key == K::Down) {
             if (hammerColumn_ < 0) chooseHammerColumn(play, 1);
-            const int top = hammerColumn_ >= 0 ? play.bricksIn(hammerColumn_) : 0;
-            if (top > 0) tap(play.slotAt[hammerColumn_][top - 1]);
+            if (hammerColumn_ >= 0) area.hammer(hammerColumn_);
         } else if (key == K::H) {
             tap(play.hammerButtonAt);  // a second tap leaves hammer mode
         }
@@ -179,13 +165,11 @@ void KeyboardPlay::onPlayScreen(const PlayArea& area, eng::PlayKey key) {
     case K::Digit4: hover(area, digit); break;
     case K::Down:
     case K::Space:
-    case K::Enter: letGo(); break;
+    case K::Enter: letGo(area); break;
     case K::D:
-        if (startDrag(area)) {
-            holdAt_ = {play.discardButtonAt.x, play.discardButtonAt.y - 100 * design::sy()};
-            deliver_({eng::InputEvent::Kind::Move, kTouchId, holdAt_});
-            letGo();
-        }
+        holding_ = false;
+        column_ = -1;
+        area.discard();
         break;
     case K::H:
         if (holding_) break;
@@ -236,9 +220,9 @@ std::optional<eng::Rect> KeyboardPlay::ring() const {
         const PlaySnapshot play = area->snapshot();
         if (playScreenTakesKeys(play)) {
             if (!play.hammerMode || hammerColumn_ < 0) return std::nullopt;
-            const int top = play.bricksIn(hammerColumn_);
-            if (top == 0) return std::nullopt;
-            return play.slotBox[hammerColumn_][top - 1];
+            const int top = area->hammerTarget(hammerColumn_);
+            if (top < 0) return std::nullopt;
+            return play.slotBox[hammerColumn_][top];
         }
     }
     const eng::Node* b = focusedButton(scene);

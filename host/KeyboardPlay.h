@@ -1,13 +1,14 @@
 #pragma once
-// Playing with the keyboard, through the same touches a finger makes, so the
-// rules see nothing but ordinary touches.
+// Playing with the keyboard (and, through press(), a game pad): on the play
+// screen the keys give the play screen's own commands, the ones a finger's
+// touches become, so the rules see the same moves whatever plays.
 //
 // On the play screen: Left and Right (or 1 to 4) hold the current brick over a
 // column, where a finger dragging it there would hold it (the screen's drop
-// outline shows the landing slot); Down, Space or Enter lets go. H taps the
-// hammer button; in hammer mode Left and Right choose a column's top brick
-// (a ring marks it) and Enter crushes it. D drops the brick on the discard
-// button, P taps the pause button.
+// outline shows the landing slot); Down, Space or Enter drops it there. H taps
+// the hammer button; in hammer mode Left and Right choose a column's top brick
+// (a ring marks it) and Enter crushes it. D discards the brick, P taps the
+// pause button.
 //
 // On the menu screens and the play screen's popups: Left and Right move a
 // focus ring over the buttons, and Enter (or Space) taps the one it is on.
@@ -37,6 +38,7 @@ public:
     // `deliver` hands a touch to the game the way the pointer's are handed.
     explicit KeyboardPlay(Deliver deliver) : deliver_(std::move(deliver)) {}
 
+    // One key (or the pad button standing for it).
     void press(eng::PlayKey key);
     // The mouse or a finger was used: the ring hides until the next key.
     void pointerUsed() { ringShown_ = false; }
@@ -45,11 +47,10 @@ public:
     void draw(overlay::Canvas& out) const;
 
 private:
-    void onPlayScreen(const PlayArea& area, eng::PlayKey key);
+    void onPlayScreen(PlayArea& area, eng::PlayKey key);
     void onButtons(eng::Scene* scene, eng::PlayKey key);
-    void hover(const PlayArea& area, int column);
-    void letGo();
-    bool startDrag(const PlayArea& area);
+    void hover(PlayArea& area, int column);
+    void letGo(PlayArea& area);
     void tap(eng::Vec2 at);
     void chooseHammerColumn(const PlaySnapshot& play, int step);
     // Keeps what the keys hold in step with the screen (a drag the game
@@ -61,8 +62,7 @@ private:
     bool ringShown_ = false;
     std::string screen_;         // the screen the state below belongs to
     const eng::Node* focus_ = nullptr;  // the focused button, if still on screen
-    bool holding_ = false;       // the keys' touch holds the current brick
-    eng::Vec2 holdAt_;           // where that touch is
+    bool holding_ = false;       // the keys hold the current brick
     int column_ = -1;            // the column the held brick is over
     int hammerColumn_ = -1;      // the column whose top brick the hammer would crush
 };

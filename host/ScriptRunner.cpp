@@ -1,6 +1,8 @@
 #include "host/ScriptRunner.h"
 
 #include <cmath>
+#include <csignal>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "host/NumberText.h"
 #include "host/StateDump.h"
 #include "plugins/SimulatedNetworks.h"
+#include "shell/GameRecord.h"
 
 namespace {
 
@@ -119,6 +122,7 @@ Result ScriptRunner::runLine(const std::string& raw) {
     if (c == "callback") return callback(a, line);
     if (c == "dump") return dump(a);
     if (c == "screenshot") return screenshot(a);
+    if (c == "killafter") return killAfter(a);
     if (c == "quit") {
         if (Result r = arity(a, 0, "quit"); !r.ok) return r;
         return {true, true, {}};
@@ -164,6 +168,20 @@ Result ScriptRunner::store(const Args& a) {
         s->revert(key, before ? &*before : nullptr);
         return bad("store: " + key + " could not be saved (" + s->lastFailure() + ")");
     }
+    return ok();
+}
+
+Result ScriptRunner::killAfter(const Args& a) {
+    if (Result r = arity(a, 1, "killafter N"); !r.ok) return r;
+    int n = 0;
+    if (!number_text::toInt(a[1], &n) || n < 1) return bad("killafter: '" + a[1] + "' is not a count of writes");
+    // A power cut at an exact moment: the process ends the way SIGKILL ends it,
+    // with no chance to commit or close anything, right after the game's Nth
+    // record write from now.
+    auto left = std::make_shared<int>(n);
+    GameRecord::setWriteObserver([left](const std::string&) {
+        if (--*left == 0) std::raise(SIGKILL);
+    });
     return ok();
 }
 

@@ -40,6 +40,7 @@ private:
     Result callback(const Args& a, const std::string& line);
     Result dump(const Args& a);
     Result screenshot(const Args& a);
+    Result killAfter(const Args& a);
 
     Result needsLaunch(const std::string& command) const;
     void advance(uint64_t n);

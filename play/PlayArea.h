@@ -1,33 +1,41 @@
 #pragma once
-// The play screen. One class whose operations are spread over several files,
-// one role each; the decisions they take are plain functions of
-// board/BoardRules.h, which knows no engine:
-//   play/PlayScreenBuild.cpp   createScene, init and its ordered build steps, back key, discard pulse
-//   board/BoardRestore.cpp     board elements rebuilt from the record, ParticleReset
-//   board/Dealing.cpp          initial bricks, cardGenrate, the first-play hand hint
-//   board/DragDrop.cpp         drag (touch moved/ended), per-frame update, stuck test, drop rules
-//   board/SharedEffects.cpp    sounds, landing jump and dust, saving a slot, starting a cascade
-//   board/MergeCascade.cpp     cardCalculation..cardCalculation3, 2048 clearance and flight
-//   board/Score.cpp            scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
-//   board/SpecialBricks.cpp    wild card, bomb and hammer brick outcomes
-//   board/HammerDiscard.cpp    touch-began dispatch, hammer mode and crush, discard, gift box, pause
-//   play/RewardPopups.cpp      offer popups, rewarded videos and their pollers
-//   board/EndOfGame.cpp        gameOver
-//   play/PlaySnapshot.cpp      the screen as a plain value for the dump, the players and the checks
-//   play/HudLabelFit.cpp       score labels kept clear of their neighbours
-// Screen changes go through shell/ScreenFlow.h; the screen builds no other screen.
-//
-// The board's state lives in the slot sprites: the tag is the brick's exponent
-// (0 empty), a horizontal scale of 0 means no brick is shown, and a slot with a
-// running action is busy. Every change of a slot is written to the record at
-// once. "Hidden" HUD nodes (glows, outlines, hint label) are hidden with
-// setVisible(false).
+// The play screen: the assembly of its parts and the engine's hooks. Its
+// parts, each a class with a role of its own:
+//   board/Board.h           the board as a plain value (bricks, what is on view and busy, the
+//                           bricks in hand, the hint's stage, each column's cascade bookkeeping)
+//   board/BoardRules.h      the decisions, as plain functions of plain values
+//   play/BoardView.h        what the player sees of the board, and its effects no rule sees
+//   play/Hud.h              level bar, pause button, 2048 counter, score and best score
+//   play/PowerUps.h         discard, hammer mode and its swing, the reward hammer, the gift box
+//   play/PopupWidget.h      the one popup every popup is (level-up, hammer, discard, gift offers)
+// and the rules of play, which change the board and the record and tell the
+// parts what to show, in files of one role each:
+//   play/PlayCommands.cpp   the player's commands: aim, drop, discard, hammer, popup answers
+//   play/TouchInput.cpp     touches turned into those commands (the finger's offset)
+//   play/PlayScreenBuild.cpp createScene, init and its ordered build steps, back key
+//   play/BoardRestore.cpp   the board rebuilt from the record
+//   play/Dealing.cpp        initial bricks, cardGenrate, the first-play hand hint
+//   play/DragDrop.cpp       per-frame targeting, stuck test, the drop rules
+//   play/SharedEffects.cpp  sounds, saving a slot, the board's changes shown on its view
+//   play/MergeCascade.cpp   the cascade steps, 2048 clearance and flight
+//   play/Score.cpp          scorePlus, scoreCommon, lvlUp, lvlUp1, funClose, funClose1
+//   play/SpecialBricks.cpp  wild card, bomb and hammer brick outcomes
+//   play/HammerDiscard.cpp  hammer mode and crush, discard, gift box, pause
+//   play/RewardPopups.cpp   offer popups, rewarded videos and their pollers
+//   play/EndOfGame.cpp      gameOver
+//   play/PlaySnapshot.cpp   the screen as a plain value for the dump, the players and the checks
+// Screen changes go through shell/ScreenFlow.h; the screen builds no other
+// screen. The rules read the board, never a sprite; every step of play (a
+// drop, a cascade step, a hammer, a discard, a level-up's reward) reaches the
+// record as one transaction.
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
+#include "board/Board.h"
 #include "board/BoardRules.h"
+#include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -36,7 +44,11 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "play/BoardView.h"
+#include "play/Hud.h"
 #include "play/PlaySnapshot.h"
+#include "play/PowerUps.h"
+#include "play/PopupWidget.h"
 
 namespace eng {
 struct Touch;
@@ -53,7 +65,7 @@ public:
     static constexpr int kTagBomb = rules::kTagBomb;
     static constexpr int kTagHammer = rules::kTagHammer;
     static constexpr int kTag2048 = rules::kTag2048;
-    // Opacity of the hand hint tells the first-play hint's stage.
+    // The hand's opacity mirrors the first-play hint's stage (the board holds it).
     static constexpr uint8_t kHintFirst = 255;
     static constexpr uint8_t kHintSecond = 254;
     static constexpr uint8_t kHintEnded = 253;
@@ -64,9 +76,50 @@ public:
     PlayArea();
     ~PlayArea() override;
 
-    // ---- set-up and screen hooks (play/PlayScreenBuild.cpp) -----------------
-    // Runs the steps below in their order: the dump's texts follow it.
+    // ---- engine hooks ------------------------------------------------------------
+    // Builds the screen in its fixed order (the dump's texts follow it).
     bool init();
+    void onKeyReleased(int keyCode) override;
+    void update(float dt) override;
+
+    // ---- the player's commands (play/PlayCommands.cpp) --------------------------
+    // Touch (once it has found what a finger meant), the keys, a game pad, the
+    // demo player and the tests play through these.
+    // Lifts the current brick and holds it over the column's landing slot (the
+    // drop outline shows there from the next frame); false when the screen
+    // takes no move now (a popup, the pause, the end of the game, a brick still moving).
+    bool aim(int column);
+    // Aims at the column and lets go there: the drop rules decide what happens.
+    bool drop(int column);
+    // Throws the current brick away when a discard is left (else it goes home).
+    bool discard();
+    // In hammer mode: crushes the column's top brick; false when it crushed nothing.
+    bool hammer(int column);
+    // The open popup's answer: yes (watch the video) or no; a level-up popup closes either way.
+    bool answerPopup(bool yes);
+    // The row the hammer crushes in a column: its highest brick on view; -1 for none.
+    int hammerTarget(int column) const;
+
+    // ---- the finger (play/TouchInput.cpp) -----------------------------------------
+    // The dragged brick rides this many design units above the finger.
+    static constexpr float kFingerOffset = 100;
+    // Where the finger is for a dragged brick to be at `brickAt`.
+    static eng::Vec2 fingerUnderBrick(eng::Vec2 brickAt);
+
+    // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
+    PlaySnapshot snapshot() const;
+    // The popup on top ("levelUp", "levelUpNoReward", "hammerOffer", "giftOffer"; nullptr for none).
+    const char* popupName() const;
+    eng::Sprite* currentBrick() const { return view_.hand(0); }
+    eng::Sprite* nextBrick() const { return view_.hand(1); }
+
+private:
+    // Tests reach the nodes and the bookkeeping through tests/PlayAreaAccess.h;
+    // everything else looks at the screen through snapshot().
+    friend struct PlayAreaAccess;
+
+    // ---- set-up and screen hooks (play/PlayScreenBuild.cpp) -----------------
+    // The steps of init, in their order.
     void startFreshScreen();
     void buildBackgrounds();
     void buildProgress();
@@ -78,19 +131,16 @@ public:
     void startPlay();
     // A picture at a design position and the standard scale.
     eng::Sprite* placeSprite(const std::string& file, float x, float y, int z = 0);
-    void onKeyReleased(int keyCode) override;
     // The discard button's invitation to watch a video: every 5 s two short pulses.
     void startDiscardPulse();
-    // Level, score and best-score label colours of the current theme.
-    void applyThemeColours();
 
-    // ---- board restore (board/BoardRestore.cpp) ------------------------------
+    // ---- board restore (play/BoardRestore.cpp) ------------------------------
     void restoreBoard();
     void sanitizeRecord();
     void buildColumn(int column);
     void ParticleReset(int column, int row);
 
-    // ---- dealing (board/Dealing.cpp) ------------------------------------------
+    // ---- dealing (play/Dealing.cpp) ------------------------------------------
     // Exponent of a brick dealt when the screen is built.
     int initialBrickExponent();
     void cardGenrate();
@@ -101,13 +151,14 @@ public:
     // The hand loop from the current brick to the bottom of column 0.
     void runHandLoop(float delaySeconds);
 
-    // ---- drag and drop (board/DragDrop.cpp) -----------------------------------
-    // Drag start when the touch is on the idle current brick; true when a drag began.
-    bool tryStartDrag(eng::Vec2 touchInScreen);
-    void followFinger(eng::Vec2 touchInScreen);
+    // ---- touch (play/TouchInput.cpp) ------------------------------------------
+    static eng::Vec2 brickAboveFinger(eng::Vec2 finger);
+    // Always claims the touch; converts it into `location` and runs the dispatch.
+    bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
-    void update(float dt) override;
+
+    // ---- drag and drop (play/DragDrop.cpp) -----------------------------------
     // Targeting of one frame; true when a column was found (the rest of the frame is skipped).
     bool updateTargeting();
     void landingScan(int column);
@@ -119,18 +170,34 @@ public:
     bool boardStuck() const;
     void reskinTheme();
     void updateEmptyColumnOutlines();
-    void dropCurrentBrick();
+    // What the drop rules see of a release over the column now.
+    rules::DropSituation dropSituation(int column) const;
+    // The release of the held brick over what the frame's targeting found,
+    // as one step of play (one record transaction).
+    void letGo();
+    void release();
     void equalBrickOntoFullColumn(int column);
     void landBrick(int column, int row);
     void failedDrop();
     void endOfDrop();
-    // Shared effects and bookkeeping of the rule files (board/SharedEffects.cpp).
+    // Shared effects and bookkeeping of the rule files (play/SharedEffects.cpp).
     static void playSound(const char* effect);
     // A full column's top brick one step up, with its sound, jump and dust; the new tag.
-    int raiseTopBrick(eng::Sprite* top);
+    int raiseTopBrick(int column, int row);
+    // A slot's brick, or a brick in hand (0 current, 1 next), on the board and on its sprite.
+    void setSlotBrick(int column, int row, int tag);
+    // A slot's brick put on view or hidden at once, on the board and on its sprite.
+    void showSlot(int column, int row, bool shown);
+    // Marks the slot hidden on the board, as the last step of an action that shrinks its sprite to nothing.
+    eng::ActionPtr hideSlotAction(int column, int row);
+    void setHandBrick(int which, int tag);
+    void setHint(Board::Hint stage);
     void parkHandHint();
-    void landingJump(eng::Sprite* slot);
-    void dustPuff(eng::Sprite* slot);
+    void landingJump(int column, int row);
+    // Runs an action on a slot's sprite, the slot busy on the board until it ends;
+    // and stops whatever runs there.
+    void runOnSlot(int column, int row, eng::ActionPtr action);
+    void stopSlot(int column, int row);
     void saveSlot(int column, int row, int value);
     void startCascade(int column);
     void currentBrickHome();
@@ -139,16 +206,14 @@ public:
     bool isIdle(const eng::Node* node) const { return node->getNumberOfRunningActions() == 0; }
     bool isShown(const eng::Node* node) const { return node->getScaleX() != 0; }
     int topRow() const;
-    // Discard test and discard of a drop that landed in no column (board/HammerDiscard.cpp);
+    // Discard test and discard of a drop that landed in no column (play/HammerDiscard.cpp);
     // true when the brick was discarded, false for a failed drop.
     bool tryDiscardDrop();
 
-    // ---- merge cascade (board/MergeCascade.cpp) ------------------------------
-    void cardCalculation();
-    void cardCalculation1();
-    void cardCalculation2();
-    void cardCalculation3();
+    // ---- merge cascade (play/MergeCascade.cpp) ------------------------------
     void cascadeStep(int column);
+    // Hides an emptied slot at once; it stays busy a moment so that no brick lands in it at once.
+    void vanish(int column, int row);
     // Asks for the column's next step 0.6 s from now (one pending request per column).
     void requestCascadeStep(int column);
     void clear2048Cascade(int column, int row);
@@ -156,7 +221,7 @@ public:
     void fly2048From(eng::Vec2 start);
     static const char* cascadeKey(int column);
 
-    // ---- score, progress and level (board/Score.cpp) -------------------------
+    // ---- score, progress and level (play/Score.cpp) -------------------------
     void scorePlus(int column);
     void scoreCommon();
     void lvlUp();
@@ -170,20 +235,15 @@ public:
     void rotateSpecialFlags();
     void flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds);
     void showHammerCount();
-    // Shrinks the score and best-score labels that would run into a neighbour
-    // (play/HudLabelFit.cpp); called whenever their texts change.
-    void fitScoreLabels();
 
-    // ---- special bricks (board/SpecialBricks.cpp) ----------------------------
+    // ---- special bricks (play/SpecialBricks.cpp) ----------------------------
     void wildCardOntoEmptyColumn(int column);
     void wildCardOntoColumn(int column);
     void wildCardOntoFullColumn(int column);
     void bombLanding(int column, int row);
     void hammerLanding(int column, int row);
 
-    // ---- touch dispatch, hammer, discard, gift, pause (board/HammerDiscard.cpp) ----
-    // Always claims the touch; converts it into `location` and runs the dispatch.
-    bool onTouchBegan(eng::Touch* touch);
+    // ---- touch dispatch, hammer, discard, gift, pause (play/HammerDiscard.cpp) ----
     void leaveHammerMode();
     void enterHammerMode();
     void crushTopBrick(int column, int row);
@@ -210,14 +270,11 @@ public:
     void openOfferPopup(const std::string& picture, Popup kind);
     void removeOfferPopup();
 
-    // ---- end of game (board/EndOfGame.cpp) -----------------------------------
-    void gameOver();
-
-    // ---- the screen seen from outside (play/PlaySnapshot.cpp) -----------------
-    PlaySnapshot snapshot() const;
     // The popup on top: an offer popup over a level-up popup.
     Popup shownPopup() const;
-    const char* popupName() const;
+
+    // ---- end of game (play/EndOfGame.cpp) -----------------------------------
+    void gameOver();
 
     // ---- power-ups, reward popups and end of game -------------------------------
     // `location` lies inside the node's bounding box (both in play-screen coordinates).
@@ -230,97 +287,49 @@ public:
     // A rewarded video can be shown now: Fyber has offers, or AdMob or Unity Ads has one loaded.
     static bool rewardedVideoAvailable();
 
-    eng::Sprite* currentBrick() const { return brick[0]; }
-    eng::Sprite* nextBrick() const { return brick[1]; }
+    // Picks the current brick up when it is idle (a drag begins, hammer mode ends).
+    bool lift();
+    bool takesCommands() const;
+    // The slot a command aims a column's brick at: the lowest one without a brick on view.
+    int aimedRow(int column) const;
 
-private:
-    // Tests reach the nodes and the bookkeeping through tests/PlayAreaAccess.h;
-    // everything else looks at the screen through snapshot().
-    friend struct PlayAreaAccess;
 
     // ---- HUD (built by play/PlayScreenBuild.cpp) ------------------------------
     eng::Sprite* background = nullptr;
     eng::Sprite* topBackground = nullptr;
     eng::Sprite* dropLine = nullptr;
-    eng::Sprite* progressFrame = nullptr;
-    eng::ProgressTimer* progressBar = nullptr;
-    eng::Label* levelLabel = nullptr;
-    eng::Sprite* pauseButton = nullptr;
-    eng::Sprite* counterBox = nullptr;
-    eng::Label* counterLabel = nullptr;
-    eng::Label* scoreLabel = nullptr;
-    eng::Sprite* cupIcon = nullptr;
-    eng::Label* bestScoreLabel = nullptr;
-    eng::Sprite* discardGlow = nullptr;
-    eng::Sprite* discardButton = nullptr;
-    eng::ProgressTimer* discardFill = nullptr;
-    eng::Sprite* discardOverlay = nullptr;
-    eng::Label* discardCounterLabel = nullptr;
-    eng::Sprite* hammerGlow = nullptr;
-    eng::Sprite* hammerButton = nullptr;
+    Hud hud_;
     eng::Sprite* flying2048 = nullptr;
-    eng::Label* hammerCountLabel = nullptr;
-    eng::Sprite* hammerVideoBadge = nullptr;
-    eng::Sprite* hammerIcon = nullptr;
-    eng::Sprite* flyingHammer = nullptr;
-    eng::Sprite* rewardHammer = nullptr;
-    eng::Label* hammerHintLabel = nullptr;
-    eng::Sprite* crushEffect = nullptr;
-    eng::Sprite* giftBox = nullptr;
     eng::Sprite* handHint = nullptr;
 
-    // ---- board (board/BoardRestore.cpp) ---------------------------------------
-    eng::Vec2 homePos[2]{};
-    eng::Vec2 slotPos[kColumns][kSlotRows]{};
-    eng::Sprite* slot[kColumns][kSlotRows]{};
-    eng::Sprite* comboBadge[kColumns][kBadgeRows]{};
-    eng::Label* comboLabel[kColumns][kBadgeRows]{};
-    eng::ParticleSystem* slotEmitter[kColumns][kSlotRows]{};
-    eng::Sprite* emptyOutline[kColumns]{};
-    eng::Sprite* columnMarker[kColumns]{};
-    eng::Sprite* dropOutline = nullptr;
-    eng::ParticleSystem* dustEmitter = nullptr;
-    // brick[0] is the current brick, brick[1] the next one.
-    eng::Sprite* brick[2]{};
+    // ---- board (play/BoardRestore.cpp) ---------------------------------------
+    BoardView view_;
     int restoreBuffer[kColumns][kSlotRows]{};
 
     // ---- board bookkeeping ----------------------------------------------------
     int openColumns = 0;
-    int landingRow[kColumns]{};
     int targetColumn = 0;
     int targetRow = 0;
-    int mergeRow[kColumns]{};
-    int comboCount[kColumns]{};
-    bool boardBusy[kColumns]{};
+    Board board_;
     bool dragging = false;
     // The next brick is a special brick of that kind.
     bool nextIsWild = false;
     bool nextIsBomb = false;
     bool nextIsHammer = false;
     int hammerRow = 0;
+    // The game has ended: nothing is picked up or crushed any more.
+    bool gameEnded = false;
 
-    // ---- score bookkeeping (board/Score.cpp) -----------------------------------
+    // ---- score bookkeeping (play/Score.cpp) -----------------------------------
     float stageScore = 0;  // score within the current stage
     float stageStart = 0;  // score at which the current stage began
-    // Level-up popup nodes, held while it is open.
-    Popup levelPopup = Popup::None;
-    eng::Menu* levelBgMenu = nullptr;
-    eng::Sprite* levelPopupImage = nullptr;
-    eng::Label* levelTitle = nullptr;
-    eng::Label* levelPraise = nullptr;
-    eng::Label* levelReward = nullptr;
-    eng::Menu* levelCloseMenu = nullptr;
+    // The level-up popup; an offer popup may open over it.
+    PopupWidget levelPopup_;
     // Level-ups reached while a level-up popup was open (true = with reward); each
     // opens when the one before it is closed.
     std::deque<bool> queuedLevelUps;
 
-    // ---- power-ups and offer popups (board/HammerDiscard.cpp, play/RewardPopups.cpp) ----
-    bool hammerMode = false;
-    int filledCount[kColumns]{};
-    // 1: the gift box offers a hammer; 0: a discard.
-    int giftKind = 0;
-    Popup offerPopup = Popup::None;
-    eng::Menu* offerBgMenu = nullptr;
-    eng::Sprite* offerPopupImage = nullptr;
-    eng::Menu* offerButtonsMenu = nullptr;
+    // ---- power-ups and offer popups (play/HammerDiscard.cpp, play/RewardPopups.cpp) ----
+    PowerUps powerUps_;
+    PopupWidget offerPopup_;
 };

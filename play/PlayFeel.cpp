@@ -11,6 +11,8 @@
 #include "engine/Format.h"
 #include "engine/Label.h"
 #include "play/PlayArea.h"
+#include "plugins/AdMob.h"
+#include "plugins/UnityAds.h"
 #include "shell/FeelKit.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
@@ -54,6 +56,12 @@ eng::Sprite* hiddenSprite(eng::Node* layer, const std::string& picture) {
     s->setScale(design::sx(), design::stdScaleY());
     s->setVisible(false);
     return layer->addChild(std::move(s));
+}
+
+// Whether a tap on the bin can start a video now: the rules' own test, asked
+// here of the networks themselves (availability questions are not logged).
+bool videoToShow() {
+    return isFyber || plugin::AdMob::isAvailable("rewarded") || plugin::UnityAds::isReady("rewardedVideo");
 }
 
 bool isSpecial(int tag) { return tag == rules::kTagWild || tag == rules::kTagBomb || tag == rules::kTagHammer; }
@@ -248,7 +256,7 @@ bool PlayFeel::onTouchBegan(eng::Vec2 touch) {
     const PlaySnapshot now = area_->snapshot();
     if (around(now.currentAt, kBrickHalf).containsPoint(touch) && now.currentIdle && !now.dragging) return false;
     if (around(now.discardButtonAt, kBinHalf).containsPoint(touch)) {
-        if (now.discardFill > 0 && !PlayArea::rewardedVideoAvailable()) {
+        if (now.discardFill > 0 && !videoToShow()) {
             notify("No video right now. Try again in a moment");
             feel::pulse(moments_, now.discardButtonAt, kRefusalGlow, 150);
         }

@@ -20,7 +20,7 @@ const char* popupName(PlayPopup popup) {
 
 PlayArea::Popup PlayArea::shownPopup() const {
     // An offer popup lies above a level-up popup that opened under it.
-    return offerPopup != Popup::None ? offerPopup : levelPopup;
+    return offerPopup_.isOpen() ? offerPopup_.kind() : levelPopup_.kind();
 }
 
 const char* PlayArea::popupName() const { return ::popupName(shownPopup()); }
@@ -28,22 +28,16 @@ const char* PlayArea::popupName() const { return ::popupName(shownPopup()); }
 PlaySnapshot PlayArea::snapshot() const {
     PlaySnapshot s;
     s.rows = std::min(indexLast, static_cast<int>(PlaySnapshot::kMaxRows));
+    // What each slot holds, from the board; what it shows and runs, from its sprite.
+    view_.describe(this, s.rows, s);
     for (int c = 0; c < kColumns; ++c) {
-        for (int r = 0; r < s.rows; ++r) {
-            const eng::Sprite* at = slot[c][r];
-            s.tags[c][r] = at->getTag();
-            s.shown[c][r] = isShown(at);
-            s.busy[c][r] = !isIdle(at);
-            s.slotAt[c][r] = convertToWorldSpace(slotPos[c][r]);
-            const eng::Size size = at->getContentSize();
-            s.slotBox[c][r] = eng::transformRect(eng::Rect(0, 0, size.width, size.height), at->nodeToWorldTransform());
-        }
-        s.columnBusy[c] = boardBusy[c];
-        s.cascadePending[c] = isScheduled(cascadeKey(c));
+        for (int r = 0; r < s.rows; ++r) s.tags[c][r] = board_.brick(c, r);
+        s.columnBusy[c] = board_.columnBusy(c);
+        s.cascadePending[c] = board_.cascadePending(c);
     }
     const eng::Sprite* current = currentBrick();
-    s.current = current->getTag();
-    s.next = nextBrick()->getTag();
+    s.current = board_.current();
+    s.next = board_.next();
     const eng::Vec2 p = current->getPosition();
     s.currentPos = {p.x / design::sx(), p.y / design::sy()};
     const eng::Size cs = current->getContentSize();
@@ -51,24 +45,11 @@ PlaySnapshot PlayArea::snapshot() const {
     s.currentIdle = isIdle(current);
     s.currentShown = isShown(current);
     s.dragging = dragging;
-    s.hammerMode = hammerMode;
     s.gameOverPending = isScheduled("gameOver");
     s.openColumns = openColumns;
-    s.labels = {scoreLabel->getString(),       bestScoreLabel->getString(),      levelLabel->getString(),
-                hammerCountLabel->getString(), discardCounterLabel->getString(), counterLabel->getString()};
-    s.progress = progressBar->getPercentage();
-    s.discardFill = discardFill->getPercentage();
+    hud_.describe(this, s);
+    powerUps_.describe(this, s);
     s.popup = shownPopup();
     s.queuedLevelUps = static_cast<int>(queuedLevelUps.size());
-    s.giftKind = giftKind;
-    s.discardButtonAt = convertToWorldSpace(discardButton->getPosition());
-    s.hammerButtonAt = convertToWorldSpace(hammerButton->getPosition());
-    s.pauseButtonAt = convertToWorldSpace(pauseButton->getPosition());
-    auto bounds = [](const eng::Node* n) {
-        const eng::Rect b = n->getBoundingBox();
-        return eng::Rect{b.minX() / design::sx(), b.minY() / design::sy(), b.size.width / design::sx(),
-                         b.size.height / design::sy()};
-    };
-    s.labelBounds = {bounds(scoreLabel), bounds(bestScoreLabel), bounds(pauseButton), bounds(cupIcon)};
     return s;
 }

@@ -56,65 +56,35 @@ eng::ActionPtr growIn(float delaySeconds, float growSeconds) {
 }  // namespace
 
 void PlayArea::openOfferPopup(const std::string& picture, Popup kind) {
-    // The screen keeps one set of popup nodes: a second offer while one is open is dropped.
-    if (offerPopup != Popup::None) return;
-    const float sx = design::sx(), sy = design::sy();
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-
-    // A full-screen item that does nothing: every touch meant for the board lands on it.
-    auto blank = eng::MenuItemImage::create("bg_blank.png", "bg_blank.png");
-    blank->setPosition(win.width / 2, win.height / 2);
-    blank->setScale(sx, sy);
-    auto bgMenu = eng::Menu::create(std::move(blank));
-    bgMenu->setPosition(0, 0);
-    offerBgMenu = addChild(std::move(bgMenu), 150);
-
-    offerPopupImage = addChild(eng::Sprite::create(picture), 150);
-    offerPopupImage->setPosition(design::pos(384, 580));
-    offerPopupImage->setScale(0);
-
+    // The screen keeps one offer popup: a second offer while one is open is dropped.
+    if (offerPopup_.isOpen()) return;
+    using rules::timing::kOfferButtonsGrowSeconds;
+    using rules::timing::kOfferPictureGrowSeconds;
+    // The blank does nothing: every touch meant for the board lands on it.
+    offerPopup_.open(this, kind, 150, nullptr);
+    offerPopup_.addPicture(picture, design::pos(384, 580), {0, 0}, 150)
+        ->runAction(growIn(kOfferPictureGrowSeconds, kOfferPictureGrowSeconds));
     const bool gift = kind == Popup::GiftOffer;
-    using Handler = void (PlayArea::*)();
-    auto button = [this, gift](const char* picture, float x, Handler onGift, Handler onHammer) {
-        auto item = eng::MenuItemImage::create(picture, picture, [this, gift, onGift, onHammer](eng::Node*) {
-            (this->*(gift ? onGift : onHammer))();
-        });
-        item->setPosition(design::pos(x, 430));
-        item->setScale(0);
-        return item;
+    auto answer = [this, gift](void (PlayArea::*onGift)(), void (PlayArea::*onHammer)()) {
+        return [this, gift, onGift, onHammer] { (this->*(gift ? onGift : onHammer))(); };
     };
-    auto yes = button("yes_button.png", 264, &PlayArea::ResumeBtnGiftClicked, &PlayArea::ResumeBtnClicked);
-    auto no = button("no_button.png", 504, &PlayArea::cancleBtnGiftClicked, &PlayArea::cancleBtnClicked);
-    eng::MenuItemImage* yesItem = yes.get();
-    eng::MenuItemImage* noItem = no.get();
-    auto buttons = eng::Menu::create(std::move(yes), std::move(no));
-    buttons->setPosition(0, 0);
-    offerButtonsMenu = addChild(std::move(buttons), 250);
-
-    offerPopupImage->runAction(growIn(rules::timing::kOfferPictureGrowSeconds, rules::timing::kOfferPictureGrowSeconds));
-    yesItem->runAction(growIn(rules::timing::kOfferButtonsGrowSeconds, rules::timing::kOfferButtonsGrowSeconds));
-    noItem->runAction(growIn(rules::timing::kOfferButtonsGrowSeconds, rules::timing::kOfferButtonsGrowSeconds));
-
-    offerPopup = kind;
-    setKeypadEnabled(false);
+    for (eng::MenuItemImage* button : offerPopup_.addButtons(
+             {{"yes_button.png", design::pos(264, 430), {0, 0},
+               answer(&PlayArea::ResumeBtnGiftClicked, &PlayArea::ResumeBtnClicked)},
+              {"no_button.png", design::pos(504, 430), {0, 0},
+               answer(&PlayArea::cancleBtnGiftClicked, &PlayArea::cancleBtnClicked)}},
+             250))
+        button->runAction(growIn(kOfferButtonsGrowSeconds, kOfferButtonsGrowSeconds));
 }
 
-void PlayArea::removeOfferPopup() {
-    if (offerBgMenu) offerBgMenu->removeFromParent();
-    if (offerButtonsMenu) offerButtonsMenu->removeFromParent();
-    if (offerPopupImage) offerPopupImage->removeFromParent();
-    offerBgMenu = nullptr;
-    offerButtonsMenu = nullptr;
-    offerPopupImage = nullptr;
-    offerPopup = Popup::None;
-}
+void PlayArea::removeOfferPopup() { offerPopup_.close(false); }
 
 void PlayArea::funHmrPopup() {
     openOfferPopup(eng::format("watch_video_pop_%d.png", design::themePictureIndex()), Popup::HammerOffer);
 }
 
 void PlayArea::funGiftPopup() {
-    const char* picture = giftKind != 0 ? "watch_video_pop_%d.png" : "earn_discard_%d.png";
+    const char* picture = powerUps_.giftKind() != 0 ? "watch_video_pop_%d.png" : "earn_discard_%d.png";
     openOfferPopup(eng::format(picture, design::themePictureIndex()), Popup::GiftOffer);
 }
 
@@ -171,29 +141,23 @@ void PlayArea::getGiftReward() {
     const VideoOutcome outcome = settledOutcome(this, "getGiftReward");
     if (outcome == VideoOutcome::Pending) return;
 
-    const float sx = design::sx(), sy = design::stdScaleY();
     if (outcome == VideoOutcome::Rewarded) {
-        if (giftKind == 1) {
+        if (powerUps_.giftKind() == 1) {
             giveHammer();
         } else {
             giveDiscard();
             // A discard is back: the invitation to watch a video ends.
-            discardButton->stopAllActions();
-            discardButton->setScale(sx, sy);
+            powerUps_.endDiscardPulse();
         }
         return;
     }
 
     // No reward: put the discard and hammer buttons back the way their counts say.
-    const float fill = discardFill->getPercentage();
-    discardButton->stopAllActions();
-    if (fill == 100)
-        startDiscardPulse();
+    if (powerUps_.discardFill() == 100)
+        powerUps_.restartDiscardPulse();
     else
-        discardButton->setScale(sx, sy);
-    const bool hammersLeft = GameRecord::hammers() > 0;
-    hammerCountLabel->setScale(hammersLeft ? 1 : 0);
-    hammerVideoBadge->setScale(hammersLeft ? 0 : 1);
+        powerUps_.endDiscardPulse();
+    powerUps_.showCountOrBadge(GameRecord::hammers() > 0);
 }
 
 void PlayArea::getReward() {
@@ -202,7 +166,7 @@ void PlayArea::getReward() {
 
 void PlayArea::funReward() {
     const VideoOutcome outcome = settledOutcome(this, "funReward");
-    if (outcome == VideoOutcome::NoReward && discardFill->getPercentage() == 100) restartDiscardPulse();
+    if (outcome == VideoOutcome::NoReward && powerUps_.discardFill() == 100) restartDiscardPulse();
     if (outcome != VideoOutcome::Rewarded) return;
     playSound("unlock.mp3");
     // The pulse, if running, is left alone.

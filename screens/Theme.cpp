@@ -7,14 +7,6 @@
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
 
-namespace {
-struct Thumbnail {
-    float x, y;
-};
-// Themes 1 to 3.
-constexpr Thumbnail kThumbnails[Theme::kThemeCount] = {{194, 640}, {564, 640}, {374, 380}};
-}  // namespace
-
 std::vector<std::string> Theme::pictures() {
     std::vector<std::string> files{eng::format("g_bg_%d.png", flgBg), "select_theme_pop.png", "close_button.png",
                                    "theme_select_glow.png"};
@@ -44,8 +36,8 @@ bool Theme::init() {
     glow_ = place("theme_select_glow.png", 0, 0, 1);
     items_[0] = glow_;
     for (index_ = 1; index_ <= kThemeCount; ++index_) {
-        const Thumbnail& t = kThumbnails[index_ - 1];
-        items_[index_] = place(eng::format("theme_%d.png", index_).c_str(), t.x, t.y, 0);
+        const themes::Row& t = themes::kRows[index_ - 1];
+        items_[index_] = place(eng::format("theme_%d.png", t.number).c_str(), t.thumbX, t.thumbY, 0);
     }
     placeGlow();
 

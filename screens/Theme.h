@@ -6,10 +6,11 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "screens/MenuScreen.h"
+#include "shell/ThemeTable.h"
 
 class Theme : public MenuScreen<Theme, "Theme"> {
 public:
-    static constexpr int kThemeCount = 3;
+    static constexpr int kThemeCount = themes::kCount;
 
     static Pictures pictures();
     bool init();

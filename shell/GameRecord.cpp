@@ -9,6 +9,7 @@
 #include "engine/Format.h"
 #include "engine/SettingsStore.h"
 #include "shell/Globals.h"
+#include "shell/ThemeTable.h"
 
 namespace GameRecord {
 
@@ -181,7 +182,7 @@ void repairRanges() {
     static const IntRange ints[] = {
         {"globleLvl", 1, kMaxLevel},          {"globleHammer", 0, kMaxHammers},
         {"globleflgAdsCnt", 0, 2},            {"globleExtraCard", 0, 2},
-        {"globleBg", 1, 3},                   {"globleProgrssScore", 1, kMaxStage},
+        {"globleBg", 1, themes::kCount},                   {"globleProgrssScore", 1, kMaxStage},
         {"globle2048Count", 0, kMax2048Count},
     };
     std::string repaired;

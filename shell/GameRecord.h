@@ -99,7 +99,7 @@ void resetFromPause();
 // and after) on one line of stderr. A damaged or hand-edited record must not
 // show "LEVEL -2147483648" or crash the score arithmetic.
 //   level 1..kMaxLevel, hammers 0..kMaxHammers, discards used 0..2,
-//   special bricks dealt 0..2, theme 1..3, scores finite 0..kMaxScore,
+//   special bricks dealt 0..2, theme 1..themes::kCount, scores finite 0..kMaxScore,
 //   progress stage 1..kMaxStage, 2048 count 0..kMax2048Count,
 //   bricks of board rows 0..7 0..11 (anything else is no brick).
 inline constexpr int kMaxLevel = 999999;

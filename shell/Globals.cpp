@@ -1,6 +1,7 @@
 #include "shell/Globals.h"
 
 #include "engine/Director.h"
+#include "shell/ThemeTable.h"
 
 // Plain program-wide variables; each starts at zero when the program loads,
 // except the sound setting, which is on at start and never saved.
@@ -61,6 +62,9 @@ eng::Vec2 parkingPosition() { return pos(10000, 10000); }
 
 float stdScaleY() { return Scale_XY * sy(); }
 
-int themePictureIndex() { return flgBg == 3 ? 1 : flgBg; }
+int themePictureIndex() {
+    const themes::Row* row = themes::find(flgBg);
+    return row ? row->pictureIndex : flgBg;
+}
 
 }  // namespace design

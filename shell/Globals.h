@@ -40,6 +40,6 @@ eng::Vec2 parkingPosition();
 // Full width, 0.76 of the height.
 inline float stdScaleX() { return sx(); }
 float stdScaleY();
-// The theme picture index: the theme number, but 1 for theme 3.
+// The number the current theme's HUD and popup pictures are drawn under (shell/ThemeTable.h).
 int themePictureIndex();
 }  // namespace design

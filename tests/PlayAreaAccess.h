@@ -7,54 +7,56 @@
 
 struct PlayAreaAccess {
     explicit PlayAreaAccess(PlayArea& p)
-        : background(p.background),
+        : area(p),
+          background(p.background),
           topBackground(p.topBackground),
           dropLine(p.dropLine),
-          progressFrame(p.progressFrame),
-          progressBar(p.progressBar),
-          levelLabel(p.levelLabel),
-          pauseButton(p.pauseButton),
-          counterBox(p.counterBox),
-          counterLabel(p.counterLabel),
-          scoreLabel(p.scoreLabel),
-          cupIcon(p.cupIcon),
-          bestScoreLabel(p.bestScoreLabel),
-          discardGlow(p.discardGlow),
-          discardButton(p.discardButton),
-          discardFill(p.discardFill),
-          discardOverlay(p.discardOverlay),
-          discardCounterLabel(p.discardCounterLabel),
-          hammerGlow(p.hammerGlow),
-          hammerButton(p.hammerButton),
+          progressFrame(p.hud_.progressFrame_),
+          progressBar(p.hud_.progressBar_),
+          levelLabel(p.hud_.levelLabel_),
+          pauseButton(p.hud_.pauseButton_),
+          counterBox(p.hud_.counterBox_),
+          counterLabel(p.hud_.counterLabel_),
+          scoreLabel(p.hud_.scoreLabel_),
+          cupIcon(p.hud_.cupIcon_),
+          bestScoreLabel(p.hud_.bestScoreLabel_),
+          discardGlow(p.powerUps_.discardGlow_),
+          discardButton(p.powerUps_.discardButton_),
+          discardFill(p.powerUps_.discardFill_),
+          discardOverlay(p.powerUps_.discardOverlay_),
+          discardCounterLabel(p.powerUps_.discardCounterLabel_),
+          hammerGlow(p.powerUps_.hammerGlow_),
+          hammerButton(p.powerUps_.hammerButton_),
           flying2048(p.flying2048),
-          hammerCountLabel(p.hammerCountLabel),
-          hammerVideoBadge(p.hammerVideoBadge),
-          hammerIcon(p.hammerIcon),
-          flyingHammer(p.flyingHammer),
-          rewardHammer(p.rewardHammer),
-          hammerHintLabel(p.hammerHintLabel),
-          crushEffect(p.crushEffect),
-          giftBox(p.giftBox),
+          hammerCountLabel(p.powerUps_.hammerCountLabel_),
+          hammerVideoBadge(p.powerUps_.hammerVideoBadge_),
+          hammerIcon(p.powerUps_.hammerIcon_),
+          flyingHammer(p.powerUps_.flyingHammer_),
+          rewardHammer(p.powerUps_.rewardHammer_),
+          hammerHintLabel(p.powerUps_.hammerHintLabel_),
+          crushEffect(p.powerUps_.crushEffect_),
+          giftBox(p.powerUps_.giftBox_),
           handHint(p.handHint),
-          homePos(p.homePos),
-          slotPos(p.slotPos),
-          slot(p.slot),
-          comboBadge(p.comboBadge),
-          comboLabel(p.comboLabel),
-          slotEmitter(p.slotEmitter),
-          emptyOutline(p.emptyOutline),
-          columnMarker(p.columnMarker),
-          dropOutline(p.dropOutline),
-          dustEmitter(p.dustEmitter),
-          brick(p.brick),
+          homePos(p.view_.homePos_),
+          slotPos(p.view_.slotPos_),
+          slot(p.view_.slot_),
+          comboBadge(p.view_.comboBadge_),
+          comboLabel(p.view_.comboLabel_),
+          slotEmitter(p.view_.slotEmitter_),
+          emptyOutline(p.view_.emptyOutline_),
+          columnMarker(p.powerUps_.columnMarker_),
+          dropOutline(p.view_.dropOutline_),
+          dustEmitter(p.view_.dustEmitter_),
+          brick(p.view_.hand_),
           restoreBuffer(p.restoreBuffer),
           openColumns(p.openColumns),
-          landingRow(p.landingRow),
+          landingRow(p.board_.landingRow_),
           targetColumn(p.targetColumn),
           targetRow(p.targetRow),
-          mergeRow(p.mergeRow),
-          comboCount(p.comboCount),
-          boardBusy(p.boardBusy),
+          mergeRow(p.board_.mergeRow_),
+          comboCount(p.board_.combo_),
+          boardBusy(p.board_.columnBusy_),
+          board(p.board_),
           dragging(p.dragging),
           nextIsWild(p.nextIsWild),
           nextIsBomb(p.nextIsBomb),
@@ -62,21 +64,39 @@ struct PlayAreaAccess {
           hammerRow(p.hammerRow),
           stageScore(p.stageScore),
           stageStart(p.stageStart),
-          levelPopup(p.levelPopup),
-          levelBgMenu(p.levelBgMenu),
-          levelPopupImage(p.levelPopupImage),
-          levelTitle(p.levelTitle),
-          levelPraise(p.levelPraise),
-          levelReward(p.levelReward),
-          levelCloseMenu(p.levelCloseMenu),
+          levelPopup(p.levelPopup_.kind_),
+          levelBgMenu(p.levelPopup_.blank_),
+          levelPopupImage(p.levelPopup_.picture_),
+          levelTitle(p.levelPopup_.text_[0]),
+          levelPraise(p.levelPopup_.text_[1]),
+          levelReward(p.levelPopup_.text_[2]),
+          levelCloseMenu(p.levelPopup_.buttons_),
           queuedLevelUps(p.queuedLevelUps),
-          hammerMode(p.hammerMode),
-          filledCount(p.filledCount),
-          giftKind(p.giftKind),
-          offerPopup(p.offerPopup),
-          offerBgMenu(p.offerBgMenu),
-          offerPopupImage(p.offerPopupImage),
-          offerButtonsMenu(p.offerButtonsMenu) {}
+          hammerMode(p.powerUps_.hammerMode_),
+          filledCount(p.powerUps_.shownCount_),
+          giftKind(p.powerUps_.giftKind_),
+          offerPopup(p.offerPopup_.kind_),
+          offerBgMenu(p.offerPopup_.blank_),
+          offerPopupImage(p.offerPopup_.picture_),
+          offerButtonsMenu(p.offerPopup_.buttons_) {}
+    // A slot's brick, or a brick in hand (0 current, 1 next), put in as the game
+    // puts one in: on the board and on its sprite.
+    void setSlotBrick(int column, int row, int tag) const { area.setSlotBrick(column, row, tag); }
+    void setHandBrick(int which, int tag) const { area.setHandBrick(which, tag); }
+    void showSlot(int column, int row, bool shown) const { area.showSlot(column, row, shown); }
+    // The level bar's fill, on the board and on the bar.
+    void setProgress(float percent) const {
+        area.board_.setProgress(percent);
+        area.hud_.showProgress(area.board_.progress());
+    }
+
+    // The screen's own steps, for cases that start one in the middle of play.
+    void cardGenrate() const { area.cardGenrate(); }
+    void scoreCommon() const { area.scoreCommon(); }
+    void ParticleReset(int column, int row) const { area.ParticleReset(column, row); }
+    bool overlapsCurrent(const eng::Node* node) const { return area.overlapsCurrent(node); }
+
+    PlayArea& area;
     eng::Sprite*& background;
     eng::Sprite*& topBackground;
     eng::Sprite*& dropLine;
@@ -125,6 +145,7 @@ struct PlayAreaAccess {
     int (&mergeRow)[PlayArea::kColumns];
     int (&comboCount)[PlayArea::kColumns];
     bool (&boardBusy)[PlayArea::kColumns];
+    Board& board;
     bool& dragging;
     bool& nextIsWild;
     bool& nextIsBomb;

@@ -74,6 +74,22 @@ protected:
         for (int r = 0; r < indexLast; ++r) out.push_back(card(column, r));
         return out;
     }
+    // Hammers and discards used, in the record.
+    static void setHammers(int n) {
+        store()->setIntegerForKey("globleHammer", n);
+        store()->flush();
+    }
+    static int hammers() { return store()->getIntegerForKey("globleHammer"); }
+    static void setDiscardsUsed(int n) {
+        store()->setIntegerForKey("globleflgAdsCnt", n);
+        store()->flush();
+    }
+    static int discardsUsed() { return store()->getIntegerForKey("globleflgAdsCnt"); }
+    // A column's rows from the bottom up, as the record holds them: 8 rows, empty above.
+    static std::vector<int> pad(std::vector<int> v) {
+        v.resize(8, 0);
+        return v;
+    }
     static void firstPlay() {
         store()->setBoolForKey("FirstTimeLaunchHand", false);
         store()->flush();
@@ -103,8 +119,8 @@ protected:
     }
 
     // Gives the current (or next) brick a chosen tag, with its picture.
-    static void give(eng::Sprite* brick, int tag) {
-        brick->setTag(tag);
+    void give(eng::Sprite* brick, int tag) {
+        in().setHandBrick(brick == play_->currentBrick() ? 0 : 1, tag);
         switch (tag) {
             case PlayArea::kTagWild: brick->setTexture("big_wild_card.png"); break;
             case PlayArea::kTagBomb: brick->setTexture("big_bomb_bricks.png"); break;
@@ -134,11 +150,16 @@ protected:
     }
 
     // ---- touches -------------------------------------------------------------------
+    static void tap(eng::Vec2 p) {
+        down(p);
+        frames(1);
+        up(p);
+    }
     static void down(eng::Vec2 p) { events()->touchBegan(1, p); }
     static void move(eng::Vec2 p) { events()->touchMoved(1, p); }
     static void up(eng::Vec2 p) { events()->touchEnded(1, p); }
-    // Where the finger must be for the brick (held 100 above it) to sit at `brickAt`.
-    static eng::Vec2 fingerFor(eng::Vec2 brickAt) { return {brickAt.x, brickAt.y - 100 * design::sy()}; }
+    // Where the finger must be for the brick it drags to sit at `brickAt`.
+    static eng::Vec2 fingerFor(eng::Vec2 brickAt) { return PlayArea::fingerUnderBrick(brickAt); }
 
     // Picks the current brick up and holds it over `brickAt` for one frame.
     void hold(eng::Vec2 brickAt) {

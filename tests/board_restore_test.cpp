@@ -199,7 +199,7 @@ TEST_F(PlayScreenBuild, BackKeyLeavesForTheMainMenuAtOnce) {
 TEST_F(PlayScreenBuild, ParticleResetBurstsTheSlotWithASound) {
     start();
     EXPECT_FALSE(in().slotEmitter[3][5]->isActive());
-    play_->ParticleReset(3, 5);
+    in().ParticleReset(3, 5);
     EXPECT_TRUE(in().slotEmitter[3][5]->isActive());
     EXPECT_EQ(effects(), std::vector<std::string>{"bomb.mp3"});
 }

@@ -21,11 +21,11 @@ protected:
         store()->setBoolForKey("flgExtra3", s.bombBlocked);
         store()->setIntegerForKey("globleExtraCard", s.dealtInLevel);
         store()->flush();
-        in().progressBar->setPercentage(s.progress);
+        in().setProgress(s.progress);
     }
     // One deal without letting its animation pile up.
     void deal() {
-        play_->cardGenrate();
+        in().cardGenrate();
         play_->currentBrick()->stopAllActions();
         play_->nextBrick()->stopAllActions();
         in().nextIsBomb = in().nextIsWild = in().nextIsHammer = false;
@@ -159,7 +159,7 @@ TEST_F(Dealing, NextBrickMovesDownIntoTheCurrentOne) {
         give(play_->nextBrick(), c.nextTag);
         if (c.flag) c.flag(in()) = true;
         const float score = SCORE;
-        play_->cardGenrate();
+        in().cardGenrate();
         EXPECT_EQ(play_->currentBrick()->getTag(), c.currentTag);
         EXPECT_EQ(play_->currentBrick()->getTexture(), c.picture);
         EXPECT_FALSE(in().nextIsHammer || in().nextIsWild || in().nextIsBomb);

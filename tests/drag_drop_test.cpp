@@ -17,10 +17,6 @@ struct DropCase {
 
 class DropRules : public PlayTest, public ::testing::WithParamInterface<DropCase> {};
 
-std::vector<int> pad(std::vector<int> v) {
-    v.resize(8, 0);
-    return v;
-}
 std::vector<bool> padShown(std::vector<bool> v) {
     v.resize(8, false);
     return v;
@@ -137,8 +133,8 @@ TEST_F(DragDrop, LowerColumnWinsWhenTheBrickOverlapsTwo) {
     giveCurrent(4);
     const eng::Vec2 between = (in().slotPos[0][7] + in().slotPos[1][7]) * 0.5f;
     hold(between);
-    ASSERT_TRUE(play_->overlapsCurrent(in().slot[0][7]));
-    ASSERT_TRUE(play_->overlapsCurrent(in().slot[1][7]));
+    ASSERT_TRUE(in().overlapsCurrent(in().slot[0][7]));
+    ASSERT_TRUE(in().overlapsCurrent(in().slot[1][7]));
     EXPECT_EQ(in().targetColumn, 0);
     up(fingerFor(between));
     EXPECT_EQ(tags(0)[7], 5);
@@ -267,10 +263,9 @@ TEST_F(DragDrop, StuckBoardSchedulesTheEndOfGameCheck) {
         start();
         ASSERT_FALSE(play_->isScheduled("gameOver"));
         for (int col = 0; col < 4; ++col) {
-            auto* top = in().slot[col][7];
             // A negative top stands for the upper brick of a merge: its tag stays, its picture is gone.
-            top->setTag(std::abs(c.tops[col]));
-            top->setScaleX(c.tops[col] > 0 ? design::sx() : 0);
+            in().setSlotBrick(col, 7, std::abs(c.tops[col]));
+            in().showSlot(col, 7, c.tops[col] > 0);
         }
         giveCurrent(c.current);
         frames(1);

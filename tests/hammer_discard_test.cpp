@@ -14,21 +14,6 @@ protected:
         ServiceBridge::ShowBannerAds();
         AdsQueueReward = 0;
     }
-    static void tap(eng::Vec2 p) {
-        down(p);
-        frames(1);
-        up(p);
-    }
-    static void setHammers(int n) {
-        store()->setIntegerForKey("globleHammer", n);
-        store()->flush();
-    }
-    static int hammers() { return store()->getIntegerForKey("globleHammer"); }
-    static void setDiscardsUsed(int n) {
-        store()->setIntegerForKey("globleflgAdsCnt", n);
-        store()->flush();
-    }
-    static int discardsUsed() { return store()->getIntegerForKey("globleflgAdsCnt"); }
 
     void tapHammerButton() { tap(in().hammerButton->getPosition()); }
     void tapGiftBox() { tap(in().giftBox->getPosition()); }

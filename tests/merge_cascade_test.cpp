@@ -4,11 +4,6 @@
 
 namespace {
 
-std::vector<int> pad(std::vector<int> v) {
-    v.resize(8, 0);
-    return v;
-}
-
 class MergeCascade : public PlayTest {
 protected:
     // Drops `brick` on column `c` and returns the moment of the drop.
@@ -80,7 +75,7 @@ TEST_F(MergeCascade, EqualBricksBelowTheFirstUnequalPairStay) {
     setColumn(3, {4, 3, 7});
     start();
     // The sanitation pass would have kept them apart; an equal pair below is made by hand.
-    in().slot[3][0]->setTag(3);
+    in().setSlotBrick(3, 0, 3);
     setCard(3, 0, 3);
     dropBrick(3, 7);
     wait(2);

@@ -93,15 +93,15 @@ TEST_F(MonkeySoakTest, ChecksCatchPlantedFaults) {
         {"stage 0", [&](PlayArea*) { store()->setIntegerForKey("globleProgrssScore", 0); }, "globleProgrssScore is 0"},
         {"a shown brick the record does not hold",
          [](PlayArea* p) {
-             PlayAreaAccess(*p).slot[1][0]->setScaleX(1);
-             PlayAreaAccess(*p).slot[1][0]->setTag(3);
+             PlayAreaAccess(*p).showSlot(1, 0, true);
+             PlayAreaAccess(*p).setSlotBrick(1, 0, 3);
          },
          "slot (1,0) shows tag 3 at rest but its record holds 0"},
         {"an unmerged pair at rest",
          [&](PlayArea* p) {
              for (int r = 0; r < 2; ++r) {
-                 PlayAreaAccess(*p).slot[2][r]->setScaleX(1);
-                 PlayAreaAccess(*p).slot[2][r]->setTag(4);
+                 PlayAreaAccess(*p).showSlot(2, r, true);
+                 PlayAreaAccess(*p).setSlotBrick(2, r, 4);
                  store()->setIntegerForKey(GameRecord::cardKey(2, r), 4);
              }
          },

@@ -24,7 +24,7 @@ protected:
     // Adds to the score the way a merge does.
     void addScore(float points) {
         SCORE += points;
-        play_->scoreCommon();
+        in().scoreCommon();
     }
     int level() const { return store()->getIntegerForKey("globleLvl"); }
     std::vector<std::string> popupTexts() const {
@@ -53,7 +53,7 @@ TEST_F(ScoreLevel, ProgressOfTheCurrentStage) {
         store()->flush();
         start();
         SCORE = c.score;
-        play_->scoreCommon();
+        in().scoreCommon();
         EXPECT_NEAR(progressScore, c.progress, 1e-3);
         EXPECT_NEAR(in().progressBar->getPercentage(), c.progress, 1e-3);
         EXPECT_EQ(level(), 1);
@@ -241,16 +241,16 @@ TEST_F(ScoreLevel, BestScoreOnlyWhenBeaten) {
     start();
     const uint64_t flushes = store()->flushCount();
     SCORE = 12000;
-    play_->scoreCommon();
+    in().scoreCommon();
     EXPECT_EQ(in().bestScoreLabel->getString(), "12.00K");
     // Only the score itself was written.
     EXPECT_EQ(store()->flushCount(), flushes + 1);
     SCORE = 12001;
-    play_->scoreCommon();
+    in().scoreCommon();
     EXPECT_EQ(store()->getFloatForKey("globleHighScore"), 12001);
     EXPECT_EQ(in().bestScoreLabel->getString(), "12.00K");
     SCORE = 12010;
-    play_->scoreCommon();
+    in().scoreCommon();
     EXPECT_EQ(in().bestScoreLabel->getString(), "12.01K");
 }
 

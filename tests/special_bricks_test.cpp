@@ -12,11 +12,6 @@
 
 namespace {
 
-std::vector<int> pad(std::vector<int> v) {
-    v.resize(8, 0);
-    return v;
-}
-
 struct WildCase {
     const char* name;
     std::vector<int> column;
@@ -88,12 +83,15 @@ TEST_F(SpecialBricks, ABrickHeldOverAFullColumnDoesNotCutItsCascade) {
     down(play_->currentBrick()->getPosition());
     frames(1);
     move(fingerFor(over));
-    bool targeted = false;
+    bool targeted = false, outlined = false;
     for (int i = 0; i < 66; ++i) {
         frames(1);
-        targeted = targeted || (in().targetColumn == 0 && in().dropOutline->isVisible());
+        targeted = targeted || in().targetColumn == 0;
+        outlined = outlined || (in().targetColumn == 0 && in().dropOutline->isVisible());
     }
     EXPECT_TRUE(targeted) << "the held brick never found the column";
+    // The cascade owns the merge row, so a release there is refused: no outline promises otherwise.
+    EXPECT_FALSE(outlined);
     up(fingerFor(over));
     wait(2.5);
     EXPECT_EQ(savedColumn(0), pad({4, 8, 5, 8}));

@@ -9,6 +9,7 @@
 #include "AssetJobs.h"
 #include "Canvas.h"
 #include "Palette.h"
+#include "shell/ThemeTable.h"
 #include "Scenery.h"
 #include "Widgets.h"
 
@@ -239,7 +240,8 @@ void splashBack(const Output& out) {
 }  // namespace
 
 void addBackgroundJobs(Jobs& jobs) {
-    for (int t = 1; t <= 3; ++t) {
+    for (const themes::Row& row : themes::kRows) {
+        const int t = row.number;
         jobs.push_back({numbered("bg_", t), [t](const Output& o) { playBackground(o, t); }});
         jobs.push_back({numbered("bg_up_", t), [t](const Output& o) { boardPanel(o, t); }});
         jobs.push_back({numbered("g_bg_", t), [t](const Output& o) { menuBackground(o, t); }});

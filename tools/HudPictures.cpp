@@ -7,6 +7,7 @@
 #include "AssetJobs.h"
 #include "Canvas.h"
 #include "Palette.h"
+#include "shell/ThemeTable.h"
 #include "Text.h"
 #include "Widgets.h"
 
@@ -387,7 +388,8 @@ void hammerSwing(const Output& out) {
 
 void addHudJobs(Jobs& jobs) {
     jobs.push_back({"line.png", dropLine});
-    for (int t = 1; t <= 3; ++t) {
+    for (const themes::Row& row : themes::kRows) {
+        const int t = row.number;
         jobs.push_back({numbered("pause_button_", t), [t](const Output& o) { pauseButton(o, t); }});
         jobs.push_back({numbered("cup_", t), [t](const Output& o) { cup(o, t); }});
         jobs.push_back({numbered("progressbar_", t), [t](const Output& o) { progressFrame(o, t); }});

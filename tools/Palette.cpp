@@ -1,6 +1,9 @@
 #include "Palette.h"
 
+#include <iterator>
 #include <stdexcept>
+
+#include "shell/ThemeTable.h"
 
 namespace art {
 
@@ -27,7 +30,7 @@ int brickValue(int n) {
 }
 
 const Theme& theme(int n) {
-    static const Theme themes[3] = {
+    static const Theme palettes[] = {
         {.name = "MIDNIGHT",
          .dark = true,
          .bgTop = hex(0x2B3170),
@@ -86,8 +89,9 @@ const Theme& theme(int n) {
          .ribbon = hex(0xFFB02E),
          .ribbonDeep = hex(0xD27B0A)},
     };
-    if (n < 1 || n > 3) throw std::runtime_error("theme number out of range");
-    return themes[n - 1];
+    static_assert(std::size(palettes) == themes::kCount, "a palette for every theme of the table");
+    if (!themes::find(n)) throw std::runtime_error("theme number out of range");
+    return palettes[n - 1];
 }
 
 }  // namespace art

@@ -1,4 +1,4 @@
-// The game's colours: the eleven brick colours and the three themes.
+// The game's colours: the eleven brick colours and a palette per theme of shell/ThemeTable.h.
 #pragma once
 
 #include "Colour.h"
@@ -24,6 +24,6 @@ struct Theme {
     Rgb ribbon, ribbonDeep;
 };
 
-const Theme& theme(int n);  // n = 1..3
+const Theme& theme(int n);  // n = 1 .. themes::kCount (shell/ThemeTable.h)
 
 }  // namespace art

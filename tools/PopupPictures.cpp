@@ -5,6 +5,7 @@
 #include "AssetJobs.h"
 #include "Canvas.h"
 #include "Palette.h"
+#include "shell/ThemeTable.h"
 #include "Scenery.h"
 #include "Text.h"
 #include "Widgets.h"
@@ -323,7 +324,8 @@ void demoAdCard(const Output& out) {
 void addPopupJobs(Jobs& jobs) {
     jobs.push_back({"exit_prompt_pop.png", exitPromptPanel});
     jobs.push_back({"demo_ad_card.png", demoAdCard});
-    for (int t = 1; t <= 3; ++t) {
+    for (const themes::Row& row : themes::kRows) {
+        const int t = row.number;
         jobs.push_back({numbered("level_up_pop_", t), [t](const Output& o) { levelUpPopup(o, t); }});
         jobs.push_back({numbered("watch_video_pop_", t), [t](const Output& o) {
                             videoOffer(o, numbered("watch_video_pop_", t), t, "WATCH A VIDEO TO GET A HAMMER?", true);

@@ -30,7 +30,11 @@
 # there whole or not at all.
 #
 #   bash kill_test.sh <path-to-mergefall> <source-dir>
-#   env: KILLS (default 20; the long run uses 2000), KILL_SEED (the random
+# First, every step of play is shown to reach the record whole or not at all
+# (below, at step_atomicity).
+#
+#   env: KILLS (default 20; the long run uses 2000), STEP_KILLS (default 30),
+#        KILL_SEED (the random
 #        moments; printed, so a failing run can be repeated), KILL_VERBOSE=1
 # Exit: 0 pass, 1 fail, 77 skip (no sqlite3 command or no python3).
 set -u
@@ -170,6 +174,106 @@ def drop(game, c, r):
 def to_play_screen(game):
     game.send("wait 1.6", "tap 384 420", "wait 2.2")
 
+
+# ---- every step of play whole or not at all ------------------------------------------------------
+# A kill right after any one record write of the play screen (the runner's
+# "killafter N") must leave the record as it stood between two steps of play:
+# before or after a whole drop, cascade step, hammer, discard, bomb or
+# level-up, never partway. A reference game is played once with a dump after
+# every frame; its drops are spaced so that no two steps share a frame, so
+# the records between frames are exactly the records between steps. The same
+# lines are then replayed from the same record and seed, killed after write
+# N, and the record the next start reads must be one of them.
+def step_atomicity(kills):
+    global round_no
+    round_no = "step"
+    prep = os.path.join(work, "steps.sqlite")
+    g = Game(prep, 1)
+    g.send("launch", "wait 1", "store FirstTimeLaunchHand bool true")
+    if g.dump() is None:
+        fail("the record for the step test could not be made")
+        g.kill()
+        return
+    g.kill()
+
+    def fresh(name):
+        path = os.path.join(work, name)
+        for suffix in ("", "-wal", "-shm"):
+            if os.path.exists(prep + suffix):
+                shutil.copyfile(prep + suffix, path + suffix)
+            elif os.path.exists(path + suffix):
+                os.remove(path + suffix)
+        return path
+
+    key = lambda record: json.dumps(record, sort_keys=True)
+    head = ["launch", "wait 1.6", "tap 384 420", "wait 2.2"]
+    ref = Game(fresh("reference.sqlite"), 3)
+    ref.send(*head)
+    d = ref.dump()
+    boundaries = {key(d["record"])}
+    lines, writes, last = [], 0, d["record"]  # the lines sent, the keys changed, the record before
+    for n in range(60):
+        target = free_column(d)
+        if target is None:
+            break
+        c, r = target
+        # Where the brick would merge at once, if anywhere: merge steps write the most.
+        play = d["play"]
+        for mc in range(play["openColumns"]):
+            rows = [t for t, shown in zip(play["tags"][mc], play["shown"][mc]) if shown and t]
+            if rows and rows[-1] == play["current"] and len(rows) < 8:
+                c, r = mc, len(rows)
+                break
+        x, y = 114 + 180 * c, 215 + 66 * r - 100
+        step = ["down 384 860", "frames 1", f"move {x} {y + 200}", "frames 1", f"move {x} {y}", "frames 2",
+                f"up {x} {y}"] + ["frames 1"] * 91 + ["tap 620 820"] + ["frames 1"] * 6
+        for line in step:
+            ref.send(line)
+            lines.append(line)
+            if line.startswith("frames") or line.startswith("tap"):
+                d = ref.dump()
+                if d is None:
+                    fail("the reference game stopped answering")
+                    ref.kill()
+                    return
+                writes += sum(1 for k, v in d["record"].items() if last.get(k) != v)
+                last = d["record"]
+                boundaries.add(key(d["record"]))
+        if d["scene"] != "PlayArea":
+            break
+    ref.kill()
+    print(f"kill test: the step game played {n + 1} drops through {len(boundaries)} records between steps, "
+          f"some {writes} writes")
+
+    torn = 0
+    for k in range(kills):
+        nth = rng.randint(1, max(1, writes + writes // 4))
+        path = fresh("killed.sqlite")
+        g = Game(path, 3)
+        g.send(*head, f"killafter {nth}", *lines, "quit")
+        try:
+            g.p.wait(timeout=120)
+        except subprocess.TimeoutExpired:
+            g.kill()
+        after = Game(path, 3)
+        opened = after.dump()
+        after.kill()
+        if opened is None:
+            fail(f"no start after the kill at write {nth}")
+            continue
+        if key(opened["record"]) not in boundaries:
+            torn += 1
+            found = opened["record"]
+            nearest = min((json.loads(b) for b in boundaries),
+                          key=lambda b: sum(1 for k in set(b) | set(found) if b.get(k) != found.get(k)))
+            apart = {k: (nearest.get(k), found.get(k)) for k in sorted(set(nearest) | set(found))
+                     if nearest.get(k) != found.get(k)}
+            fail(f"a kill right after write {nth} left the record partway through a step: (between steps, found) "
+                 f"{apart}")
+    print(f"kill test: {kills} kills right after a write of play, {torn} left a step partway")
+
+
+step_atomicity(int(os.environ.get('STEP_KILLS', '30')))
 
 ack = None        # the last record the harness read back
 ack_exact = False  # nothing was sent after it

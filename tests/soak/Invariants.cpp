@@ -15,6 +15,7 @@
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ThemeTable.h"
 #include "tests/soak/PlayLedger.h"
 #include "tests/soak/RecordFileCheck.h"
 #include "tests/soak/SceneStack.h"
@@ -132,7 +133,7 @@ std::string Invariants::checkRecord() {
         {"globleflgAdsCnt", 0, 2, "0..2"},          {"globleHammer", 0, INT32_MAX, ">= 0"},
         {"globleProgrssScore", 1, INT32_MAX, ">= 1"}, {"globleLvl", 1, INT32_MAX, ">= 1"},
         {"globle2048Count", 0, INT32_MAX, ">= 0"},  {"globleExtraCard", 0, 2, "0..2"},
-        {"globleBg", 1, 3, "1..3"},
+        {"globleBg", 1, themes::kCount, "a theme's number"},
     };
     for (const IntRange& range : ranges) {
         const int v = s->getIntegerForKey(range.key);

@@ -13,6 +13,7 @@
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
+#include "shell/ThemeTable.h"
 
 namespace soak {
 
@@ -46,7 +47,7 @@ void collectTargets(const eng::Node* n, std::vector<eng::Vec2>& out) {
 int landingRow(PlayArea* play, int c) {
     for (int r = 0; r < indexLast; ++r) {
         const eng::Sprite* s = PlayAreaAccess(*play).slot[c][r];
-        if (!play->isShown(s) || s->getTag() == 0) return r;
+        if (s->getScaleX() == 0 || s->getTag() == 0) return r;
     }
     return indexLast - 1;
 }
@@ -78,7 +79,7 @@ void Monkey::prepareRecord() {
     in_.storeInt("globleflgAdsCnt", roll(3));
     in_.storeInt("globle2048Count", roll(3));
     in_.storeInt("globleExtraCard", roll(3));
-    in_.storeInt("globleBg", 1 + roll(3));
+    in_.storeInt("globleBg", 1 + roll(themes::kCount));
     in_.storeBool("flgExtra1", roll(2) == 0);
     in_.storeBool("flgExtra2", roll(2) == 0);
     in_.storeBool("flgExtra3", roll(2) == 0);
@@ -234,7 +235,7 @@ void Monkey::dragAnywhere() {
 void Monkey::dragBrick(PlayArea* play, eng::Vec2 brickAt) {
     // Mostly the thumb waits for the brick to settle after its deal; now and
     // then it grabs at a moving one.
-    for (int i = 0; i < 90 && roll(10) != 0 && !play->isIdle(play->currentBrick()); ++i) {
+    for (int i = 0; i < 90 && roll(10) != 0 && play->currentBrick()->getNumberOfRunningActions() != 0; ++i) {
         in_.frames(1);
         play = playOnTop();
         if (!play) return;
@@ -268,9 +269,9 @@ void Monkey::dropOnColumn(PlayArea* play) {
         for (int k = 0; k < open; ++k) {
             const int row = landingRow(play, k);
             const eng::Sprite* landing = PlayAreaAccess(*play).slot[k][row];
-            const bool full = play->isShown(landing) && landing->getTag() != 0;
+            const bool full = (landing->getScaleX() != 0) && landing->getTag() != 0;
             const eng::Sprite* onto = full ? landing : row > 0 ? PlayAreaAccess(*play).slot[k][row - 1] : nullptr;
-            const int below = onto && play->isShown(onto) ? onto->getTag() : 0;
+            const int below = onto && (onto->getScaleX() != 0) ? onto->getTag() : 0;
             int value;
             if (current >= PlayArea::kTagWild)
                 value = current == PlayArea::kTagBomb ? row : full ? -1000 : below;

@@ -15,14 +15,13 @@ namespace {
 using namespace rules::timing;
 
 
-// The emptied slot stays busy a moment so that no brick lands in it at once.
-void vanish(eng::Sprite* s) {
-    s->stopAllActions();
-    s->setScaleX(0);
-    s->runAction(eng::DelayTime::create(kEmptiedSlotBusySeconds));
-}
-
 }  // namespace
+
+void PlayArea::vanish(int column, int row) {
+    stopSlot(column, row);
+    showSlot(column, row, false);
+    runOnSlot(column, row, eng::DelayTime::create(kEmptiedSlotBusySeconds));
+}
 
 const char* PlayArea::cascadeKey(int column) {
     static const char* const keys[kColumns] = {"cardCalculation", "cardCalculation1", "cardCalculation2",
@@ -31,40 +30,32 @@ const char* PlayArea::cascadeKey(int column) {
 }
 
 void PlayArea::requestCascadeStep(int c) {
+    // A step's slots and score reach the record together, or not at all.
+    board_.setCascadePending(c, true);
     scheduleOnce(
         [this, c](float) {
-            switch (c) {
-                case 0: cardCalculation(); break;
-                case 1: cardCalculation1(); break;
-                case 2: cardCalculation2(); break;
-                default: cardCalculation3(); break;
-            }
+            board_.setCascadePending(c, false);
+            GameRecord::together([this, c] { cascadeStep(c); });
         },
         kCascadeStepSeconds, cascadeKey(c));
 }
 
-void PlayArea::cardCalculation() { cascadeStep(0); }
-void PlayArea::cardCalculation1() { cascadeStep(1); }
-void PlayArea::cardCalculation2() { cascadeStep(2); }
-void PlayArea::cardCalculation3() { cascadeStep(3); }
-
 void PlayArea::cascadeStep(int c) {
-    const int i = mergeRow[c];
-    if (i < 1 || !rules::merges(slot[c][i]->getTag(), slot[c][i - 1]->getTag())) {
+    const int i = board_.mergeRow(c);
+    if (i < 1 || !rules::merges(board_.brick(c, i), board_.brick(c, i - 1))) {
         runAction(eng::Sequence::create(eng::DelayTime::create(kColumnReleaseSeconds),
-                                        eng::CallFunc::create([this, c] { boardBusy[c] = false; })));
+                                        eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
         return;
     }
-    eng::Sprite* upper = slot[c][i];
-    eng::Sprite* lower = slot[c][i - 1];
+    eng::Sprite* lower = view_.slot(c, i - 1);
     playSound("push.mp3");
     scorePlus(c);
-    vanish(upper);
-    const int merged = upper->getTag() + 1;
-    lower->setTag(merged);
-    if (comboCount[c] == 0) {
-        landingJump(lower);
-        dustPuff(lower);
+    vanish(c, i);
+    const int merged = board_.brick(c, i) + 1;
+    setSlotBrick(c, i - 1, merged);
+    if (board_.combo(c) == 0) {
+        landingJump(c, i - 1);
+        view_.dustPuff(c, i - 1);
     }
     if (merged == kTag2048) {
         clear2048Cascade(c, i);
@@ -73,20 +64,15 @@ void PlayArea::cascadeStep(int c) {
         saveSlot(c, i, 0);
         saveSlot(c, i - 1, merged);
     }
-    if (comboCount[c] >= 1) {
-        if (lower->getTag() != 0) {
-            landingJump(lower);
-            dustPuff(lower);
+    if (board_.combo(c) >= 1) {
+        if (board_.brick(c, i - 1) != 0) {
+            landingJump(c, i - 1);
+            view_.dustPuff(c, i - 1);
         }
-        comboLabel[c][i - 1]->setString(eng::format("x%d", comboCount[c]));
-        eng::Sprite* badge = comboBadge[c][i - 1];
-        badge->runAction(eng::Sequence::create(eng::ScaleTo::create(0, design::sx(), design::stdScaleY()),
-                                               eng::MoveBy::create(kComboBadgeRiseSeconds, {0, 50 * design::sy()}),
-                                               eng::ScaleTo::create(0, 0.0f),
-                                               eng::MoveBy::create(0, {0, -50 * design::sy()})));
+        view_.comboBadge(c, i - 1, board_.combo(c));
     }
-    comboCount[c] += 1;
-    mergeRow[c] = i - 1;
+    board_.setCombo(c, board_.combo(c) + 1);
+    board_.setMergeRow(c, i - 1);
     requestCascadeStep(c);
 }
 
@@ -95,13 +81,13 @@ void PlayArea::clear2048Cascade(int c, int i) {
     scoreCommon();
     int made = GameRecord::plusOne(GameRecord::made2048());
     GameRecord::made2048.set(made);
-    counterLabel->setString(eng::format("x%d", made));
+    hud_.showMade2048(made);
     saveSlot(c, i - 1, 0);
     saveSlot(c, i, 0);
-    slot[c][i]->setTag(0);
-    slot[c][i - 1]->setTag(0);
-    vanish(slot[c][i - 1]);
-    fly2048From(slot[c][i - 1]->getPosition());
+    setSlotBrick(c, i, 0);
+    setSlotBrick(c, i - 1, 0);
+    vanish(c, i - 1);
+    fly2048From(view_.slot(c, i - 1)->getPosition());
 }
 
 void PlayArea::clear2048WildCard(int c, int m) {
@@ -109,9 +95,9 @@ void PlayArea::clear2048WildCard(int c, int m) {
     scoreCommon();
     GameRecord::made2048.set(GameRecord::plusOne(GameRecord::made2048()));
     saveSlot(c, m, 0);
-    slot[c][m]->setTag(0);
-    vanish(slot[c][m]);
-    fly2048From(slot[c][m]->getPosition());
+    setSlotBrick(c, m, 0);
+    vanish(c, m);
+    fly2048From(view_.slot(c, m)->getPosition());
 }
 
 void PlayArea::fly2048From(eng::Vec2 start) {
@@ -132,11 +118,11 @@ void PlayArea::fly2048From(eng::Vec2 start) {
     steps.push_back(eng::MoveTo::create(k2048ToCentreSeconds, design::pos(384, 512)));
     steps.push_back(eng::ScaleTo::create(k2048GrowSeconds, 2 * sx, 2 * stdY));
     steps.push_back(eng::DelayTime::create(k2048HoldSeconds));
-    steps.push_back(eng::MoveTo::create(k2048ToCounterSeconds, counterBox->getPosition()));
+    steps.push_back(eng::MoveTo::create(k2048ToCounterSeconds, hud_.counterPosition()));
     steps.push_back(eng::ScaleTo::create(k2048ShrinkSeconds, 0.0f));
     steps.push_back(eng::CallFunc::create([this] {
-        counterBox->setScaleX(design::sx());
-        counterLabel->setString(eng::format("x%d", GameRecord::made2048()));
+        hud_.revealCounter();
+        hud_.showMade2048(GameRecord::made2048());
     }));
     if (extra) steps.push_back(eng::CallFuncN::create([](eng::Node* n) { n->removeFromParent(); }));
     flyer->runAction(eng::Sequence::create(std::move(steps)));

@@ -1,6 +1,7 @@
-// The player's one move: drag the current brick over a column and let go. The
+// The player's one move: hold the current brick over a column and let go. The
 // per-frame update finds the column under the brick and where it would land,
-// and also watches for a stuck board, a theme change and empty columns.
+// and also watches for a stuck board, a theme change and empty columns; the
+// release takes a drop rule, as one step of play.
 #include "board/BoardRules.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -17,74 +18,44 @@ using namespace rules::timing;
 
 }  // namespace
 
-// ---- the drag ------------------------------------------------------------------
-
-bool PlayArea::tryStartDrag(eng::Vec2 touch) {
-    eng::Sprite* current = currentBrick();
-    if (!current->getBoundingBox().containsPoint(touch) || !isIdle(current) || dragging) return false;
-    leaveHammerMode();
-    dragging = true;
-    if (!GameRecord::tutorialDone()) parkHandHint();
-    return true;
-}
-
-void PlayArea::followFinger(eng::Vec2 touch) {
-    currentBrick()->setPosition({touch.x, touch.y + 100 * design::sy()});
-}
-
-void PlayArea::onTouchMoved(eng::Touch* touch) {
-    if (!dragging) return;
-    location = convertToNodeSpace(touch->getLocation());
-    followFinger(location);
-}
-
-void PlayArea::onTouchEnded(eng::Touch* touch) {
-    if (!dragging) return;
-    location = convertToNodeSpace(touch->getLocation());
-    dropCurrentBrick();
-}
-
 // ---- per-frame update ------------------------------------------------------------
 
 rules::Slot PlayArea::slotView(int column, int row) const {
-    const eng::Sprite* s = slot[column][row];
-    return {s->getTag(), isShown(s), isIdle(s)};
+    return {board_.brick(column, row), board_.shown(column, row), board_.idle(column, row)};
 }
 
 void PlayArea::landingScan(int c) {
     rules::Slot column[kSlotRows];
     for (int r = 0; r < indexLast; ++r) column[r] = slotView(c, r);
     const bool bottomSaved = GameRecord::card(c, 0) != 0;
-    const rules::LandingScan scan = rules::scanLanding(column, indexLast, bottomSaved, landingRow[c]);
-    if (scan.clearBottomTag) slot[c][0]->setTag(0);
+    const rules::LandingScan scan = rules::scanLanding(column, indexLast, bottomSaved, board_.landingRow(c));
+    if (scan.clearBottomTag) setSlotBrick(c, 0, 0);
     if (scan.freedRow >= 0) {
-        eng::Sprite* s = slot[c][scan.freedRow];
-        s->stopAllActions();
-        s->setScaleX(0);
-        s->setTag(0);
+        stopSlot(c, scan.freedRow);
+        showSlot(c, scan.freedRow, false);
+        setSlotBrick(c, scan.freedRow, 0);
     }
-    landingRow[c] = scan.row;
+    board_.setLandingRow(c, scan.row);
 }
 
 bool PlayArea::targetTest(int c) {
-    eng::Sprite* s = slot[c][landingRow[c]];
-    if (!overlapsCurrent(s) || !isIdle(s) || boardBusy[c]) return false;
+    eng::Sprite* s = view_.slot(c, board_.landingRow(c));
+    if (!overlapsCurrent(s) || !board_.idle(c, board_.landingRow(c)) || board_.columnBusy(c)) return false;
     targetColumn = c;
-    targetRow = landingRow[c];
+    targetRow = board_.landingRow(c);
     // A cascade still working down the column (a wild card on a full column runs one
     // without reserving it) owns the merge row: a brick merely held over the column
     // must not move it, or the next step compares the wrong pair and stops early.
-    if (!isScheduled(cascadeKey(c))) mergeRow[c] = landingRow[c];
-    eng::Sprite* target = slot[c][targetRow];
-    if (target->getTag() == currentBrick()->getTag() && targetRow == topRow()) {
-        dropOutline->setPosition(target->getPosition());
-        dropOutline->setVisible(true);
-    } else if (isShown(target)) {
-        dropOutline->setVisible(false);
-    } else {
-        dropOutline->setPosition(target->getPosition());
-        dropOutline->setVisible(true);
-    }
+    if (!board_.cascadePending(c)) board_.setMergeRow(c, board_.landingRow(c));
+    // The outline marks an empty slot, or a full column's equal top brick, and
+    // only where a release would be taken: while a cascade owns the merge row,
+    // the drop is judged there, not at the slot the brick is held over.
+    const bool outlined = (!board_.shown(c, targetRow) || (board_.brick(c, targetRow) == board_.current() && targetRow == topRow())) &&
+                          rules::chooseDropRule(dropSituation(c)) != rules::DropRule::DiscardOrFail;
+    if (outlined)
+        view_.showDropOutline(c, targetRow);
+    else
+        view_.hideDropOutline();
     return true;
 }
 
@@ -97,14 +68,14 @@ bool PlayArea::updateTargeting() {
 }
 
 void PlayArea::updateDiscardGlow() {
-    discardGlow->setVisible(overlapsCurrent(discardButton) && discardFill->getPercentage() < 100 &&
+    powerUps_.showDiscardGlow(overlapsCurrent(powerUps_.discardButton()) && powerUps_.discardFill() < 100 &&
                             GameRecord::tutorialDone());
 }
 
 bool PlayArea::boardStuck() const {
     rules::Slot tops[kColumns];
     for (int c = 0; c < kColumns; ++c) tops[c] = slotView(c, topRow());
-    return rules::boardStuck(tops, kColumns, currentBrick()->getTag());
+    return rules::boardStuck(tops, kColumns, board_.current());
 }
 
 void PlayArea::stuckTest() {
@@ -117,16 +88,12 @@ void PlayArea::reskinTheme() {
     if (flgBg == flgBgOld) return;
     background->setTexture(eng::format("bg_%d.png", flgBg));
     topBackground->setTexture(eng::format("bg_up_%d.png", flgBg));
-    progressFrame->setTexture(eng::format("progressbar_%d.png", flgBg));
-    progressBar->setSprite(eng::Sprite::create(eng::format("progress_%d.png", flgBg)));
-    pauseButton->setTexture(eng::format("pause_button_%d.png", design::themePictureIndex()));
-    cupIcon->setTexture(eng::format("cup_%d.png", design::themePictureIndex()));
-    applyThemeColours();
+    hud_.reskin();
     flgBgOld = flgBg;
 }
 
 void PlayArea::updateEmptyColumnOutlines() {
-    for (int c = 0; c < kColumns; ++c) emptyOutline[c]->setVisible(!isShown(slot[c][0]) || slot[c][0]->getTag() == 0);
+    for (int c = 0; c < kColumns; ++c) view_.showEmptyOutline(c, !board_.shown(c, 0) || board_.brick(c, 0) == 0);
 }
 
 void PlayArea::update(float) {
@@ -141,23 +108,32 @@ void PlayArea::update(float) {
 
 // ---- the drop ------------------------------------------------------------------------
 
-void PlayArea::dropCurrentBrick() {
-    if (!dragging) return;
-    const int c = targetColumn;
-    const int m = mergeRow[c];
+rules::DropSituation PlayArea::dropSituation(int c) const {
+    const int m = board_.mergeRow(c);
     rules::DropSituation drop;
-    drop.current = currentBrick()->getTag();
+    drop.current = board_.current();
     drop.mergeRow = m;
     drop.topRow = topRow();
     drop.at = slotView(c, m);
     // Slot below the merge row; the bottom slot stands in for itself at row 0.
     drop.below = slotView(c, m > 0 ? m - 1 : 0);
     drop.bottom = slotView(c, 0);
-    drop.overAt = overlapsCurrent(slot[c][m]);
-    drop.overBottom = overlapsCurrent(slot[c][0]);
-    drop.columnFree = !boardBusy[c];
+    drop.overAt = overlapsCurrent(view_.slot(c, m));
+    drop.overBottom = overlapsCurrent(view_.slot(c, 0));
+    drop.columnFree = !board_.columnBusy(c);
+    return drop;
+}
 
-    switch (rules::chooseDropRule(drop)) {
+void PlayArea::letGo() {
+    // One step of play: its writes reach the record together or not at all.
+    GameRecord::together([this] { release(); });
+}
+
+void PlayArea::release() {
+    if (!dragging) return;
+    const int c = targetColumn;
+    const int m = board_.mergeRow(c);
+    switch (rules::chooseDropRule(dropSituation(c))) {
         case rules::DropRule::WildOntoEmptyColumn: wildCardOntoEmptyColumn(c); break;
         case rules::DropRule::WildOntoColumn: wildCardOntoColumn(c); break;
         case rules::DropRule::WildOntoFullColumn: wildCardOntoFullColumn(c); break;
@@ -171,13 +147,13 @@ void PlayArea::dropCurrentBrick() {
 
 void PlayArea::equalBrickOntoFullColumn(int c) {
     const int T = topRow();
-    eng::Sprite* top = slot[c][T];
-    const int raised = raiseTopBrick(top);
+    eng::Sprite* top = view_.slot(c, T);
+    const int raised = raiseTopBrick(c, T);
     saveSlot(c, T, raised);
     top->setTexture(eng::format("big_bricks_%d.png", raised));
     hideDropOutline();
     currentBrickHome();
-    boardBusy[c] = true;
+    board_.setColumnBusy(c, true);
     scorePlus(c);
     startCascade(c);
     cardGenrate();
@@ -185,17 +161,14 @@ void PlayArea::equalBrickOntoFullColumn(int c) {
 }
 
 void PlayArea::landBrick(int c, int m) {
-    const int tag = currentBrick()->getTag();
+    const int tag = board_.current();
     playSound("push.mp3");
     if (tag == kTagBomb) {
         // The bomb's landing and the clearing of its column, some twenty-five
-        // writes with the score's, reach the record as one transaction, each
-        // write still flushed: a kill halfway leaves the column and the score
-        // as they were, never half cleared, and the frame commits once.
-        GameRecord::together([&] {
-            saveSlot(c, m, tag);
-            bombLanding(c, m);
-        });
+        // writes with the score's, are part of the drop's one transaction: a
+        // kill halfway leaves the column and the score as they were.
+        saveSlot(c, m, tag);
+        bombLanding(c, m);
         return;
     }
     saveSlot(c, m, tag);
@@ -205,13 +178,13 @@ void PlayArea::landBrick(int c, int m) {
     }
     hideDropOutline();
     currentBrickHome();
-    eng::Sprite* s = slot[c][m];
-    s->setScaleX(design::sx());
-    landingJump(s);
-    dustPuff(s);
+    eng::Sprite* s = view_.slot(c, m);
+    showSlot(c, m, true);
+    landingJump(c, m);
+    view_.dustPuff(c, m);
     s->setTexture(currentBrick()->getTexture());
-    s->setTag(tag);
-    boardBusy[c] = true;
+    setSlotBrick(c, m, tag);
+    board_.setColumnBusy(c, true);
     startCascade(c);
     cardGenrate();
     dragging = false;

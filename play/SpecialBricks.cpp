@@ -18,14 +18,14 @@ using namespace rules::timing;
 }  // namespace
 
 void PlayArea::wildCardOntoEmptyColumn(int c) {
-    eng::Sprite* bottom = slot[c][0];
+    eng::Sprite* bottom = view_.slot(c, 0);
     playSound("push.mp3");
-    landingJump(bottom);
-    bottom->setTag(1);
-    dustPuff(bottom);
+    landingJump(c, 0);
+    setSlotBrick(c, 0, 1);
+    view_.dustPuff(c, 0);
     saveSlot(c, 0, 1);
     bottom->setTexture("big_bricks_1.png");
-    bottom->setScaleX(design::sx());
+    showSlot(c, 0, true);
     currentBrickHome();
     cardGenrate();
     hideDropOutline();
@@ -34,12 +34,13 @@ void PlayArea::wildCardOntoEmptyColumn(int c) {
 
 void PlayArea::wildCardOntoColumn(int c) {
     playSound("push.mp3");
-    const int m = --mergeRow[c];
-    eng::Sprite* top = slot[c][m];
-    const int raised = top->getTag() + 1;
-    top->setTag(raised);
-    landingJump(top);
-    dustPuff(top);
+    const int m = board_.mergeRow(c) - 1;
+    board_.setMergeRow(c, m);
+    eng::Sprite* top = view_.slot(c, m);
+    const int raised = board_.brick(c, m) + 1;
+    setSlotBrick(c, m, raised);
+    landingJump(c, m);
+    view_.dustPuff(c, m);
     if (raised == kTag2048) {
         clear2048WildCard(c, m);
     } else {
@@ -47,17 +48,17 @@ void PlayArea::wildCardOntoColumn(int c) {
         top->setTexture(eng::format("big_bricks_%d.png", raised));
     }
     // After a clearance the tag is 0 and this adds 1.
-    SCORE += static_cast<float>(rules::brickValue(top->getTag()));
+    SCORE += static_cast<float>(rules::brickValue(board_.brick(c, m)));
     scoreCommon();
-    boardBusy[c] = true;
+    board_.setColumnBusy(c, true);
     startCascade(c);
     endOfDrop();
 }
 
 void PlayArea::wildCardOntoFullColumn(int c) {
     const int T = topRow();
-    eng::Sprite* top = slot[c][T];
-    const int raised = raiseTopBrick(top);
+    eng::Sprite* top = view_.slot(c, T);
+    const int raised = raiseTopBrick(c, T);
     if (raised == kTag2048) {
         clear2048WildCard(c, T);
     } else {
@@ -66,7 +67,7 @@ void PlayArea::wildCardOntoFullColumn(int c) {
     }
     hideDropOutline();
     currentBrickHome();
-    SCORE += static_cast<float>(rules::brickValue(top->getTag()));
+    SCORE += static_cast<float>(rules::brickValue(board_.brick(c, T)));
     scoreCommon();
     // The column stays open for drops while this cascade runs.
     startCascade(c);
@@ -78,31 +79,31 @@ void PlayArea::bombLanding(int c, int m) {
     const float stdY = design::stdScaleY();
     currentBrickHome();
     hideDropOutline();
-    eng::Sprite* landed = slot[c][m];
-    landed->stopAllActions();
-    landingJump(landed);
-    dustPuff(landed);
-    landed->setScaleX(design::sx());
+    eng::Sprite* landed = view_.slot(c, m);
+    stopSlot(c, m);
+    landingJump(c, m);
+    view_.dustPuff(c, m);
+    showSlot(c, m, true);
     landed->setTexture("big_bomb_bricks.png");
-    landed->setTag(0);
+    setSlotBrick(c, m, 0);
     // Rows vanish from the top down: the higher the row, the sooner.
     for (int r = m; r >= 0; --r) {
         saveSlot(c, r, 0);
-        eng::Sprite* s = slot[c][r];
-        s->stopAllActions();
+        stopSlot(c, r);
         const float d = kBombFirstRowSeconds - kBombRowStaggerSeconds * static_cast<float>(r);
         std::vector<eng::ActionPtr> collapse;
         if (d > 0) collapse.push_back(eng::DelayTime::create(d));
         collapse.push_back(eng::ScaleTo::create(kBombCollapseSeconds, 0, stdY));
+        collapse.push_back(hideSlotAction(c, r));
         collapse.push_back(eng::DelayTime::create(kBombEmptiedBusySeconds));
-        s->runAction(eng::Sequence::create(std::move(collapse)));
+        runOnSlot(c, r, eng::Sequence::create(std::move(collapse)));
         runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
                                         eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
-        SCORE += static_cast<float>(rules::brickValue(s->getTag()));
+        SCORE += static_cast<float>(rules::brickValue(board_.brick(c, r)));
         scoreCommon();
     }
-    boardBusy[c] = false;
-    mergeRow[c] = 0;
+    board_.setColumnBusy(c, false);
+    board_.setMergeRow(c, 0);
     cardGenrate();
     dragging = false;
 }
@@ -110,25 +111,25 @@ void PlayArea::bombLanding(int c, int m) {
 void PlayArea::hammerLanding(int c, int m) {
     currentBrickHome();
     hideDropOutline();
-    eng::Sprite* landed = slot[c][m];
-    landed->stopAllActions();
-    landed->setScaleX(design::sx());
+    eng::Sprite* landed = view_.slot(c, m);
+    stopSlot(c, m);
+    showSlot(c, m, true);
     landed->setTexture("big_hammer_bricks.png");
-    landed->setTag(0);
+    setSlotBrick(c, m, 0);
     GameRecord::hammers.set(GameRecord::plusOne(GameRecord::hammers()));
     saveSlot(c, m, 0);
     hammerRow = m;
-    dustPuff(landed);
-    landed->runAction(eng::Sequence::create(
+    view_.dustPuff(c, m);
+    runOnSlot(c, m, eng::Sequence::create(
         eng::JumpBy::create(kHammerBrickJumpSeconds, {0, 0}, 5 * design::sy(), 1),
         eng::DelayTime::create(kHammerBrickRestSeconds),
         eng::CallFunc::create([this, c] {
-            eng::Sprite* s = slot[c][hammerRow];
-            s->setScaleX(0);
+            eng::Sprite* s = view_.slot(c, hammerRow);
+            showSlot(c, hammerRow, false);
             flyRewardHammer(s->getPosition(), 0, kHammerBrickFlightSeconds);
         })));
-    boardBusy[c] = false;
-    mergeRow[c] = 0;
+    board_.setColumnBusy(c, false);
+    board_.setMergeRow(c, 0);
     cardGenrate();
     dragging = false;
 }

@@ -22,6 +22,7 @@ void PlayArea::gameOver() {
     playSound("finish.mp3");
     // Nothing may be picked up any more.
     dragging = true;
+    gameEnded = true;
     unscheduleUpdate();
 
     currentBrick()->runAction(
@@ -38,8 +39,9 @@ void PlayArea::gameOver() {
     for (int c = 0; c < kColumns; ++c) {
         for (int r = top; r >= 0; --r) {
             const float delay = kEndBottomRowBurstSeconds - kEndRowStaggerSeconds * static_cast<float>(r);
-            slot[c][r]->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
-                                                        eng::ScaleTo::create(kEndSlotShrinkSeconds, 0, stdY)));
+            runOnSlot(c, r,
+                      eng::Sequence::create(eng::DelayTime::create(delay),
+                                            eng::ScaleTo::create(kEndSlotShrinkSeconds, 0, stdY), hideSlotAction(c, r)));
             runAction(eng::Sequence::create(eng::DelayTime::create(delay),
                                             eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
         }

@@ -27,13 +27,13 @@ bool PlayArea::trySpecialBrick(int tag, rules::Special kind, bool& nextFlag, con
     if (arc4random() % 8 != 0) return false;
     const int dealt = GameRecord::specialsDealt();
     if (!rules::specialMayBeDealt(GameRecord::specialBlocked(static_cast<int>(kind)), dealt,
-                                  progressBar->getPercentage()))
+                                  board_.progress()))
         return false;
 
     GameRecord::specialsDealt.set(dealt == 0 ? 1 : 2);
     GameRecord::setSpecialBlocked(static_cast<int>(kind), true);
     nextFlag = true;
-    nextBrick()->setTag(tag);
+    setHandBrick(1, tag);
     nextBrick()->setTexture(picture);
     return true;
 }
@@ -49,28 +49,28 @@ void PlayArea::playDealAnimation(eng::Sprite* b) {
 void PlayArea::runHandLoop(float delaySeconds) {
     handHint->runAction(eng::Sequence::create(
         eng::DelayTime::create(delaySeconds),
-        eng::Repeat::create(eng::Sequence::create(eng::MoveTo::create(0, homePos[0]),
-                                                  eng::MoveTo::create(kHandStrokeSeconds, emptyOutline[0]->getPosition())),
+        eng::Repeat::create(eng::Sequence::create(eng::MoveTo::create(0, view_.home(0)),
+                                                  eng::MoveTo::create(kHandStrokeSeconds, view_.emptyOutlinePosition(0))),
                             kForever)));
 }
 
 void PlayArea::advanceHandHint() {
     if (GameRecord::tutorialDone()) return;
     const eng::Vec2 parked = design::parkingPosition();
-    switch (handHint->getOpacity()) {
-        case kHintFirst:
+    switch (board_.hint()) {
+        case Board::Hint::First:
             handHint->stopAllActions();
-            handHint->setOpacity(kHintSecond);
+            setHint(Board::Hint::Second);
             handHint->setPosition(parked);
             runHandLoop(kHandRestartDelaySeconds);
             break;
-        case kHintSecond:
+        case Board::Hint::Second:
             openColumns = 4;
             GameRecord::tutorialDone.set(true);
             handHint->setPosition(parked);
-            handHint->setOpacity(kHintEnded);
+            setHint(Board::Hint::Ended);
             break;
-        default:
+        case Board::Hint::Ended:
             break;
     }
 }
@@ -81,19 +81,19 @@ void PlayArea::cardGenrate() {
     eng::Sprite* current = currentBrick();
     if (nextIsHammer) {
         nextIsHammer = false;
-        current->setTag(kTagHammer);
+        setHandBrick(0, kTagHammer);
         current->setTexture("big_hammer_bricks.png");
     } else if (nextIsWild) {
         nextIsWild = false;
-        current->setTag(kTagWild);
+        setHandBrick(0, kTagWild);
         current->setTexture("big_wild_card.png");
     } else if (nextIsBomb) {
         nextIsBomb = false;
-        current->setTag(kTagBomb);
+        setHandBrick(0, kTagBomb);
         current->setTexture("big_bomb_bricks.png");
     } else {
-        current->setTag(nextBrick()->getTag());
-        current->setTexture(eng::format("big_bricks_%d.png", nextBrick()->getTag()));
+        setHandBrick(0, board_.next());
+        current->setTexture(eng::format("big_bricks_%d.png", board_.next()));
     }
 
     using rules::Special;
@@ -102,7 +102,7 @@ void PlayArea::cardGenrate() {
                    trySpecialBrick(kTagHammer, Special::Hammer, nextIsHammer, "big_hammer_bricks.png");
     if (!special) {
         int exponent = 1 + static_cast<int>(arc4random() % 6);
-        nextBrick()->setTag(exponent);
+        setHandBrick(1, exponent);
         nextBrick()->setTexture(eng::format("big_bricks_%d.png", exponent));
     }
 
