@@ -73,5 +73,5 @@ for theme in 1 2 3; do
   strip merge-chain "$theme" 1 chain 2 38 42 46 80 84 116 120
   strip 2048-best-level "$theme" 2 big 4 40 76 300 316 345 380 505
   strip refused-discard "$theme" 1 binRefused 2 6 10 16 40
-  strip game-over-new-best "$theme" 1 over 340 352 370 440
+  strip game-over-new-best "$theme" 1 over 300 318 338 352 400
 done

@@ -281,7 +281,7 @@ TEST_F(FeelOfPlay, ANewBestIsMarkedOnceAndBannedOnTheGameOverScreen) {
         EXPECT_EQ(says("NEW BEST!"), k.raised ? 1 : 0) << "best before " << k.bestBefore;
         director()->reset();
         director()->runWithScene(GameOver::createScene());
-        frames(60);
+        frames(90);  // both pop in once the fade from the board would be over
         eng::Node* screen = director()->getRunningScene();
         EXPECT_EQ(said(screen, "NEW BEST!"), k.raised ? 1 : 0) << "best before " << k.bestBefore;
         EXPECT_EQ(said(screen, "The board is full"), 1);
