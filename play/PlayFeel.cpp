@@ -94,7 +94,9 @@ void PlayFeel::build() {
     lifted_ = hiddenSprite(liftLayer_, "big_bricks_1.png");
     nextTag_ = feel::textOn(captions_, "caption_tag.png", "NEXT", 20, feel::kCaptionInk, {});
     nextTag_->setVisible(false);
-    hintCaption_ = feel::textOn(captions_, "caption_bar.png", kHintText, 26, feel::kCaptionInk, at(kHintCaptionAt));
+    hintCaption_ = feel::textOn(captions_, "caption_bar.png", kHintText, 34, feel::kCaptionInk, at(kHintCaptionAt));
+    // As wide as the three shut columns, no wider.
+    hintCaption_->setScale(0.68f);
     hintCaption_->setVisible(false);
 
     last_ = area_->snapshot();

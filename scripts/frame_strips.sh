@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Frame strips of the play screen's feel, through the headless runner, in each
 # theme: a merge chain, a 2048 that also passes the best and levels up, a
-# discard refused for want of discards, and the game over screen after a new
-# best. Each strip is one row of captures taken at the frames named below.
+# discard refused for want of discards, the game over screen after a new best,
+# and the first game's lesson. Each strip is one row of captures taken at the
+# frames named below.
 #
 #   scripts/frame_strips.sh [OUT_DIR [BINARY]]
 #   (default: build/strips, build/mergefall; needs ImageMagick's montage)
-#   env REDUCED=1 plays with --reduced-motion.
+#   env REDUCED=1 plays with --reduced-motion (the strips' names end in -reduced).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/strips}
@@ -47,8 +48,8 @@ strip() {
   local labelled=()
   for f in "$@"; do labelled+=(-label "+$((f * 1000 / 60)) ms" "$work/$name-$theme-$f.png"); done
   montage "${labelled[@]}" -tile "${#@}x1" -geometry 256x449+4+4 -background '#1b1b24' -fill white \
-    -font "$font" -pointsize 15 "$out/$name-theme$theme.png"
-  echo "$out/$name-theme$theme.png"
+    -font "$font" -pointsize 15 "$out/$name-theme$theme${REDUCED:+-reduced}.png"
+  echo "$out/$name-theme$theme${REDUCED:+-reduced}.png"
 }
 
 chain() {  # 4 dropped on 4, 8, 16, 32: four merges
@@ -63,6 +64,9 @@ binRefused() {  # both discards used: the bin refuses
   echo "store globleflgAdsCnt int 2"; board 1 3; menuToPlay
   drag 660 720; echo "up 660 720"
 }
+firstGame() {  # the first game's lesson: two columns' worth of veil, the hint's line, the hand
+  echo "store FirstTimeLaunchHand bool false"; menuToPlay
+}
 over() {  # a stuck board after a game that raised the best
   echo "store globleScore float 6144"; echo "store globleHighScore float 6144"; echo "store flgBestRaised bool true"
   for c in 0 1 2 3; do board $c 4 5 4 5 4 5 4 $((7 + c)); done
@@ -74,4 +78,5 @@ for theme in 1 2 3; do
   strip 2048-best-level "$theme" 2 big 4 40 76 300 316 345 380 505
   strip refused-discard "$theme" 1 binRefused 2 6 10 16 40
   strip game-over-new-best "$theme" 1 over 300 318 338 352 400
+  strip first-game "$theme" 1 firstGame 30 60 90 120
 done

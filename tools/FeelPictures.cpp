@@ -103,10 +103,10 @@ void liftShadow(const Output& out) {
 // A veil over one column of the board (rows 0 to 7), for the columns the
 // first lesson keeps shut.
 void columnVeil(const Output& out) {
-    Canvas c = Canvas::stretched(176, 695);
+    Canvas c = Canvas::stretched(176, 695, Canvas::Fill::Full);
     cairo_t* cr = c.cr();
     roundedRect(cr, 2, 2, c.w() - 4, c.h() - 4, 12);
-    setColour(cr, hex(0x05070F), 0.62);
+    setColour(cr, hex(0x05070F), 0.5);
     cairo_fill(cr);
     c.save(out.file("column_veil.png"));
 }
