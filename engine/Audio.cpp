@@ -68,6 +68,7 @@ void Audio::reset() {
     played_.clear();
     accents_.clear();
     watcher_ = nullptr;
+    watchOwner_ = nullptr;
 }
 
 }  // namespace eng

@@ -26,9 +26,18 @@ public:
     std::vector<std::string> takePlayedEffects();
     void playAccent(const std::string& file);
     std::vector<std::string> takePlayedAccents();
-    // Told the file name of every effect as it is played (one watcher; an
-    // empty function ends the watch).
-    void watchEffects(std::function<void(const std::string&)> watcher) { watcher_ = std::move(watcher); }
+    // Told the file name of every effect as it is played. One watcher at a
+    // time, known by its owner: a newer one takes over, and an owner's end of
+    // the watch leaves a newer owner's alone.
+    void watchEffects(const void* owner, std::function<void(const std::string&)> watcher) {
+        watchOwner_ = owner;
+        watcher_ = std::move(watcher);
+    }
+    void unwatchEffects(const void* owner) {
+        if (owner != watchOwner_) return;
+        watchOwner_ = nullptr;
+        watcher_ = nullptr;
+    }
     void reset();
 
 private:
@@ -38,6 +47,7 @@ private:
     std::vector<std::string> played_;
     std::vector<std::string> accents_;
     std::function<void(const std::string&)> watcher_;
+    const void* watchOwner_ = nullptr;
 };
 
 }  // namespace eng

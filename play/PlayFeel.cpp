@@ -150,13 +150,14 @@ void PlayFeel::dressComboBadges() {
 
 void PlayFeel::onEnter() {
     eng::Node::onEnter();
-    eng::Audio::get()->watchEffects([this](const std::string& effect) {
+    eng::Audio::get()->watchEffects(this, [this](const std::string& effect) {
         if (effect == "wrong_item.mp3") refusedDrop_ = true;
     });
 }
 
 void PlayFeel::onExit() {
-    eng::Audio::get()->watchEffects(nullptr);
+    // A screen leaving after the next one came (a fade) leaves that one's watch alone.
+    eng::Audio::get()->unwatchEffects(this);
     eng::Node::onExit();
 }
 

@@ -342,3 +342,20 @@ TEST_F(FeelOfPlay, TheDumpKeepsTheRulesTextsAndSoundsAndListsTheDecorationApart)
     EXPECT_EQ(screenTexts.find("+8"), std::string::npos) << "the floating score is none of the screen's texts";
     EXPECT_NE(decorTexts.find("\"+8\""), std::string::npos) << decorTexts;
 }
+
+TEST(EffectWatch, AScreenLeavingAfterTheNextOneCameLeavesThatOnesWatchAlone) {
+    eng::Audio* audio = eng::Audio::get();
+    audio->reset();
+    std::vector<std::string> oldHeard, newHeard;
+    int oldScreen = 0, newScreen = 0;
+    audio->watchEffects(&oldScreen, [&](const std::string& e) { oldHeard.push_back(e); });
+    audio->watchEffects(&newScreen, [&](const std::string& e) { newHeard.push_back(e); });
+    audio->unwatchEffects(&oldScreen);  // the old screen's fade ends after the new one came
+    audio->playEffect("wrong_item.mp3");
+    EXPECT_TRUE(oldHeard.empty());
+    EXPECT_EQ(newHeard, std::vector<std::string>{"wrong_item.mp3"});
+    audio->unwatchEffects(&newScreen);
+    audio->playEffect("push.mp3");
+    EXPECT_EQ(newHeard.size(), 1u);
+    audio->reset();
+}
