@@ -68,7 +68,7 @@ bool PlayArea::updateTargeting() {
 }
 
 void PlayArea::updateDiscardGlow() {
-    powerUps_.showDiscardGlow(overlapsCurrent(powerUps_.discardButton()) && powerUps_.discardFill() < 100 &&
+    powerUps_.showDiscardGlow(overlapsCurrent(powerUps_.discardButton()) && powerUps_.discardLeft() &&
                             GameRecord::tutorialDone());
 }
 

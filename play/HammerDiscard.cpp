@@ -16,8 +16,6 @@ namespace {
 
 using namespace rules::timing;
 
-constexpr float kFullDiscardFill = 100;
-
 }  // namespace
 
 bool PlayArea::anyColumnBusy() const { return board_.anyColumnBusy(); }
@@ -75,7 +73,7 @@ void PlayArea::showDiscardsUsed(int used) { powerUps_.showDiscardsUsed(used); }
 void PlayArea::restartDiscardPulse() { powerUps_.restartDiscardPulse(); }
 
 bool PlayArea::tryDiscardDrop() {
-    if (!overlapsCurrent(powerUps_.discardButton()) || powerUps_.discardFill() >= kFullDiscardFill ||
+    if (!overlapsCurrent(powerUps_.discardButton()) || !powerUps_.discardLeft() ||
         !GameRecord::tutorialDone())
         return false;
 
@@ -92,7 +90,7 @@ bool PlayArea::tryDiscardDrop() {
     cardGenrate();
 
     // No discard left: the button keeps inviting the player to watch a video for one.
-    if (powerUps_.discardFill() == kFullDiscardFill) restartDiscardPulse();
+    if (!powerUps_.discardLeft()) restartDiscardPulse();
     return true;
 }
 
@@ -106,7 +104,7 @@ void PlayArea::tapGiftBox() {
     playSound("tap button.mp3");
     powerUps_.pressGift();
     // A fresh screen offers a hammer first; while discards are used the offers take turns.
-    if (powerUps_.discardFill() == 0)
+    if (!powerUps_.anyDiscardUsed())
         powerUps_.setGiftKind(1);
     else
         powerUps_.setGiftKind(powerUps_.giftKind() == 0 ? 1 : 0);

@@ -130,7 +130,7 @@ void PlayArea::buildGiftBox() {
 void PlayArea::buildHandAndDust() {
     const eng::Vec2 parked = design::parkingPosition();
     // 15. Both discards used: invite to a video.
-    if (powerUps_.discardFill() == 100) startDiscardPulse();
+    if (!powerUps_.discardLeft()) startDiscardPulse();
     // 16. Dust emitter, placed before each use.
     view_.addDust(this);
     // 17. Hand hint.

@@ -46,6 +46,7 @@ bool inside(const eng::Node* n, eng::Vec2 location) { return n->getBoundingBox()
 }  // namespace
 
 void PowerUps::addDiscardButton(eng::Node* screen, int discardsUsed) {
+    discardsUsed_ = discardsUsed;
     discardGlow_ = place(screen, "skip_bricks_glow.png", 660, 820);
     discardGlow_->setVisible(false);
     discardButton_ = place(screen, "discard_video_button_fill_0.png", 660, 820, 1);
@@ -127,11 +128,11 @@ void PowerUps::addColumnMarker(eng::Node* screen, int c) {
 }
 
 bool PowerUps::discardTakesTap(eng::Vec2 location) const {
-    return inside(discardButton_, location) && discardFill_->getPercentage() > 0 &&
-           discardFill_->getNumberOfRunningActions() == 0;
+    return inside(discardButton_, location) && anyDiscardUsed() && discardFill_->getNumberOfRunningActions() == 0;
 }
 
 void PowerUps::showDiscardsUsed(int used) {
+    discardsUsed_ = used;
     discardCounterLabel_->setString(eng::format("%d/2", used));
     discardFill_->setPercentage(rules::kDiscardFillPercentPerUse * static_cast<float>(used));
 }
@@ -227,13 +228,15 @@ void PowerUps::flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightS
 }
 
 bool PowerUps::giftTapped(eng::Vec2 location) const {
-    return inside(giftBox_, location) && giftBox_->getOpacity() == 255;
+    return inside(giftBox_, location) && !giftPressed_;
 }
 
 void PowerUps::pressGift() {
-    // Opacity 254 while the press runs: the box takes no second tap.
+    // The box takes no second tap while its press runs (it shows a touch less opaque).
+    giftPressed_ = true;
     giftBox_->setOpacity(254);
-    giftBox_->runAction(eng::Sequence::create(design::pressSteps(kPressRestSeconds), eng::FadeTo::create(0, 255)));
+    giftBox_->runAction(eng::Sequence::create(design::pressSteps(kPressRestSeconds), eng::FadeTo::create(0, 255),
+                                              eng::CallFunc::create([this] { giftPressed_ = false; })));
 }
 
 void PowerUps::describe(const eng::Node* screen, PlaySnapshot& s) const {

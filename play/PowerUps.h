@@ -8,6 +8,7 @@
 // record is the play screen's rules' business.
 #include <functional>
 
+#include "board/BoardRules.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -30,7 +31,9 @@ public:
     void addColumnMarker(eng::Node* screen, int column);
 
     // ---- discard ----
-    float discardFill() const { return discardFill_->getPercentage(); }
+    // The discards used in this game, as the fill and the counter show them.
+    bool anyDiscardUsed() const { return discardsUsed_ > 0; }
+    bool discardLeft() const { return discardsUsed_ < rules::kDiscardsPerGame; }
     const eng::Node* discardButton() const { return discardButton_; }
     // A tap on the discard button asks for a video while a discard is used and no press is running.
     bool discardTakesTap(eng::Vec2 location) const;
@@ -63,6 +66,7 @@ public:
     void flyRewardHammer(eng::Vec2 from, float delaySeconds, float flightSeconds, std::function<void()> landed);
 
     // ---- gift box ----
+    // A tap on the gift box, unless its press still runs.
     bool giftTapped(eng::Vec2 location) const;
     void pressGift();
     // 1: the gift box offers a hammer; 0: a discard.
@@ -91,7 +95,9 @@ private:
     eng::Sprite* crushEffect_ = nullptr;
     eng::Sprite* giftBox_ = nullptr;
     eng::Sprite* columnMarker_[kColumns]{};
+    int discardsUsed_ = 0;
     bool hammerMode_ = false;
     int shownCount_[kColumns]{};
     int giftKind_ = 0;
+    bool giftPressed_ = false;
 };

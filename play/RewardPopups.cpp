@@ -153,7 +153,7 @@ void PlayArea::getGiftReward() {
     }
 
     // No reward: put the discard and hammer buttons back the way their counts say.
-    if (powerUps_.discardFill() == 100)
+    if (!powerUps_.discardLeft())
         powerUps_.restartDiscardPulse();
     else
         powerUps_.endDiscardPulse();
@@ -166,7 +166,7 @@ void PlayArea::getReward() {
 
 void PlayArea::funReward() {
     const VideoOutcome outcome = settledOutcome(this, "funReward");
-    if (outcome == VideoOutcome::NoReward && powerUps_.discardFill() == 100) restartDiscardPulse();
+    if (outcome == VideoOutcome::NoReward && !powerUps_.discardLeft()) restartDiscardPulse();
     if (outcome != VideoOutcome::Rewarded) return;
     playSound("unlock.mp3");
     // The pulse, if running, is left alone.

@@ -1,6 +1,6 @@
-// Playing with the keyboard: the keys become the touches a finger would make,
-// so the brick hovers exactly where a drag holds it, the drop outline shows,
-// and every rule sees an ordinary touch. On the menus a focus ring walks the
+// Playing with the keyboard: the keys give the play screen's commands, so the
+// brick hovers exactly where a drag holds it, the drop outline shows, and every
+// rule sees the move a finger makes. On the menus a focus ring walks the
 // buttons and Enter presses the one it is on.
 #include <gtest/gtest.h>
 

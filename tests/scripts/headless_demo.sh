@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The demo player without a window: one whole game played through the touch
-# path, three pictures written, the same run for the same seed; quiet output
+# The demo player without a window: one whole game played through the player's
+# commands, three pictures written, the same run for the same seed; quiet output
 # (one line per picture and a summary; the drops only with --verbose); old
 # pictures cleared before a run; what play.sh prints without a display; and
 # bad demo input refused with a message.
