@@ -20,11 +20,29 @@ void Audio::setBackgroundMusicVolume(float v) {
     if (auto* b = Director::getInstance()->backend()) b->setMusicVolume(v);
 }
 
+namespace {
+// Nobody may read a log (a desktop run): keep it bounded.
+void logPlayed(std::vector<std::string>& log, const std::string& file) {
+    if (log.size() >= 4096) log.erase(log.begin(), log.begin() + 2048);
+    log.push_back(file);
+}
+}  // namespace
+
 void Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    // Nobody may read the log (a desktop run): keep it bounded.
-    if (played_.size() >= 4096) played_.erase(played_.begin(), played_.begin() + 2048);
-    played_.push_back(file);
+    logPlayed(played_, file);
     if (auto* b = Director::getInstance()->backend()) b->playEffect(file, loop, pitch, pan, gain);
+    if (watcher_) watcher_(file);
+}
+
+void Audio::playAccent(const std::string& file) {
+    logPlayed(accents_, file);
+    if (auto* b = Director::getInstance()->backend()) b->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+std::vector<std::string> Audio::takePlayedAccents() {
+    std::vector<std::string> out;
+    out.swap(accents_);
+    return out;
 }
 
 void Audio::setEffectsVolume(float v) {
@@ -48,6 +66,9 @@ void Audio::reset() {
     musicVolume_ = 1;
     effectsVolume_ = 1;
     played_.clear();
+    accents_.clear();
+    watcher_ = nullptr;
+    watchOwner_ = nullptr;
 }
 
 }  // namespace eng

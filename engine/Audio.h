@@ -1,6 +1,9 @@
 #pragma once
 // Background music and sound effects. Effects never interrupt the music.
 // Every request is also kept in a log, which the automation dump reads.
+// Accents are the game's own decoration over its effects (a rising tone on a
+// merge): played alike, logged apart, so the effects' log stays the rules'.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,20 @@ public:
     void stopAllEffects();
     // Effects played since the last call.
     std::vector<std::string> takePlayedEffects();
+    void playAccent(const std::string& file);
+    std::vector<std::string> takePlayedAccents();
+    // Told the file name of every effect as it is played. One watcher at a
+    // time, known by its owner: a newer one takes over, and an owner's end of
+    // the watch leaves a newer owner's alone.
+    void watchEffects(const void* owner, std::function<void(const std::string&)> watcher) {
+        watchOwner_ = owner;
+        watcher_ = std::move(watcher);
+    }
+    void unwatchEffects(const void* owner) {
+        if (owner != watchOwner_) return;
+        watchOwner_ = nullptr;
+        watcher_ = nullptr;
+    }
     void reset();
 
 private:
@@ -28,6 +45,9 @@ private:
     bool musicLoop_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
     std::vector<std::string> played_;
+    std::vector<std::string> accents_;
+    std::function<void(const std::string&)> watcher_;
+    const void* watchOwner_ = nullptr;
 };
 
 }  // namespace eng

@@ -22,6 +22,11 @@ public:
     float getFontSize() const { return size_; }
     // Creation order of labels, program-wide.
     uint64_t serial() const { return serial_; }
+    // A decorative label (a caption over the play, a floating score) is drawn
+    // like any other but is not one of the screen's own texts: the automation
+    // dump lists it apart from them.
+    void setDecorative(bool decorative) { decorative_ = decorative; }
+    bool isDecorative() const { return decorative_; }
     void draw(FrameList& out, const Affine& world, float opacity) const override;
 
 private:
@@ -30,6 +35,7 @@ private:
     float size_;
     TextAlign align_;
     uint64_t serial_;
+    bool decorative_ = false;
 };
 
 }  // namespace eng

@@ -154,17 +154,27 @@ void collectLabels(const eng::Node* node, std::vector<const eng::Label*>& out) {
     for (const eng::Node* child : node->getChildren()) collectLabels(child, out);
 }
 
-void texts(JsonWriter& w, const DumpContext&) {
+// The texts of the screen on top in the order they were made: its own, or its decoration's.
+void labelTexts(JsonWriter& w, bool decorative) {
     std::vector<const eng::Label*> labels;
     if (const eng::Scene* top = eng::Director::getInstance()->getRunningScene()) collectLabels(top, labels);
     std::sort(labels.begin(), labels.end(),
               [](const eng::Label* a, const eng::Label* b) { return a->serial() < b->serial(); });
     w.beginArray();
-    for (const eng::Label* l : labels) w.value(l->getString());
+    for (const eng::Label* l : labels)
+        if (l->isDecorative() == decorative) w.value(l->getString());
     w.endArray();
 }
 
+void texts(JsonWriter& w, const DumpContext&) { labelTexts(w, false); }
+
+// Captions, notices and floating scores of the game's decoration.
+void decorTexts(JsonWriter& w, const DumpContext&) { labelTexts(w, true); }
+
 void sounds(JsonWriter& w, const DumpContext&) { w.array(eng::Audio::get()->takePlayedEffects()); }
+
+// The game's own accents over its effects, since the previous dump.
+void accents(JsonWriter& w, const DumpContext&) { w.array(eng::Audio::get()->takePlayedAccents()); }
 
 void music(JsonWriter& w, const DumpContext&) {
     const eng::Audio* audio = eng::Audio::get();
@@ -213,6 +223,8 @@ constexpr NamedField kFields[] = {
     {"host", host},
     {"input", input},
     {"missingAssets", missingAssets},
+    {"accents", accents},
+    {"decorTexts", decorTexts},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
 #include "host/NumberText.h"
+#include "shell/MotionSetting.h"
 #ifdef MERGEFALL_HAVE_SDL
 #include "host/DesktopHost.h"
 #endif
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "\n"
     "usage: mergefall [--headless] [--script FILE] [--store PATH] [--seed N] [--assets DIR]\n"
     "                 [--demo] [--screenshots DIR] [--demo-seconds S] [--ads LIST] [--verbose]\n"
+    "                 [--reduced-motion]\n"
     "       mergefall --help | --version\n"
     "\n"
     "  (no flag)          the game in a window (Escape or Backspace is the back key)\n"
@@ -36,6 +38,7 @@ constexpr const char* kUsage =
     "  --ads LIST         simulated ad networks that can serve: admob,unity,fyber or\n"
     "                     none (default admob,unity)\n"
     "  --verbose          the demo prints every drop with the level and score\n"
+    "  --reduced-motion   the game's own decoration keeps still (no squash, shake or rise)\n"
     "  --version          prints the version\n";
 
 int fail(const std::string& message) {
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
         } else if (flag == "--version") {
             std::fputs(kVersion, stdout);
             return 0;
+        } else if (flag == "--reduced-motion") {
+            motion_setting::setReduced(true);
         } else if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--demo") {

@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Format.h"
 #include "play/PlayArea.h"
+#include "play/PlayFeel.h"
 #include "shell/GameRandom.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
@@ -56,6 +57,8 @@ bool PlayArea::init() {
     restoreBoard();
     buildHandAndDust();
     startPlay();
+    // The feel of play watches from nodes of its own, built last.
+    PlayFeel::attachTo(this);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "board/BoardRules.h"
 #include "screens/MenuConventions.h"
 #include "services/ServiceBridge.h"
+#include "shell/FeelKit.h"
 #include "shell/GameRecord.h"
 #include "shell/Globals.h"
 #include "shell/ScreenFlow.h"
@@ -24,6 +25,14 @@ bool GameOver::init() {
     isPauseGameOver = true;
 
     card_ = menu::placeScoreCard(this, kSoundLook, {100, 50, 876, "GAME OVER", 100, 745, menu::kGold, 90, 570, 430});
+
+    // Why the game ended, and a banner when it raised a best that stood before it,
+    // each popping in once the fade from the board is over.
+    feel::stamp(this, "caption_bar.png", "The board is full", design::pos(384, 817), 1.0f, 0.75f, 40);
+    if (GameRecord::bestRaised()) {
+        GameRecord::bestRaised.set(false);
+        feel::stamp(this, "ribbon_best.png", "NEW BEST!", design::pos(384, 656), 1.25f, 1.25f);
+    }
 
     replayButton_ = menu::placeSprite(this, eng::format("btn_%d.png", 1), 460, 250);
     replayButton_->setScale(0, 0);

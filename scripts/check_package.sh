@@ -85,7 +85,10 @@ done
 man="$scratch/usr/share/man/man6/mergefall.6.gz"
 if [ -f "$man" ]; then
     zcat "$man" | head -1 | grep -qF "mergefall $version" || fail "the man page does not show version $version"
-    for flag in --headless --script --store --seed --assets --demo --screenshots --demo-seconds --ads --verbose --version; do
+    # Every flag the program's own usage names.
+    flags=$(cd "$elsewhere" && "$bin" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u)
+    [ -n "$flags" ] || fail "the installed program's --help names no flag"
+    for flag in $flags; do
         zcat "$man" | sed 's/\\-/-/g' | grep -qF -- "$flag" || fail "the man page does not list $flag"
     done
 else

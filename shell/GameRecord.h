@@ -56,6 +56,18 @@ inline constexpr Entry<int> specialsDealt{"globleExtraCard"};
 // The theme (1 to 3).
 inline constexpr Entry<int> theme{"globleBg"};
 
+// The play screen's one-line lessons, each shown once ever: the first wild
+// card, bomb, hammer brick, and the hammer button and the bin after the
+// first game's lesson.
+inline constexpr Entry<bool> toldWildCard{"flgToldWildCard"};
+inline constexpr Entry<bool> toldBomb{"flgToldBomb"};
+inline constexpr Entry<bool> toldHammerBrick{"flgToldHammerBrick"};
+inline constexpr Entry<bool> toldHammer{"flgToldHammer"};
+inline constexpr Entry<bool> toldBin{"flgToldBin"};
+// This game has passed a best score that was there before it; the game over
+// screen shows its banner and lowers the flag.
+inline constexpr Entry<bool> bestRaised{"flgBestRaised"};
+
 // "flgExtra1", "flgExtra2", "flgExtra3": the hammer brick (1), the wild card
 // (2) or the bomb (3) may not be dealt now.
 bool specialBlocked(int kind);

@@ -141,10 +141,11 @@ protected:
     }
 
     // Label texts of the screen on top, in the order the labels were made.
+    // The screen's own texts, as the dump lists them (its decoration's apart).
     static std::vector<std::string> textsOnTop() {
         std::vector<eng::Label*> labels;
         for (eng::Node* n : nodesOnTop())
-            if (auto* l = dynamic_cast<eng::Label*>(n)) labels.push_back(l);
+            if (auto* l = dynamic_cast<eng::Label*>(n); l && !l->isDecorative()) labels.push_back(l);
         std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->serial() < b->serial(); });
         std::vector<std::string> out;
         for (auto* l : labels) out.push_back(l->getString());

@@ -34,6 +34,10 @@ void addButtonJobs(Jobs& jobs);
 void addPopupJobs(Jobs& jobs);
 void addMenuJobs(Jobs& jobs);
 void addParticleJobs(Jobs& jobs);
+// The play screen's feedback: captions, moments, bursts and chain tones.
+void addFeelPictureJobs(Jobs& jobs);
+void addBurstJobs(Jobs& jobs);
+void addChainToneJobs(Jobs& jobs);
 // The web page's icons (any and maskable) and the desktop's icon set
 // ("desktop-N.png", N pixels square), drawn from the game's art.
 void addAppIconJobs(Jobs& jobs);

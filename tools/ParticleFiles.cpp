@@ -1,112 +1,16 @@
 // Particle emitters as XML property lists, and their two textures. The
 // emitters run at scale (1, 0.76), which flattens every particle, so the
 // textures are drawn 1/0.76 taller than wide to come out round.
-#include <cstdio>
-#include <fstream>
-#include <stdexcept>
 #include <string>
-#include <variant>
-#include <vector>
 
 #include "AssetJobs.h"
 #include "Canvas.h"
+#include "EmitterFile.h"
 #include "Paint.h"
 
 namespace art {
 
 namespace {
-
-using Value = std::variant<double, int, std::string>;
-using Plist = std::vector<std::pair<std::string, Value>>;
-
-std::string xmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-void writePlist(const std::filesystem::path& file, const Plist& entries) {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n";
-    for (const auto& [key, value] : entries) {
-        xml += "    <key>" + xmlEscape(key) + "</key>\n";
-        if (const double* d = std::get_if<double>(&value)) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.6g", *d);
-            xml += std::string("    <real>") + buf + "</real>\n";
-        } else if (const int* i = std::get_if<int>(&value)) {
-            xml += "    <integer>" + std::to_string(*i) + "</integer>\n";
-        } else {
-            xml += "    <string>" + xmlEscape(std::get<std::string>(value)) + "</string>\n";
-        }
-    }
-    xml += "</dict>\n</plist>\n";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << xml;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
-struct Rgba {
-    double r, g, b, a;
-};
-
-struct Emitter {
-    int maxParticles = 0;
-    double duration = 0;  // seconds, -1 = endless
-    double life = 0, lifeVar = 0;
-    double angle = 0, angleVar = 0;  // degrees, 90 = up
-    double speed = 0, speedVar = 0;
-    double gravityX = 0, gravityY = 0;
-    double spreadX = 0, spreadY = 0;  // source position variance
-    double startSize = 0, startSizeVar = 0, finishSize = 0;
-    Rgba start{}, startVar{}, finish{};
-    std::string texture;
-    int additive = 0;
-};
-
-Plist toPlist(const Emitter& e) {
-    return {
-        {"maxParticles", e.maxParticles},
-        {"duration", e.duration},
-        {"particleLifespan", e.life},
-        {"particleLifespanVariance", e.lifeVar},
-        {"angle", e.angle},
-        {"angleVariance", e.angleVar},
-        {"speed", e.speed},
-        {"speedVariance", e.speedVar},
-        {"gravityx", e.gravityX},
-        {"gravityy", e.gravityY},
-        {"sourcePositionVariancex", e.spreadX},
-        {"sourcePositionVariancey", e.spreadY},
-        {"startParticleSize", e.startSize},
-        {"startParticleSizeVariance", e.startSizeVar},
-        {"finishParticleSize", e.finishSize},
-        {"startColorRed", e.start.r},
-        {"startColorGreen", e.start.g},
-        {"startColorBlue", e.start.b},
-        {"startColorAlpha", e.start.a},
-        {"startColorVarianceRed", e.startVar.r},
-        {"startColorVarianceGreen", e.startVar.g},
-        {"startColorVarianceBlue", e.startVar.b},
-        {"startColorVarianceAlpha", e.startVar.a},
-        {"finishColorRed", e.finish.r},
-        {"finishColorGreen", e.finish.g},
-        {"finishColorBlue", e.finish.b},
-        {"finishColorAlpha", e.finish.a},
-        {"textureFileName", e.texture},
-        {"blendAdditive", e.additive},
-    };
-}
 
 // One burst per column, each in its own palette: gold, sky, candy, lime.
 Emitter celebration(int column) {
@@ -198,9 +102,9 @@ void starTexture(const Output& out) {
 void addParticleJobs(Jobs& jobs) {
     for (int col = 1; col <= 4; ++col) {
         const std::string name = "celebration_" + std::to_string(col) + ".plist";
-        jobs.push_back({name, [name, col](const Output& o) { writePlist(o.file(name), toPlist(celebration(col))); }});
+        jobs.push_back({name, [name, col](const Output& o) { writeEmitter(o.file(name), celebration(col)); }});
     }
-    jobs.push_back({"dustFall.plist", [](const Output& o) { writePlist(o.file("dustFall.plist"), toPlist(dust())); }});
+    jobs.push_back({"dustFall.plist", [](const Output& o) { writeEmitter(o.file("dustFall.plist"), dust()); }});
     jobs.push_back({"particle_dot.png", dotTexture});
     jobs.push_back({"particle_star.png", starTexture});
 }

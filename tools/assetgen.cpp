@@ -149,13 +149,16 @@ int main(int argc, char** argv) {
     art::Jobs sounds, pictures, others, appIcons;
     art::addMusicJobs(sounds);
     art::addSoundJobs(sounds);
+    art::addChainToneJobs(sounds);
     art::addBackgroundJobs(pictures);
     art::addPopupJobs(pictures);
     art::addMenuJobs(pictures);
     art::addBrickJobs(pictures);
     art::addHudJobs(pictures);
     art::addButtonJobs(pictures);
+    art::addFeelPictureJobs(pictures);
     art::addParticleJobs(others);
+    art::addBurstJobs(others);
     art::addAppIconJobs(appIcons);
     std::vector<Task> tasks;
     for (const auto& j : sounds) tasks.push_back({&j, &out, 1});

@@ -33,6 +33,7 @@
 #include "host/browser/PageSession.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRandom.h"
+#include "shell/MotionSetting.h"
 #include "app/NativeEntry.h"
 
 namespace {
@@ -185,6 +186,7 @@ int main() {
     o.review.attach();
     backend().setOverlay(&o.onTop.commands);
 
+    motion_setting::setReduced(mf_prefers_reduced_motion() != 0);
     // The page loads the game: the application object comes to be and launches.
     mergefall_app_init();
     eng::Application::getInstance()->applicationDidFinishLaunching();

@@ -10,4 +10,6 @@ void mf_leave_page();
 int mf_open_url(const char* url);
 // The game is running: hides the loading text and offers window.mergefall.
 void mf_page_ready();
+// 1 when the player asked the browser for less motion (prefers-reduced-motion).
+int mf_prefers_reduced_motion();
 }

@@ -70,6 +70,10 @@ var LibraryMergefallHost = {
     }
   },
 
+  mf_prefers_reduced_motion: function() {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   mf_page_ready__deps: ['$MF'],
   mf_page_ready: function() {
     var canvas = Module['canvas'] || document.getElementById('game');
