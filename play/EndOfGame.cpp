@@ -25,9 +25,8 @@ void PlayArea::gameOver() {
     gameEnded = true;
     unscheduleUpdate();
 
-    currentBrick()->runAction(
-        eng::Sequence::create(eng::DelayTime::create(kEndBricksShrinkDelaySeconds),
-                              eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
+    runOnCurrent(eng::Sequence::create(eng::DelayTime::create(kEndBricksShrinkDelaySeconds),
+                                       eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
     nextBrick()->runAction(eng::Sequence::create(eng::DelayTime::create(kEndNextShrinkDelaySeconds),
                                                  eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
 

@@ -117,7 +117,7 @@ TEST_F(DragDrop, WildCardOntoAnEmptyColumnIgnoresItsBusyFlag) {
     EXPECT_EQ(tags(3), pad({1}));
 
     giveCurrent(2);
-    play_->currentBrick()->stopAllActions();
+    in().stopHandBricks();
     hold(in().slotPos[2][0]);
     in().boardBusy[2] = true;
     up(fingerFor(in().slotPos[2][0]));
