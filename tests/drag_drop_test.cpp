@@ -74,9 +74,9 @@ TEST_F(DragDrop, BrickFollowsTheFingerHeldAboveIt) {
     down(play_->currentBrick()->getPosition());
     EXPECT_TRUE(in().dragging);
     move({300, 400});
-    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(300, 400 + 100 * design::sy()));
+    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(300, 400 + PlayArea::kFingerOffset * design::sy()));
     move({-50, 2000});
-    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(-50, 2000 + 100 * design::sy()));
+    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(-50, 2000 + PlayArea::kFingerOffset * design::sy()));
 }
 
 TEST_F(DragDrop, TouchBesideTheBrickStartsNoDrag) {
