@@ -74,6 +74,18 @@ public:
         if (currentHolds_ > 0) --currentHolds_;
     }
     void freeCurrent() { currentHolds_ = 0; }
+
+    // The screen settles while a wait of its own runs: a level-up's pause
+    // before its ad, a hammer blow, a column's release, a bomb's bursts, the
+    // end of the game. The hammer button opens only on a settled screen.
+    bool settled() const { return screenHolds_ == 0; }
+    void holdScreen(Time until) {
+        if (screenHolds_++ == 0 || until > screenBusyUntil_) screenBusyUntil_ = until;
+    }
+    void releaseScreen() {
+        if (screenHolds_ > 0) --screenHolds_;
+    }
+    Time screenBusyUntil() const { return screenBusyUntil_; }
     Time currentBusyUntil() const { return currentBusyUntil_; }
 
     int current() const { return current_; }
@@ -127,6 +139,8 @@ private:
     int current_ = 0, next_ = 0;
     int currentHolds_ = 0;
     Time currentBusyUntil_ = 0;
+    int screenHolds_ = 0;
+    Time screenBusyUntil_ = 0;
     Hint hint_ = Hint::First;
     float progress_ = 0;
     float score_ = 0;

@@ -41,11 +41,11 @@ void PlayArea::gameOver() {
             runOnSlot(c, r,
                       eng::Sequence::create(eng::DelayTime::create(delay),
                                             eng::ScaleTo::create(kEndSlotShrinkSeconds, 0, stdY), hideSlotAction(c, r)));
-            runAction(eng::Sequence::create(eng::DelayTime::create(delay),
-                                            eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
+            runOnScreen(eng::Sequence::create(eng::DelayTime::create(delay),
+                                              eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
         }
     }
 
-    runAction(eng::Sequence::create(eng::DelayTime::create(kEndToGameOverSeconds),
-                                    eng::CallFunc::create([] { flow::gameOver(); })));
+    runOnScreen(eng::Sequence::create(eng::DelayTime::create(kEndToGameOverSeconds),
+                                      eng::CallFunc::create([] { flow::gameOver(); })));
 }

@@ -44,8 +44,8 @@ void PlayArea::cascadeStep(int c) {
     const int i = board_.mergeRow(c);
     if (i < 1 || !rules::merges(board_.brick(c, i), board_.brick(c, i - 1))) {
         board_.releaseColumnAt(c, playTime() + eng::secondsToTicks(kColumnReleaseSeconds));
-        runAction(eng::Sequence::create(eng::DelayTime::create(kColumnReleaseSeconds),
-                                        eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
+        runOnScreen(eng::Sequence::create(eng::DelayTime::create(kColumnReleaseSeconds),
+                                          eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
         return;
     }
     eng::Sprite* lower = view_.slot(c, i - 1);

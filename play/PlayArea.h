@@ -199,6 +199,8 @@ private:
     void runOnSlot(int column, int row, eng::ActionPtr action);
     // Runs an action on the current brick's sprite, the brick not idle on the board until it ends.
     void runOnCurrent(eng::ActionPtr action);
+    // Runs a wait of the screen's own, the screen not settled on the board until it ends.
+    void runOnScreen(eng::ActionPtr action);
     // The play clock the board's times are on (board/Board.h): it stops while the screen is covered.
     Board::Time playTime() const;
     void onEnter() override;

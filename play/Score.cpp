@@ -89,8 +89,8 @@ void PlayArea::lvlUp1() {
 void PlayArea::openLevelPopup(bool withReward) {
     const float sx = design::sx(), stdY = design::stdScaleY();
     playSound("level_complete.mp3");
-    runAction(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
-                                    eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
+    runOnScreen(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
+                                      eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
 
     // A tap anywhere closes it, as the close button does.
     auto close = [this, withReward] {

@@ -31,6 +31,11 @@ void PlayArea::runOnCurrent(eng::ActionPtr action) {
         eng::Sequence::create(std::move(action), eng::CallFunc::create([this] { board_.releaseCurrent(); })));
 }
 
+void PlayArea::runOnScreen(eng::ActionPtr action) {
+    board_.holdScreen(playTime() + action->duration());
+    runAction(eng::Sequence::create(std::move(action), eng::CallFunc::create([this] { board_.releaseScreen(); })));
+}
+
 void PlayArea::addScore(float points) {
     SCORE += points;
     board_.setScore(SCORE);

@@ -97,8 +97,8 @@ void PlayArea::bombLanding(int c, int m) {
         collapse.push_back(hideSlotAction(c, r));
         collapse.push_back(eng::DelayTime::create(kBombEmptiedBusySeconds));
         runOnSlot(c, r, eng::Sequence::create(std::move(collapse)));
-        runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
-                                        eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
+        runOnScreen(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
+                                          eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
         addScore(static_cast<float>(rules::brickValue(board_.brick(c, r))));
         scoreCommon();
     }
