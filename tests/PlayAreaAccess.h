@@ -94,6 +94,7 @@ struct PlayAreaAccess {
     // The screen's own steps, for cases that start one in the middle of play.
     void cardGenrate() const { area.cardGenrate(); }
     void scoreCommon() const { area.scoreCommon(); }
+    Board::Time playTime() const { return area.playTime(); }
     // Ends whatever runs on the bricks in hand at once (a deal, the slide-in).
     void stopHandBricks() const {
         area.currentBrick()->stopAllActions();
