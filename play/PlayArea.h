@@ -2,7 +2,8 @@
 // The play screen: the assembly of its parts and the engine's hooks. Its
 // parts, each a class with a role of its own:
 //   board/Board.h           the board as a plain value (bricks, what is on view and busy, the
-//                           bricks in hand, the hint's stage, each column's cascade bookkeeping)
+//                           bricks in hand, the hint's stage, score, stage and level, each
+//                           column's cascade bookkeeping, and when each busy window ends)
 //   board/BoardRules.h      the decisions, as plain functions of plain values
 //   play/BoardView.h        what the player sees of the board, and its effects no rule sees
 //   play/Hud.h              level bar, pause button, 2048 counter, score and best score
