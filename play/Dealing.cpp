@@ -40,10 +40,14 @@ bool PlayArea::trySpecialBrick(int tag, rules::Special kind, bool& nextFlag, con
 
 void PlayArea::playDealAnimation(eng::Sprite* b) {
     const float sy = design::sy();
-    b->runAction(eng::Sequence::create(eng::MoveBy::create(0, {0, 90 * sy}), eng::DelayTime::create(kDealPauseSeconds),
-                                       eng::MoveBy::create(kDealSlideSeconds, {0, -90 * sy}),
-                                       eng::JumpBy::create(kDealJumpSeconds, {0, 0}, 5 * sy, 1),
-                                       eng::DelayTime::create(kDealPauseSeconds)));
+    eng::ActionPtr deal = eng::Sequence::create(
+        eng::MoveBy::create(0, {0, 90 * sy}), eng::DelayTime::create(kDealPauseSeconds),
+        eng::MoveBy::create(kDealSlideSeconds, {0, -90 * sy}), eng::JumpBy::create(kDealJumpSeconds, {0, 0}, 5 * sy, 1),
+        eng::DelayTime::create(kDealPauseSeconds));
+    if (b == currentBrick())
+        runOnCurrent(std::move(deal));
+    else
+        b->runAction(std::move(deal));
 }
 
 void PlayArea::runHandLoop(float delaySeconds) {

@@ -25,9 +25,8 @@ void PlayArea::gameOver() {
     gameEnded = true;
     unscheduleUpdate();
 
-    currentBrick()->runAction(
-        eng::Sequence::create(eng::DelayTime::create(kEndBricksShrinkDelaySeconds),
-                              eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
+    runOnCurrent(eng::Sequence::create(eng::DelayTime::create(kEndBricksShrinkDelaySeconds),
+                                       eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
     nextBrick()->runAction(eng::Sequence::create(eng::DelayTime::create(kEndNextShrinkDelaySeconds),
                                                  eng::ScaleTo::create(kEndBrickShrinkSeconds, 0, stdY)));
 
@@ -42,11 +41,11 @@ void PlayArea::gameOver() {
             runOnSlot(c, r,
                       eng::Sequence::create(eng::DelayTime::create(delay),
                                             eng::ScaleTo::create(kEndSlotShrinkSeconds, 0, stdY), hideSlotAction(c, r)));
-            runAction(eng::Sequence::create(eng::DelayTime::create(delay),
-                                            eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
+            runOnScreen(eng::Sequence::create(eng::DelayTime::create(delay),
+                                              eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
         }
     }
 
-    runAction(eng::Sequence::create(eng::DelayTime::create(kEndToGameOverSeconds),
-                                    eng::CallFunc::create([] { flow::gameOver(); })));
+    runOnScreen(eng::Sequence::create(eng::DelayTime::create(kEndToGameOverSeconds),
+                                      eng::CallFunc::create([] { flow::gameOver(); })));
 }

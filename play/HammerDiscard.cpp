@@ -49,8 +49,8 @@ void PlayArea::enterHammerMode() {
 
 void PlayArea::crushTopBrick(int column, int row) {
     // The blow lands halfway through the swing.
-    runAction(eng::Sequence::create(eng::DelayTime::create(kHammerBlowSeconds),
-                                    eng::CallFunc::create([] { playSound("hmr.mp3"); })));
+    runOnScreen(eng::Sequence::create(eng::DelayTime::create(kHammerBlowSeconds),
+                                      eng::CallFunc::create([] { playSound("hmr.mp3"); })));
     // On the right half the hammer comes from the left and leaves to the right, so it never covers the HUD.
     powerUps_.swingAt(view_.slotPosition(column, row), column >= 2, board_.brick(column, row),
                       [this, column, row] { showSlot(column, row, false); });

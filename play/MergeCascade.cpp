@@ -31,7 +31,7 @@ const char* PlayArea::cascadeKey(int column) {
 
 void PlayArea::requestCascadeStep(int c) {
     // A step's slots and score reach the record together, or not at all.
-    board_.setCascadePending(c, true);
+    board_.requestCascadeStep(c, playTime() + eng::secondsToTicks(kCascadeStepSeconds));
     scheduleOnce(
         [this, c](float) {
             board_.setCascadePending(c, false);
@@ -43,8 +43,9 @@ void PlayArea::requestCascadeStep(int c) {
 void PlayArea::cascadeStep(int c) {
     const int i = board_.mergeRow(c);
     if (i < 1 || !rules::merges(board_.brick(c, i), board_.brick(c, i - 1))) {
-        runAction(eng::Sequence::create(eng::DelayTime::create(kColumnReleaseSeconds),
-                                        eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
+        board_.releaseColumnAt(c, playTime() + eng::secondsToTicks(kColumnReleaseSeconds));
+        runOnScreen(eng::Sequence::create(eng::DelayTime::create(kColumnReleaseSeconds),
+                                          eng::CallFunc::create([this, c] { board_.setColumnBusy(c, false); })));
         return;
     }
     eng::Sprite* lower = view_.slot(c, i - 1);
@@ -77,7 +78,7 @@ void PlayArea::cascadeStep(int c) {
 }
 
 void PlayArea::clear2048Cascade(int c, int i) {
-    SCORE += rules::k2048Score;
+    addScore(rules::k2048Score);
     scoreCommon();
     int made = GameRecord::plusOne(GameRecord::made2048());
     GameRecord::made2048.set(made);
@@ -91,7 +92,7 @@ void PlayArea::clear2048Cascade(int c, int i) {
 }
 
 void PlayArea::clear2048WildCard(int c, int m) {
-    SCORE += rules::k2048Score;
+    addScore(rules::k2048Score);
     scoreCommon();
     GameRecord::made2048.set(GameRecord::plusOne(GameRecord::made2048()));
     saveSlot(c, m, 0);

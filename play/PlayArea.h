@@ -2,7 +2,8 @@
 // The play screen: the assembly of its parts and the engine's hooks. Its
 // parts, each a class with a role of its own:
 //   board/Board.h           the board as a plain value (bricks, what is on view and busy, the
-//                           bricks in hand, the hint's stage, each column's cascade bookkeeping)
+//                           bricks in hand, the hint's stage, score, stage and level, each
+//                           column's cascade bookkeeping, and when each busy window ends)
 //   board/BoardRules.h      the decisions, as plain functions of plain values
 //   play/BoardView.h        what the player sees of the board, and its effects no rule sees
 //   play/Hud.h              level bar, pause button, 2048 counter, score and best score
@@ -197,6 +198,16 @@ private:
     // Runs an action on a slot's sprite, the slot busy on the board until it ends;
     // and stops whatever runs there.
     void runOnSlot(int column, int row, eng::ActionPtr action);
+    // Runs an action on the current brick's sprite, the brick not idle on the board until it ends.
+    void runOnCurrent(eng::ActionPtr action);
+    // Runs a wait of the screen's own, the screen not settled on the board until it ends.
+    void runOnScreen(eng::ActionPtr action);
+    // The play clock the board's times are on (board/Board.h): it stops while the screen is covered.
+    Board::Time playTime() const;
+    void onEnter() override;
+    void onExit() override;
+    // Adds to the score, on the board and in SCORE, which the other screens show.
+    void addScore(float points);
     void stopSlot(int column, int row);
     void saveSlot(int column, int row, int value);
     void startCascade(int column);
@@ -311,6 +322,9 @@ private:
     int targetColumn = 0;
     int targetRow = 0;
     Board board_;
+    // The engine time the play clock starts from, moved on by every stretch the screen spent covered.
+    Board::Time clockStart_ = 0;
+    Board::Time coveredSince_ = -1;
     bool dragging = false;
     // The next brick is a special brick of that kind.
     bool nextIsWild = false;

@@ -8,7 +8,7 @@
 #include "shell/Globals.h"
 
 bool PlayArea::lift() {
-    if (dragging || isPauseGameOver || !isIdle(currentBrick())) return false;
+    if (dragging || isPauseGameOver || !board_.currentIdle()) return false;
     leaveHammerMode();
     dragging = true;
     if (!GameRecord::tutorialDone()) parkHandHint();

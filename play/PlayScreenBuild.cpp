@@ -68,6 +68,8 @@ void PlayArea::startFreshScreen() {
     flgBgOld = flgBg;
     stageScore = 0;
     SCORE = GameRecord::score();
+    board_.setScore(SCORE);
+    clockStart_ = director->time();
     isPauseGameOver = false;
     // 2. Input.
     setKeypadEnabled(true);
@@ -89,17 +91,18 @@ void PlayArea::buildBackgrounds() {
 void PlayArea::buildProgress() {
     // 4. Progress frame, bar and level label.
     flgProgress = GameRecord::progressStage();
+    board_.setStageAndLevel(flgProgress, GameRecord::level());
     // 5. Progress within the current stage.
-    if (flgProgress > 1) {
-        stageStart = rules::stageStartScore(flgProgress);
-        stageScore = SCORE - stageStart;
-        progressScore = rules::progressPercent(SCORE, flgProgress);
+    if (board_.stage() > 1) {
+        stageStart = rules::stageStartScore(board_.stage());
+        stageScore = board_.score() - stageStart;
+        progressScore = rules::progressPercent(board_.score(), board_.stage());
     } else {
         // Stage 1 begins at 0 and spans 50 points.
-        progressScore = SCORE / 50.0f;
+        progressScore = board_.score() / 50.0f;
     }
     board_.setProgress(progressScore);
-    hud_.buildLevelBar(this, GameRecord::level(), board_.progress());
+    hud_.buildLevelBar(this, board_.level(), board_.progress());
 }
 
 void PlayArea::buildScoreRow() {
@@ -161,7 +164,24 @@ void PlayArea::startPlay() {
     director->getEventDispatcher()->addTouchListener(std::move(touch), this);
     director->getEventDispatcher()->setEnabled(true);
     // 21. The two bricks slide in from above.
-    for (int k = 0; k < 2; ++k)
-        view_.hand(k)->runAction(eng::Sequence::create(eng::DelayTime::create(kBricksSlideDelaySeconds),
-                                                  eng::MoveTo::create(kBricksSlideSeconds, view_.home(k))));
+    runOnCurrent(eng::Sequence::create(eng::DelayTime::create(kBricksSlideDelaySeconds),
+                                       eng::MoveTo::create(kBricksSlideSeconds, view_.home(0))));
+    nextBrick()->runAction(eng::Sequence::create(eng::DelayTime::create(kBricksSlideDelaySeconds),
+                                                 eng::MoveTo::create(kBricksSlideSeconds, view_.home(1))));
+}
+
+Board::Time PlayArea::playTime() const {
+    const Board::Time now = coveredSince_ >= 0 ? coveredSince_ : eng::Director::getInstance()->time();
+    return now - clockStart_;
+}
+
+void PlayArea::onEnter() {
+    eng::Layer::onEnter();
+    if (coveredSince_ >= 0) clockStart_ += eng::Director::getInstance()->time() - coveredSince_;
+    coveredSince_ = -1;
+}
+
+void PlayArea::onExit() {
+    coveredSince_ = eng::Director::getInstance()->time();
+    eng::Layer::onExit();
 }

@@ -42,7 +42,7 @@ PlaySnapshot PlayArea::snapshot() const {
     s.currentPos = {p.x / design::sx(), p.y / design::sy()};
     const eng::Size cs = current->getContentSize();
     s.currentAt = current->convertToWorldSpace({cs.width / 2, cs.height / 2});
-    s.currentIdle = isIdle(current);
+    s.currentIdle = board_.currentIdle();
     s.currentShown = isShown(current);
     s.dragging = dragging;
     s.gameOverPending = isScheduled("gameOver");

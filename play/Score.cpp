@@ -20,7 +20,7 @@ namespace {
 
 void PlayArea::scorePlus(int column) {
     const int n = board_.brick(column, board_.mergeRow(column));
-    SCORE += rules::mergeScore(n);
+    addScore(rules::mergeScore(n));
     scoreCommon();
 }
 
@@ -38,9 +38,9 @@ void PlayArea::scoreCommon() {
     hud_.showScore(SCORE);
     GameRecord::score.set(SCORE);
 
-    stageStart = rules::stageStartScore(flgProgress);
-    stageScore = SCORE - stageStart;
-    progressScore = rules::progressPercent(SCORE, flgProgress);
+    stageStart = rules::stageStartScore(board_.stage());
+    stageScore = board_.score() - stageStart;
+    progressScore = rules::progressPercent(board_.score(), board_.stage());
     board_.setProgress(progressScore);
     hud_.showProgress(board_.progress());
 
@@ -54,16 +54,17 @@ void PlayArea::scoreCommon() {
         int stage = GameRecord::plusOne(GameRecord::progressStage());
         GameRecord::progressStage.set(stage);
         flgProgress = stage;
+        board_.setStageAndLevel(stage, level);
         hud_.newStageFill();
         rotateSpecialFlags();
-        if (GameRecord::level() % 2 != 0)
+        if (board_.level() % 2 != 0)
             lvlUp1();
         else
             lvlUp();
     }
 
-    if (SCORE > GameRecord::bestScore()) {
-        GameRecord::bestScore.set(SCORE);
+    if (board_.score() > GameRecord::bestScore()) {
+        GameRecord::bestScore.set(board_.score());
         hud_.showBest(GameRecord::bestScore());
     }
 }
@@ -88,8 +89,8 @@ void PlayArea::lvlUp1() {
 void PlayArea::openLevelPopup(bool withReward) {
     const float sx = design::sx(), stdY = design::stdScaleY();
     playSound("level_complete.mp3");
-    runAction(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
-                                    eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
+    runOnScreen(eng::Sequence::create(eng::DelayTime::create(rules::timing::kLevelUpAdDelaySeconds),
+                                      eng::CallFunc::create([] { ServiceBridge::ShowadmobFullAd(); })));
 
     // A tap anywhere closes it, as the close button does.
     auto close = [this, withReward] {

@@ -20,9 +20,25 @@ void PlayArea::playSound(const char* effect) { eng::Audio::get()->playEffect(eff
 void PlayArea::landingJump(int column, int row) { runOnSlot(column, row, view_.landingJump()); }
 
 void PlayArea::runOnSlot(int column, int row, eng::ActionPtr action) {
-    board_.holdSlot(column, row);
+    board_.holdSlot(column, row, playTime() + action->duration());
     view_.run(column, row, eng::Sequence::create(
         std::move(action), eng::CallFunc::create([this, column, row] { board_.releaseSlot(column, row); })));
+}
+
+void PlayArea::runOnCurrent(eng::ActionPtr action) {
+    board_.holdCurrent(playTime() + action->duration());
+    currentBrick()->runAction(
+        eng::Sequence::create(std::move(action), eng::CallFunc::create([this] { board_.releaseCurrent(); })));
+}
+
+void PlayArea::runOnScreen(eng::ActionPtr action) {
+    board_.holdScreen(playTime() + action->duration());
+    runAction(eng::Sequence::create(std::move(action), eng::CallFunc::create([this] { board_.releaseScreen(); })));
+}
+
+void PlayArea::addScore(float points) {
+    SCORE += points;
+    board_.setScore(SCORE);
 }
 
 void PlayArea::stopSlot(int column, int row) {

@@ -48,7 +48,7 @@ void PlayArea::wildCardOntoColumn(int c) {
         top->setTexture(eng::format("big_bricks_%d.png", raised));
     }
     // After a clearance the tag is 0 and this adds 1.
-    SCORE += static_cast<float>(rules::brickValue(board_.brick(c, m)));
+    addScore(static_cast<float>(rules::brickValue(board_.brick(c, m))));
     scoreCommon();
     board_.setColumnBusy(c, true);
     startCascade(c);
@@ -67,7 +67,7 @@ void PlayArea::wildCardOntoFullColumn(int c) {
     }
     hideDropOutline();
     currentBrickHome();
-    SCORE += static_cast<float>(rules::brickValue(board_.brick(c, T)));
+    addScore(static_cast<float>(rules::brickValue(board_.brick(c, T))));
     scoreCommon();
     // The column stays open for drops while this cascade runs.
     startCascade(c);
@@ -97,9 +97,9 @@ void PlayArea::bombLanding(int c, int m) {
         collapse.push_back(hideSlotAction(c, r));
         collapse.push_back(eng::DelayTime::create(kBombEmptiedBusySeconds));
         runOnSlot(c, r, eng::Sequence::create(std::move(collapse)));
-        runAction(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
-                                        eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
-        SCORE += static_cast<float>(rules::brickValue(board_.brick(c, r)));
+        runOnScreen(eng::Sequence::create(eng::DelayTime::create(d > 0 ? d : 0),
+                                          eng::CallFunc::create([this, c, r] { ParticleReset(c, r); })));
+        addScore(static_cast<float>(rules::brickValue(board_.brick(c, r))));
         scoreCommon();
     }
     board_.setColumnBusy(c, false);

@@ -33,7 +33,7 @@ bool PlayArea::onTouchBegan(eng::Touch* touch) {
     // A level-up delay or a crush still running on the screen keeps the hammer button shut.
     const bool onHammerButton = powerUps_.hammerButtonTouched(location);
     if (onHammerButton && powerUps_.hammerIconIdle() && !powerUps_.hammerSwinging() && !powerUps_.hammerMode() &&
-        !anyColumnBusy() && isIdle(this)) {
+        !anyColumnBusy() && board_.settled()) {
         enterHammerMode();
         return true;
     }

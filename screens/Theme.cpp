@@ -25,16 +25,15 @@ bool Theme::init() {
     background_->setPosition(design::pos(384, 512));
     menu::setFullScreenScale(background_);
 
-    popup_ = place("select_theme_pop.png", 384, 560, 0);
+    place("select_theme_pop.png", 384, 560, 0);
     closeButton_ = place("close_button.png", 710, 870, 100);
 
-    title_ = addChild(eng::Label::createWithTTF("THEMES", menu::kFont, 100));
-    title_->setPosition(design::pos(384, 810));
-    menu::setStandardScale(title_);
-    title_->setColor(eng::Color3B{244, 207, 4});
+    eng::Label* title = addChild(eng::Label::createWithTTF("THEMES", menu::kFont, 100));
+    title->setPosition(design::pos(384, 810));
+    menu::setStandardScale(title);
+    title->setColor(eng::Color3B{244, 207, 4});
 
-    glow_ = place("theme_select_glow.png", 0, 0, 1);
-    items_[0] = glow_;
+    items_[0] = place("theme_select_glow.png", 0, 0, 1);
     for (index_ = 1; index_ <= kThemeCount; ++index_) {
         const themes::Row& t = themes::kRows[index_ - 1];
         items_[index_] = place(eng::format("theme_%d.png", t.number).c_str(), t.thumbX, t.thumbY, 0);
@@ -48,9 +47,9 @@ bool Theme::init() {
 
 void Theme::placeGlow() {
     if (flgBg >= 1 && flgBg <= kThemeCount)
-        glow_->setPosition(items_[flgBg]->getPosition());
+        glow()->setPosition(items_[flgBg]->getPosition());
     else
-        glow_->setPosition(design::parkingPosition());
+        glow()->setPosition(design::parkingPosition());
 }
 
 void Theme::onTouch() {
@@ -77,13 +76,13 @@ void Theme::onTouch() {
 void Theme::choose(int theme) {
     clickedSound();
     items_[theme]->runAction(menu::pressFeedback(2.0f));
-    glow_->runAction(menu::pressFeedback(2.0f));
+    glow()->runAction(menu::pressFeedback(2.0f));
 
     GameRecord::theme.set(theme);
     flgBg = GameRecord::theme();
 
     background_->setTexture(eng::format("g_bg_%d.png", flgBg));
-    glow_->setPosition(items_[theme]->getPosition());
+    glow()->setPosition(items_[theme]->getPosition());
 }
 
 void Theme::leaving() {

@@ -24,12 +24,12 @@ private:
     // The glow marks the current theme's thumbnail; a theme number out of range
     // (a damaged record) has no thumbnail, so the glow is parked.
     void placeGlow();
+    eng::Sprite* glow() const { return items_[0]; }
 
+    // The panel and the title are built once and never change; the
+    // background follows the theme and the close button answers taps.
     eng::Sprite* background_ = nullptr;
-    eng::Sprite* popup_ = nullptr;
     eng::Sprite* closeButton_ = nullptr;
-    eng::Label* title_ = nullptr;
-    eng::Sprite* glow_ = nullptr;
     // Element 0 is the glow, element n the thumbnail of theme n.
     std::array<eng::Sprite*, kThemeCount + 1> items_{};
     int index_ = 0;

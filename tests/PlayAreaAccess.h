@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "play/PlayArea.h"
+#include "shell/Globals.h"
 
 struct PlayAreaAccess {
     explicit PlayAreaAccess(PlayArea& p)
@@ -93,6 +94,19 @@ struct PlayAreaAccess {
     // The screen's own steps, for cases that start one in the middle of play.
     void cardGenrate() const { area.cardGenrate(); }
     void scoreCommon() const { area.scoreCommon(); }
+    Board::Time playTime() const { return area.playTime(); }
+    // Ends whatever runs on the bricks in hand at once (a deal, the slide-in).
+    void stopHandBricks() const {
+        area.currentBrick()->stopAllActions();
+        area.nextBrick()->stopAllActions();
+        area.board_.freeCurrent();
+    }
+    // The score as a merge changes it, or set outright (on the board and in SCORE).
+    void addScore(float points) const { area.addScore(points); }
+    void setScore(float score) const {
+        SCORE = score;
+        area.board_.setScore(score);
+    }
     void ParticleReset(int column, int row) const { area.ParticleReset(column, row); }
     bool overlapsCurrent(const eng::Node* node) const { return area.overlapsCurrent(node); }
 

@@ -26,8 +26,7 @@ protected:
     // One deal without letting its animation pile up.
     void deal() {
         in().cardGenrate();
-        play_->currentBrick()->stopAllActions();
-        play_->nextBrick()->stopAllActions();
+        in().stopHandBricks();
         in().nextIsBomb = in().nextIsWild = in().nextIsHammer = false;
     }
     // The next brick the rules give for these draws; `used` counts the draws taken.

@@ -74,9 +74,9 @@ TEST_F(DragDrop, BrickFollowsTheFingerHeldAboveIt) {
     down(play_->currentBrick()->getPosition());
     EXPECT_TRUE(in().dragging);
     move({300, 400});
-    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(300, 400 + 100 * design::sy()));
+    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(300, 400 + PlayArea::kFingerOffset * design::sy()));
     move({-50, 2000});
-    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(-50, 2000 + 100 * design::sy()));
+    EXPECT_EQ(play_->currentBrick()->getPosition(), eng::Vec2(-50, 2000 + PlayArea::kFingerOffset * design::sy()));
 }
 
 TEST_F(DragDrop, TouchBesideTheBrickStartsNoDrag) {
@@ -117,7 +117,7 @@ TEST_F(DragDrop, WildCardOntoAnEmptyColumnIgnoresItsBusyFlag) {
     EXPECT_EQ(tags(3), pad({1}));
 
     giveCurrent(2);
-    play_->currentBrick()->stopAllActions();
+    in().stopHandBricks();
     hold(in().slotPos[2][0]);
     in().boardBusy[2] = true;
     up(fingerFor(in().slotPos[2][0]));

@@ -59,6 +59,73 @@ TEST_F(MergeCascade, ColumnStaysBusyUntil0_1SecondsAfterTheLastStep) {
     EXPECT_FALSE(in().boardBusy[0]);
 }
 
+// The board records when each of its windows ends, and the engine's actions
+// and timers end them: the two must agree to the frame, a pause included,
+// or a rule reading the board would see a window the player does not.
+TEST_F(MergeCascade, TheBoardsWindowsEndOnTheFramesTheEngineEndsThem) {
+    setColumn(1, {3, 2});
+    setColumn(2, {4, 4});
+    start();
+    const Board& board = in().board;
+    const int rows = snap().rows;
+    struct Window {
+        const char* what;
+        bool open;
+        Board::Time end;
+    };
+    std::vector<Window> seen;
+    auto follow = [&](size_t i, const char* what, bool open, Board::Time end) {
+        if (seen.size() <= i) seen.push_back({what, false, 0});
+        Window& w = seen[i];
+        if (w.open && !open) {
+            SCOPED_TRACE(what);
+            // It ended in the frame just run, which spans the last frame's worth of play time.
+            const Board::Time now = in().playTime();
+            EXPECT_LE(w.end, now) << "ended before its time";
+            EXPECT_GE(w.end, now - eng::kTicksPerFrame) << "ended a frame or more after its time";
+        }
+        w.open = open;
+        if (open) w.end = end;
+    };
+    auto check = [&] {
+        size_t i = 0;
+        for (int c = 0; c < PlayArea::kColumns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                const bool running = in().slot[c][r]->getNumberOfRunningActions() != 0;
+                ASSERT_EQ(!board.idle(c, r), running) << "slot " << c << "," << r;
+                follow(i++, "a busy slot", running, board.slotBusyUntil(c, r));
+            }
+            follow(i++, "a pending cascade step", board.cascadePending(c), board.cascadeDue(c));
+            // The release time is known from the step that finds the last pair on.
+            const bool releasing = board.columnBusy(c) && board.columnFreeAt(c) != Board::kOpenEnded;
+            follow(i++, "a column's release", releasing, board.columnFreeAt(c));
+        }
+        const bool dealing = play_->currentBrick()->getNumberOfRunningActions() != 0;
+        ASSERT_EQ(!board.currentIdle(), dealing);
+        follow(i++, "the current brick's deal", dealing, board.currentBusyUntil());
+        follow(i++, "the screen's own wait", !board.settled(), board.screenBusyUntil());
+    };
+    dropBrick(1, 2);  // two merges in column 1
+    check();
+    for (int f = 0; f < 20; ++f) {
+        frames(1);
+        check();
+    }
+    dropBrick(2, 3);  // an 8 on the two 16s: no merge
+    // Covered for a second in the middle of everything: every window waits.
+    director()->pushScene(eng::Scene::create("Cover"));
+    frames(60);
+    director()->popScene();
+    for (int f = 0; f < 180; ++f) {
+        frames(1);
+        check();
+    }
+    EXPECT_EQ(savedColumn(1), pad({4}));
+    EXPECT_FALSE(board.columnBusy(1));
+    EXPECT_FALSE(board.columnBusy(2));
+    EXPECT_TRUE(board.currentIdle());
+}
+
 TEST_F(MergeCascade, StopsAtTheFirstUnequalPair) {
     setColumn(3, {3, 6, 5, 2, 4});
     start();

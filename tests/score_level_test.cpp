@@ -23,7 +23,7 @@ class ScoreLevel : public PlayTest {
 protected:
     // Adds to the score the way a merge does.
     void addScore(float points) {
-        SCORE += points;
+        in().addScore(points);
         in().scoreCommon();
     }
     int level() const { return store()->getIntegerForKey("globleLvl"); }
@@ -52,7 +52,7 @@ TEST_F(ScoreLevel, ProgressOfTheCurrentStage) {
         store()->setIntegerForKey("globleProgrssScore", c.stage);
         store()->flush();
         start();
-        SCORE = c.score;
+        in().setScore(c.score);
         in().scoreCommon();
         EXPECT_NEAR(progressScore, c.progress, 1e-3);
         EXPECT_NEAR(in().progressBar->getPercentage(), c.progress, 1e-3);
@@ -240,16 +240,16 @@ TEST_F(ScoreLevel, BestScoreOnlyWhenBeaten) {
     store()->flush();
     start();
     const uint64_t flushes = store()->flushCount();
-    SCORE = 12000;
+    in().setScore(12000);
     in().scoreCommon();
     EXPECT_EQ(in().bestScoreLabel->getString(), "12.00K");
     // Only the score itself was written.
     EXPECT_EQ(store()->flushCount(), flushes + 1);
-    SCORE = 12001;
+    in().setScore(12001);
     in().scoreCommon();
     EXPECT_EQ(store()->getFloatForKey("globleHighScore"), 12001);
     EXPECT_EQ(in().bestScoreLabel->getString(), "12.00K");
-    SCORE = 12010;
+    in().setScore(12010);
     in().scoreCommon();
     EXPECT_EQ(in().bestScoreLabel->getString(), "12.01K");
 }

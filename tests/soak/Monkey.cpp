@@ -240,10 +240,8 @@ void Monkey::dragBrick(PlayArea* play, eng::Vec2 brickAt) {
         play = playOnTop();
         if (!play) return;
     }
-    const float sy = design::sy();
     const eng::Vec2 from = play->convertToWorldSpace(play->currentBrick()->getPosition());
-    // The brick rides 100 units above the finger.
-    const eng::Vec2 finger = play->convertToWorldSpace({brickAt.x, brickAt.y - 100 * sy});
+    const eng::Vec2 finger = play->convertToWorldSpace(PlayArea::fingerUnderBrick(brickAt));
     in_.down(jitter(from, 15));
     in_.frames(static_cast<uint64_t>(1 + roll(2)));
     const int steps = 1 + roll(4);
