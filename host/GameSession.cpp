@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/AssetCheck.h"
+#include "engine/AssetFile.h"
 #include "engine/Director.h"
 #include "engine/SettingsStore.h"
 #include "plugins/SimulatedNetworks.h"
@@ -33,8 +35,9 @@ bool GameSession::prepare(const HostOptions& options, StoreChoice withoutStore, 
     std::vector<std::string> first = SplaceScreen::pictures();
     for (std::string& picture : MainScreen::pictures()) first.push_back(std::move(picture));
     for (const std::string& picture : first) {
-        const std::string problem =
-            eng::asset_check::pictureLayoutProblem((fs::path(options.assets) / picture).string());
+        const std::string path = (fs::path(options.assets) / picture).string();
+        std::string problem = eng::asset_file::openProblem(path, eng::asset_file::kLongestPicture);
+        if (problem.empty()) problem = eng::asset_check::pictureLayoutProblem(path);
         if (!problem.empty()) unusable += (unusable.empty() ? "" : "; ") + picture + " " + problem;
     }
     if (!unusable.empty()) {
@@ -77,6 +80,17 @@ void GameSession::launch() {
         app->initGLContextAttrs();
         app->applicationDidFinishLaunching();
     }
+}
+
+bool GameSession::saveBeforeQuit() {
+    auto* store = eng::SettingsStore::get();
+    if (store->unsavedKeys().empty() || store->flushWithin(kQuitTryMs)) return true;
+    std::string keys;
+    for (const std::string& key : store->unsavedKeys()) keys += (keys.empty() ? "" : ", ") + key;
+    std::fprintf(stderr, "mergefall: could not save %s (%s); those changes are lost\n", keys.c_str(),
+                 store->lastFailure().c_str());
+    std::fflush(stderr);
+    return false;
 }
 
 GameSession::~GameSession() {

@@ -155,7 +155,7 @@ TEST(SettingsStoreCheckpoint, KillAtAnyMomentOfTheCheckpointsLosesNoFlushedWrite
     }
 }
 
-TEST(SettingsStoreCheckpoint, SecondProgramOnTheFileRunsInMemoryAndTheOwnerKeepsItsRecord) {
+TEST(SettingsStoreCheckpoint, SecondProgramOnTheFilePlaysItsRecordReadOnlyAndTheOwnerKeepsIt) {
     TempDir dir;
     const std::string path = dir.file("record.sqlite");
     int ready[2], done[2];
@@ -181,9 +181,11 @@ TEST(SettingsStoreCheckpoint, SecondProgramOnTheFileRunsInMemoryAndTheOwnerKeeps
         auto second = SettingsStore::openFile(path);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_THAT(said, ::testing::HasSubstr("in use"));
-        EXPECT_EQ(second->getIntegerForKey("counter"), 0) << "the second store read the owner's file";
+        // The player's record shows, read-only: a change waits in memory and is marked unsaved.
+        EXPECT_EQ(second->getIntegerForKey("counter"), 1500) << "the second store shows an empty record";
         second->setIntegerForKey("globleLvl", 9);
-        second->flush();
+        EXPECT_FALSE(second->flush());
+        EXPECT_EQ(second->unsavedKeys(), std::vector<std::string>{"globleLvl"});
     }
     ASSERT_EQ(write(done[1], &c, 1), 1);
     int status = 0;
