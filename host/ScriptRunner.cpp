@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/SettingsStore.h"
+#include "engine/Utf8.h"
 #include "host/CallbackCommand.h"
 #include "host/NumberText.h"
 #include "host/StateDump.h"
@@ -79,17 +80,65 @@ std::string printable(const std::string& s) {
     return out;
 }
 
+// A message quotes the script's own words: one that is very long is cut
+// short, so that the message stays one line to read.
+std::string shortened(std::string s) {
+    constexpr size_t kLongest = 300;
+    if (s.size() <= kLongest) return s;
+    const size_t whole = s.size();
+    s.resize(kLongest);
+    // Not in the middle of a UTF-8 character.
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xc0) == 0x80) s.pop_back();
+    if (!s.empty() && static_cast<unsigned char>(s.back()) >= 0xc0) s.pop_back();
+    return s + "... (" + std::to_string(whole) + " bytes in all)";
+}
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// One line of at most `longest` bytes (without its newline); what is past
+// that limit is never held.
+LineRead readLine(std::istream& in, size_t longest, std::string* line) {
+    line->clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) return in.bad() ? LineRead::Failed : LineRead::End;
+    for (;;) {
+        int c = 0;
+        try {
+            c = buf->sbumpc();
+        } catch (...) {
+            in.setstate(std::ios::badbit);
+            return LineRead::Failed;
+        }
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line->empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line->size() >= longest) return LineRead::TooLong;
+        line->push_back(static_cast<char>(c));
+    }
+}
+
 }  // namespace
 
 int ScriptRunner::run(std::istream& in) {
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line;;) {
+        const LineRead read = readLine(in, kLongestLine, &line);
+        if (read == LineRead::End) break;
         ++number;
-        const Result r = line.find('\0') != std::string::npos
+        if (read == LineRead::Failed) {
+            std::fprintf(stderr, "mergefall: script line %d: the script could not be read further\n", number);
+            return 2;
+        }
+        const Result r = read == LineRead::TooLong
+                             ? bad("the line is longer than " + std::to_string(kLongestLine) +
+                                   " bytes; no command needs that much")
+                         : line.find('\0') != std::string::npos
                              ? bad("the line '" + line + "' holds a NUL byte; a script is text")
                              : runLine(line);
         if (!r.ok) {
-            std::fprintf(stderr, "mergefall: script line %d: %s\n", number, printable(r.error).c_str());
+            std::fprintf(stderr, "mergefall: script line %d: %s\n", number, printable(shortened(r.error)).c_str());
             return 2;
         }
         if (r.quit) return 0;
@@ -132,7 +181,10 @@ Result ScriptRunner::needsLaunch(const std::string& command) const {
 }
 
 void ScriptRunner::advance(uint64_t n) {
-    for (uint64_t i = 0; i < n; ++i) director()->mainLoop();
+    for (uint64_t i = 0; i < n; ++i) {
+        director()->mainLoop();
+        eng::SettingsStore::get()->retryUnsaved();
+    }
     framesSinceLaunch_ += n;
 }
 
@@ -141,6 +193,8 @@ Result ScriptRunner::store(const Args& a) {
     const std::string& key = a[1];
     const std::string& type = a[2];
     const std::string& value = a[3];
+    // A key goes into every dump and the browser's record as text.
+    if (!eng::utf8::valid(key)) return bad("store: the key '" + key + "' is not UTF-8 text");
     auto* s = eng::SettingsStore::get();
     const auto previous = s->entries().find(key);
     const std::optional<eng::StoreValue> before =

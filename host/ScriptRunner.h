@@ -4,6 +4,7 @@
 // background hooks, the simulated ad networks, direct ad callbacks, dumps and
 // screenshots. Each line runs as soon as it is read, so a script can be fed
 // through a pipe.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -24,6 +25,9 @@ public:
         std::string error;  // when !ok
     };
     Result runLine(const std::string& line);
+    // No command needs a longer line: a longer one (an endless stream) is
+    // refused before it fills the memory.
+    static constexpr size_t kLongestLine = 64 * 1024;
 
 private:
     using Args = std::vector<std::string>;

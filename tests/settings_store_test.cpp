@@ -645,13 +645,36 @@ TEST(SettingsStoreDamage, BadFileIsMovedAsideAndAFreshRecordStarts) {
          },
          true, "not a database"},
         {"empty file is a new record", [](const TempDir&, const std::string& p) { writeBytes(p, ""); }, false, ""},
-        {"kv beside another table is fine",
+        // SQL that is not the game's would run or show at its writes.
+        {"kv beside another table",
          [](const TempDir&, const std::string& p) {
              runSql(p,
                     "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
                     "CREATE TABLE notes(x);");
          },
-         false, ""},
+         true, "table notes"},
+        {"kv with a trigger that deletes a key at every write",
+         [](const TempDir&, const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
+                    "INSERT INTO kv VALUES('globleLvl', 1, 4);"
+                    "CREATE TRIGGER eat AFTER INSERT ON kv BEGIN DELETE FROM kv WHERE key = 'globleLvl'; END;");
+         },
+         true, "trigger eat"},
+        {"kv with a view",
+         [](const TempDir&, const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
+                    "CREATE VIEW peek AS SELECT * FROM kv;");
+         },
+         true, "view peek"},
+        {"kv with an index of its own",
+         [](const TempDir&, const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
+                    "CREATE INDEX byValue ON kv(value);");
+         },
+         true, "index byValue"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
