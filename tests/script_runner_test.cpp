@@ -141,7 +141,8 @@ TEST_F(ScriptRunnerTest, ARecordOutOfRangeIsRepairedAtLaunchAndOneLineNamesEachK
         {"globleExtraCard", "int", "-1", "0"},
         {"globleBg", "int", "7", "3"},
         {"globleScore", "float", "3.4e38", "1e+12"},
-        {"globleHighScore", "float", "-5", "0"},
+        // Never below the score.
+        {"globleHighScore", "float", "-5", "1e+12"},
         {"globleCard_1_3", "int", "101", "0"},
         {"globleCard_2_0", "int", "-4", "0"},
     };
@@ -166,7 +167,8 @@ TEST_F(ScriptRunnerTest, ARecordOutOfRangeIsRepairedAtLaunchAndOneLineNamesEachK
     EXPECT_TRUE(contains(play, "\"scene\":\"PlayArea\"")) << play;
     EXPECT_TRUE(contains(play, "\"level\":\"LEVEL 1\"")) << play;
     EXPECT_TRUE(contains(play, "\"discards\":\"2/2\"")) << play;
-    EXPECT_TRUE(contains(play, "\"best\":\"0\"")) << play;
+    // The score goes on with the game in progress, and the best is no lower.
+    EXPECT_TRUE(contains(play, "\"score\":\"1000000000.00K\",\"best\":\"1000000000.00K\"")) << play;
     EXPECT_FALSE(contains(play, "340000013912282778274116085875736576")) << play;
 
     // A later launch finds nothing to repair.
