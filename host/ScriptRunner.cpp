@@ -59,10 +59,6 @@ Result lookUp(const std::string& word, const std::pair<const char*, T> (&table)[
     return bad(std::string(expected) + ", not '" + word + "'");
 }
 
-// A step of virtual time longer than this is a mistake, not a test: a run of
-// 2^64 frames would never end.
-constexpr uint64_t kLongestFrames = 24ull * 60 * 60 * 60;  // a day at 60 frames a second
-constexpr float kLongestWait = 24.0f * 60 * 60;
 
 // Bytes a terminal would not show as they are, written as \xNN, so that a
 // message is never cut short at a NUL or garbled by a control byte.
@@ -236,9 +232,9 @@ Result ScriptRunner::frames(const Args& a) {
     if (Result r = arity(a, 1, "frames N"); !r.ok) return r;
     uint64_t n = 0;
     if (!number_text::toCount(a[1], &n)) return bad("frames: '" + a[1] + "' is not a whole number of frames (0 or more)");
-    if (n > kLongestFrames)
-        return bad("frames: " + a[1] + " frames is more than a day of virtual time (at most " +
-                   std::to_string(kLongestFrames) + ")");
+    if (n > longestFrames_)
+        return bad("frames: " + a[1] + " frames is " + (longestFrames_ == kLongestFrames ? "more than a day" : "too much") +
+                   " of virtual time (at most " + std::to_string(longestFrames_) + ")");
     if (Result r = needsLaunch("frames"); !r.ok) return r;
     advance(n);
     return ok();
@@ -248,9 +244,10 @@ Result ScriptRunner::wait(const Args& a) {
     if (Result r = arity(a, 1, "wait S"); !r.ok) return r;
     float s = 0;
     if (!number_text::toFloat(a[1], &s) || s < 0) return bad("wait: '" + a[1] + "' is not a number of seconds (0 or more)");
-    if (s > kLongestWait)
-        return bad("wait: " + a[1] + " s is more than a day of virtual time (at most " +
-                   std::to_string(static_cast<int>(kLongestWait)) + " s)");
+    const double longest = static_cast<double>(longestFrames_) / 60.0;
+    if (static_cast<double>(s) > longest)
+        return bad("wait: " + a[1] + " s is " + (longestFrames_ == kLongestFrames ? "more than a day" : "too much") +
+                   " of virtual time (at most " + std::to_string(static_cast<uint64_t>(longest)) + " s)");
     if (Result r = needsLaunch("wait"); !r.ok) return r;
     advance(static_cast<uint64_t>(std::llround(static_cast<double>(s) * 60.0)));
     return ok();
