@@ -2,7 +2,7 @@
 // layer whose every sync takes the argument's milliseconds (tests/FaultyVfs.h,
 // which remembers each file as it was when its last sync began), written as
 // play writes it (a flushed write every frame or two, with pauses as a player
-// makes them). A watcher cuts the power every few milliseconds and reads what
+// makes them), across a background checkpoint. A watcher cuts the power every few milliseconds and reads what
 // the disk holds; a write's window is the time from its flush until a cut
 // would keep it. The counters are the longest window and the median in
 // milliseconds, and the writes measured.
@@ -36,6 +36,13 @@ void BM_PowerCutWindowOnASlowDisk(benchmark::State& state) {
         const std::string copy = dir.file("after-the-cut.sqlite");
         FaultyVfs vfs;
         auto store = eng::SettingsStore::openFile(path);
+        // A record whose WAL is near its checkpoint, so that the writes
+        // measured meet a checkpoint under way (its syncs of the WAL and the
+        // file, and the WAL's restart) as well as the plain syncs of the WAL.
+        for (int i = 0; i < eng::SqliteStoreBackend::kCheckpointFrames - kWrites / 2; ++i) {
+            store->setIntegerForKey("globleScore", static_cast<float>(i));
+            store->flush();
+        }
         vfs.setSyncDelay(syncTakes);
 
         std::vector<Clock::time_point> written(kWrites + 1), kept(kWrites + 1);
