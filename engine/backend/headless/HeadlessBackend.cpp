@@ -89,11 +89,13 @@ bool HeadlessBackend::exists(const std::string& file) {
     auto it = exists_.find(file);
     if (it != exists_.end()) return it->second;
     struct stat st;
-    bool ok = ::stat((assetDir_ + "/" + file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool there = ::stat((assetDir_ + "/" + file).c_str(), &st) == 0;
+    bool ok = there && S_ISREG(st.st_mode);
     exists_[file] = ok;
     if (!ok) {
         missing_.insert(file);
-        asset_check::report(assetDir_ + "/" + file, "missing");
+        asset_check::report(assetDir_ + "/" + file,
+                            there ? "is not a regular file (a pipe, device, socket or folder)" : "missing");
     }
     return ok;
 }
