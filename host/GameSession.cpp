@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/AssetCheck.h"
@@ -85,8 +86,12 @@ void GameSession::launch() {
 bool GameSession::saveBeforeQuit() {
     auto* store = eng::SettingsStore::get();
     if (store->unsavedKeys().empty() || store->flushWithin(kQuitTryMs)) return true;
+    // The first keys by name, and how many more: one line to read.
+    constexpr size_t kNamed = 12;
+    const std::vector<std::string> unsaved = store->unsavedKeys();
     std::string keys;
-    for (const std::string& key : store->unsavedKeys()) keys += (keys.empty() ? "" : ", ") + key;
+    for (size_t i = 0; i < unsaved.size() && i < kNamed; ++i) keys += (i ? ", " : "") + unsaved[i];
+    if (unsaved.size() > kNamed) keys += " and " + std::to_string(unsaved.size() - kNamed) + " more keys";
     std::fprintf(stderr, "mergefall: could not save %s (%s); those changes are lost\n", keys.c_str(),
                  store->lastFailure().c_str());
     std::fflush(stderr);

@@ -60,18 +60,27 @@ Result lookUp(const std::string& word, const std::pair<const char*, T> (&table)[
 }
 
 
-// Bytes a terminal would not show as they are, written as \xNN, so that a
-// message is never cut short at a NUL or garbled by a control byte.
+// Bytes a terminal would not show as they are (control bytes, bytes that are
+// not UTF-8), written as \xNN, so that a message is never cut short at a NUL
+// or garbled.
 std::string printable(const std::string& s) {
     std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x20 || c == 0x7f) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c >= 0x80 ? eng::utf8::sequenceAt(s, i) : 1;
+        if (n > 1) {
+            out.append(s, i, n);
+            i += n;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7f || c >= 0x80) {
             char hex[5];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
         } else {
             out += static_cast<char>(c);
         }
+        ++i;
     }
     return out;
 }
