@@ -93,15 +93,18 @@ std::string PlayLedger::check(bool resetSeen) {
     return checkLiveness(area);
 }
 
-// An ad the player ended leaves the screen: the same ad (network, placement,
-// kind) may not stay on without a break for long after it. Followed on every
-// screen, so that a new ad of the same kind shown while the play screen is
-// away counts as a new one.
+// An ad the player ended leaves the screen: that very presentation may not
+// stay on for long after it. Followed on every screen and told apart by its
+// serial, so that a new ad of the same kind (a queued one shown the moment
+// the last one closes, or one shown while the play screen is away) counts as
+// a new one.
 void PlayLedger::followAds() {
     const plugin::Presentation* onScreen = plugin::Simulation::presenting();
-    const std::string shown = onScreen ? eng::format("%s %s %d", plugin::networkName(onScreen->network),
-                                                     onScreen->placement.c_str(), onScreen->rewarded ? 1 : 0)
-                                       : std::string();
+    const std::string shown =
+        onScreen ? eng::format("%s %s %d, presentation %llu", plugin::networkName(onScreen->network),
+                               onScreen->placement.c_str(), onScreen->rewarded ? 1 : 0,
+                               static_cast<unsigned long long>(onScreen->serial))
+                 : std::string();
     if (input_.adEndedAtFrame() != adEndSeen_) {
         adEndSeen_ = input_.adEndedAtFrame();
         endedAd_ = lastAd_;
