@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/AssetCheck.h"
+#include "engine/AssetFile.h"
 #include "engine/Director.h"
 #include "engine/PlistReader.h"
 
@@ -38,6 +40,11 @@ bool EmitterConfig::load(const std::string& path, std::string* error) {
                      n("startColorVarianceAlpha", 0)};
     endColor = {n("finishColorRed", 1), n("finishColorGreen", 1), n("finishColorBlue", 1), n("finishColorAlpha", 0)};
     texture = dict->text("textureFileName");
+    // The texture is looked for in the asset folder, and only there.
+    if (const std::string problem = asset_file::nameProblem(texture); !problem.empty()) {
+        if (error) *error = "its texture " + problem;
+        return false;
+    }
     additive = dict->number("blendAdditive", 0) != 0;
     if (life <= 0) life = 0.01f;
     return true;
@@ -54,8 +61,11 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
         EmitterConfig config;
         std::string error;
         if (!config.load(path, &error)) {
-            // A missing or broken description gives an emitter that shows nothing.
+            // A missing or broken description gives an emitter that shows
+            // nothing, and is named once.
+            config = EmitterConfig{};
             config.maxParticles = 0;
+            asset_check::report(path, "is no usable particle description (" + error + ")");
         }
         it = known.emplace(path, std::move(config)).first;
     }

@@ -1,12 +1,10 @@
 #include "engine/PlistReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+
+#include "engine/AssetFile.h"
 
 namespace eng {
 
@@ -90,14 +88,31 @@ struct Cursor {
     }
 };
 
-// Entities replaced and the white space around trimmed, in place.
+// Entities replaced and the white space around trimmed, in place, in one
+// pass: the text is built anew once instead of being shifted at each entity.
 void unescape(std::string& v) {
-    const std::pair<std::string_view, std::string_view> table[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    const std::pair<std::string_view, char> table[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
     // Numbers, the most of a particle file's values, have nothing to unescape.
     if (v.find('&') != std::string::npos) {
-        for (const auto& [from, to] : table)
-            for (size_t p = v.find(from); p != std::string::npos; p = v.find(from, p + 1)) v.replace(p, from.size(), to);
+        std::string out;
+        out.reserve(v.size());
+        const std::string_view in(v);
+        for (size_t i = 0; i < in.size();) {
+            bool replaced = false;
+            if (in[i] == '&') {
+                for (const auto& [from, to] : table) {
+                    if (in.compare(i, from.size(), from) == 0) {
+                        out += to;
+                        i += from.size();
+                        replaced = true;
+                        break;
+                    }
+                }
+            }
+            if (!replaced) out += in[i++];
+        }
+        v = std::move(out);
     }
     const size_t a = v.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) {
@@ -178,21 +193,13 @@ std::optional<PlistDict> parsePlist(const std::string& xml, std::string* error) 
 }
 
 std::optional<PlistDict> readPlistFile(const std::string& path, std::string* error) {
-    // Read with plain reads: a stream's set-up costs more than the small file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = "cannot open " + path;
+    // Only a regular file of a description's size: a pipe would block the
+    // game, and an endless file would fill the memory.
+    std::string xml, why;
+    if (!asset_file::read(path, asset_file::kLongestDescription, &xml, &why)) {
+        if (error) *error = why;
         return std::nullopt;
     }
-    std::string xml;
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        xml.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
     return parsePlist(xml, error);
 }
 

@@ -6,21 +6,24 @@ namespace eng {
 
 namespace {
 
-void sayWritableAgain(const std::string& path) {
-    std::fprintf(stderr, "settings store: %s can be written again; saved the whole record there\n", path.c_str());
+void sayWritableAgain(const std::string& path, ReopeningStoreBackend::Owed owed) {
+    std::fprintf(stderr, "settings store: %s can be written again; saved %s there\n", path.c_str(),
+                 owed == ReopeningStoreBackend::Owed::WholeRecord ? "the whole record" : "the changes kept meanwhile");
     std::fflush(stderr);
 }
 
 }  // namespace
 
 ReopeningStoreBackend::ReopeningStoreBackend(std::string path, std::map<std::string, StoreValue> values,
-                                             std::string why, std::chrono::milliseconds retryEvery, Opener opener)
+                                             std::string why, std::chrono::milliseconds retryEvery, Opener opener,
+                                             Owed owed)
     : path_(std::move(path)),
       values_(std::move(values)),
       why_(std::move(why)),
       retryEvery_(retryEvery),
       opener_(std::move(opener)),
-      nextTry_(std::chrono::steady_clock::now() + retryEvery) {}
+      nextTry_(std::chrono::steady_clock::now() + retryEvery),
+      owed_(owed) {}
 
 void ReopeningStoreBackend::unavailable() const {
     throw StoreUnavailable(path_ + " still cannot be written (" + why_ + ")");
@@ -44,8 +47,12 @@ bool ReopeningStoreBackend::tryFile() {
 
 void ReopeningStoreBackend::write(const std::vector<std::pair<std::string, StoreValue>>& changed) {
     if (!tryFile()) unavailable();
-    if (!recordOwed_) {
+    if (!recordOwed_ || owed_ == Owed::Changes) {
         file_->write(changed);
+        if (recordOwed_ && !inGroup_) {
+            recordOwed_ = false;
+            sayWritableAgain(path_, owed_);
+        }
         return;
     }
     // Every change since the start is among the changed keys (none could be
@@ -57,7 +64,7 @@ void ReopeningStoreBackend::write(const std::vector<std::pair<std::string, Store
     file_->write(whole);
     if (!inGroup_) {
         recordOwed_ = false;
-        sayWritableAgain(path_);
+        sayWritableAgain(path_, owed_);
     }
 }
 
@@ -74,7 +81,7 @@ void ReopeningStoreBackend::commitGroup() {
     inGroup_ = false;
     if (wasOwed) {
         recordOwed_ = false;
-        sayWritableAgain(path_);
+        sayWritableAgain(path_, owed_);
     }
 }
 

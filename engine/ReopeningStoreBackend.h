@@ -25,14 +25,19 @@ public:
     // Opens the file for writing (the same checks as at the start), or gives
     // the status and reason of why it cannot.
     using Opener = std::function<SqliteStoreBackend::OpenResult(const std::string& path)>;
+    // What the file gets once it opens: the whole record (the values read at
+    // the start with the changes on top), or only the changes, for a file
+    // that another program held and may have written meanwhile.
+    enum class Owed { WholeRecord, Changes };
     ReopeningStoreBackend(std::string path, std::map<std::string, StoreValue> values, std::string why,
-                          std::chrono::milliseconds retryEvery, Opener opener);
+                          std::chrono::milliseconds retryEvery, Opener opener, Owed owed = Owed::WholeRecord);
 
     std::map<std::string, StoreValue> load() override { return values_; }
     void write(const std::vector<std::pair<std::string, StoreValue>>& changed) override;
     void beginGroup() override;
     void commitGroup() override;
     void rollbackGroup() override;
+    void retryNow() override { nextTry_ = {}; }
 
     bool reopened() const { return file_ != nullptr; }
 
@@ -49,6 +54,7 @@ private:
     std::unique_ptr<SqliteStoreBackend> file_;
     bool recordOwed_ = false;  // the file opened but has not had the values read at the start
     bool inGroup_ = false;
+    Owed owed_;
 };
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 #include "engine/SettingsStore.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/MemoryStoreBackend.h"
 
@@ -21,6 +23,11 @@ std::unique_ptr<SettingsStore>& programStore() {
 void sayLine(const std::string& line) {
     std::fprintf(stderr, "settings store: %s\n", line.c_str());
     std::fflush(stderr);
+}
+
+int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -133,7 +140,7 @@ bool SettingsStore::flush() {
     if (groupDepth_ > 0 && groupBroken_) return false;
     try {
         writeDirty();
-        if (groupDepth_ == 0) failureReported_ = false;
+        if (groupDepth_ == 0) saved();
     } catch (const std::exception& e) {
         if (groupDepth_ > 0) {
             const bool replaced = replaceDamaged(e);
@@ -171,18 +178,50 @@ bool SettingsStore::replaceDamaged(const std::exception& e) {
     } catch (const std::exception&) {
     }
     rewriteAll_ = true;
-    failureReported_ = false;
+    saved();
     return true;
+}
+
+void SettingsStore::saved() {
+    failureReported_ = false;
+    failing_ = false;
 }
 
 void SettingsStore::reportFailure(const std::exception& e) {
     // One line per run of failures, not one per flush; a medium that was
     // found unusable was told about then.
     lastFailure_ = e.what();
+    failing_ = true;
+    lastFailedNs_ = steadyNs();
     if (failureReported_ || dynamic_cast<const StoreUnavailable*>(&e)) return;
     failureReported_ = true;
     sayLine(std::string("could not save the record (") + e.what() +
             "); the changes are kept in memory and written at the next flush");
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, v] : rewriteAll_ ? values_ : dirty_) keys.push_back(key);
+    return keys;
+}
+
+void SettingsStore::retryUnsaved() {
+    if (!savingFails() || groupDepth_ > 0) return;
+    // The medium says itself how often it is worth trying (a file that
+    // could not be opened is tried again at most once per kRetryEveryMs).
+    if (steadyNs() - lastFailedNs_ < std::chrono::nanoseconds(std::chrono::milliseconds(kRetryUnsavedMs)).count())
+        return;
+    flush();
+}
+
+bool SettingsStore::flushWithin(int ms) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        backend_->retryNow();
+        if (flush()) return true;
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 void SettingsStore::groupFailed(const std::exception& e, bool report) {
@@ -238,7 +277,7 @@ void SettingsStore::commitOuterGroup() {
             groupWritten_.clear();
             groupUndo_.clear();
             groupDirtyBefore_.clear();
-            failureReported_ = false;
+            saved();
             return;
         } catch (const std::exception& e) {
             const bool replaced = replaceDamaged(e);
@@ -260,7 +299,7 @@ void SettingsStore::commitOuterGroup() {
             backend_->commitGroup();
             dirty_.clear();
             rewriteAll_ = false;
-            failureReported_ = false;
+            saved();
             return;
         } catch (const std::exception& e) {
             backend_->rollbackGroup();

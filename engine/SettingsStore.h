@@ -38,6 +38,9 @@ public:
     virtual void beginGroup() = 0;
     virtual void commitGroup() = 0;
     virtual void rollbackGroup() = 0;
+    // The next write tries the medium at once, even if it was tried a moment
+    // ago (the last tries before the game quits).
+    virtual void retryNow() {}
 };
 
 // What a backend throws when its medium turns out to be damaged rather than
@@ -74,9 +77,13 @@ public:
     // full disk, a folder that cannot be written) is played from in memory,
     // as it is, with one line on stderr; the store tries the file again at
     // most once per retryEvery, and once it can be written the file gets the
-    // whole record. Another program holding the file leaves the store in
-    // memory for the run. Never throws.
+    // whole record. A file another program holds is waited for up to
+    // kLaunchWaitMs; held still, it is played from as it could be read, and
+    // once it is free the changes made meanwhile go to it. A name that is no
+    // regular file (a device, a folder) is never opened: the store keeps the
+    // record in memory and refuses every write. Never throws.
     static constexpr int kRetryEveryMs = 1000;
+    static constexpr int kLaunchWaitMs = 1000;
     static std::unique_ptr<SettingsStore> openFile(const std::string& path, int retryEveryMs = kRetryEveryMs);
     // The user's data folder file used when no path is given.
     static std::string defaultPath();
@@ -97,6 +104,20 @@ public:
     void revert(const std::string& key, const StoreValue* before);
     // The medium's message of the last write it refused.
     const std::string& lastFailure() const { return lastFailure_; }
+    // The keys whose values in memory the medium does not hold yet, in key
+    // order: set and not flushed, or refused by the medium.
+    std::vector<std::string> unsavedKeys() const;
+    // The medium refused the last flush and changes wait for it: what the
+    // player is shown a notice for.
+    bool savingFails() const { return failing_ && (!dirty_.empty() || rewriteAll_); }
+    // Called by the program's loop (once a frame is plenty): while the medium
+    // refuses the changes, flushes again at most once per kRetryUnsavedMs,
+    // so that they reach it soon after it can take them, without new writes.
+    static constexpr int kRetryUnsavedMs = 250;
+    void retryUnsaved();
+    // The last tries before the program ends: flushes until everything is
+    // saved or `ms` milliseconds have gone by. False when keys stay unsaved.
+    bool flushWithin(int ms);
 
     // Runs fn; every write and flush inside it lands in the file together when
     // fn returns (and not at all if the process dies before). A transaction()
@@ -125,6 +146,7 @@ private:
     void writeDirty();  // throws what the backend throws
     void groupFailed(const std::exception& e, bool report = true);
     void reportFailure(const std::exception& e);
+    void saved();  // the medium holds everything again
     bool replaceDamaged(const std::exception& e);
 
     std::unique_ptr<StoreBackend> backend_;
@@ -142,6 +164,8 @@ private:
     bool groupBroken_ = false;
     bool backendGroupOpen_ = false;
     bool failureReported_ = false;
+    bool failing_ = false;
+    int64_t lastFailedNs_ = 0;
     std::string lastFailure_;
     // A backend that took over from a damaged one gets everything, not just the changes.
     Replacement replaceDamaged_;

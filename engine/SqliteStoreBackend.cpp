@@ -87,6 +87,27 @@ std::string text(sqlite3_stmt* stmt, int col) {
 
 bool sameWord(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
+// A record holds the table kv and the index of its key, nothing else: a
+// trigger, a view or another table or index would run or show SQL that is
+// not the game's at every write. "" when there is none, else what there is.
+std::string foreignObjects(sqlite3* db, int* rc) {
+    std::string others, error;
+    *rc = eachRow(db,
+                  "SELECT type, name FROM sqlite_master WHERE NOT ((type = 'table' AND name = 'kv') OR "
+                  "(type = 'index' AND name = 'sqlite_autoindex_kv_1' AND tbl_name = 'kv'))",
+                  [&](sqlite3_stmt* s) { others += (others.empty() ? "" : ", ") + text(s, 0) + " " + text(s, 1); },
+                  &error);
+    if (*rc != SQLITE_OK) return error;
+    return others.empty() ? "" : oneLine("it holds what no record has: " + others);
+}
+
+// SQL kept in a file (a view, a trigger, a default) runs under the file's
+// author, not the game: none of it may call functions with side effects.
+void distrustSchema(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 // The table must be exactly kv(key TEXT PRIMARY KEY, type INTEGER, value REAL).
 // Returns "" when it is, else what is wrong; *present tells whether kv exists.
 std::string checkShape(sqlite3* db, bool* present, int* rc) {
@@ -109,13 +130,13 @@ std::string checkShape(sqlite3* db, bool* present, int* rc) {
                       [&](sqlite3_stmt* s) { others += (others.empty() ? "" : ", ") + text(s, 0); }, &error);
         if (*rc != SQLITE_OK) return error;
         // An empty database is simply a new record; one holding other tables is not ours.
-        return others.empty() ? "" : "no table kv, but: " + others;
+        return others.empty() ? foreignObjects(db, rc) : "no table kv, but: " + others;
     }
     const bool right = columns.size() == 3 && sameWord(columns[0].name, "key") && sameWord(columns[0].type, "TEXT") &&
                        columns[0].pk == 1 && sameWord(columns[1].name, "type") &&
                        sameWord(columns[1].type, "INTEGER") && columns[1].pk == 0 &&
                        sameWord(columns[2].name, "value") && sameWord(columns[2].type, "REAL") && columns[2].pk == 0;
-    if (right) return "";
+    if (right) return foreignObjects(db, rc);
     std::string shape;
     for (const auto& c : columns) shape += (shape.empty() ? "" : ", ") + c.name + " " + c.type;
     return "table kv has the columns (" + shape + ")";
@@ -157,13 +178,14 @@ int64_t steadyNs() {
         .count();
 }
 
-// The writer waits for the checkpointer's short write (it starts the WAL
-// afresh) in steps of a tenth of a millisecond, not SQLite's own steps of up
-// to 25 ms, and gives up where busy_timeout(250) would.
+// The game's connection meets an SQLite lock only when another program holds
+// the file (the backend's own checkpointer writes behind the in-process gate
+// instead): it waits in steps of a tenth of a millisecond, not SQLite's own
+// steps of up to 25 ms, and gives up within a small part of a frame, so that
+// the store keeps the changes and tries again later.
 int shortBusyWait(void*, int attempt) {
     constexpr int kStepUs = 100;
-    constexpr int kLongestUs = 250000;
-    if (attempt * kStepUs >= kLongestUs) return 0;
+    if (attempt * kStepUs >= SqliteStoreBackend::kLongestLockWaitUs) return 0;
     usleep(kStepUs);
     return 1;
 }
@@ -337,6 +359,7 @@ SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
         std::vector<std::string> verdict;
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
+            distrustSchema(db);
             rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); },
                          &error);
         } else {
@@ -384,6 +407,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     };
     if (rc != SQLITE_OK) return failWith(Status::CannotOpen, oneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db, 1);
+    distrustSchema(db);
     // Until the file has passed its checks nothing may be written into it, not
     // even the checkpoint SQLite would do on close.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -398,12 +422,10 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     case FileLock::Result::Held: break;
     }
     if (exclusive) {
-        sqlite3_busy_timeout(db, 250);
         rc = eachRow(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, &error);
         if (rc != SQLITE_OK) return failWith(statusFor(rc), error);
-    } else {
-        sqlite3_busy_handler(db, shortBusyWait, nullptr);
     }
+    sqlite3_busy_handler(db, shortBusyWait, nullptr);
 
     std::vector<std::string> verdict;
     // The full check, not quick_check: an index that disagrees with its rows
@@ -522,9 +544,33 @@ void SqliteStoreBackend::run(sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
 }
 
+// The game's writes and the checkpointer's short write (the WAL's restart)
+// take turns in the process, so that the game's connection never meets the
+// checkpointer's lock in SQLite (it would give up on it within a frame, as on
+// another program's) and waits instead for that write, which is the
+// process's own.
+void SqliteStoreBackend::enterGate() {
+    if (gateHeld_) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !checkpointerWriting_; });
+    gameWriting_ = true;
+    gateHeld_ = true;
+}
+
+void SqliteStoreBackend::leaveGate() {
+    if (!gateHeld_ || inGroup_) return;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        gameWriting_ = false;
+    }
+    gateHeld_ = false;
+    wake_.notify_all();
+}
+
 void SqliteStoreBackend::write(const std::vector<std::pair<std::string, StoreValue>>& changed) {
     if (changed.empty()) return;
     lastWriteNs_.store(steadyNs(), std::memory_order_relaxed);
+    enterGate();
     // A flush of several keys is all or nothing even outside a group; a single
     // key is its own transaction already.
     const bool ownTransaction = !inGroup_ && changed.size() > 1;
@@ -542,10 +588,12 @@ void SqliteStoreBackend::write(const std::vector<std::pair<std::string, StoreVal
         run(upsert_);
     }
     if (ownTransaction) commitGroup();
+    leaveGate();
 }
 
 void SqliteStoreBackend::beginGroup() {
     if (inGroup_) return;
+    enterGate();
     run(begin_);
     inGroup_ = true;
 }
@@ -554,6 +602,7 @@ void SqliteStoreBackend::commitGroup() {
     if (!inGroup_) return;
     run(commit_);
     inGroup_ = false;
+    leaveGate();
 }
 
 void SqliteStoreBackend::rollbackGroup() {
@@ -562,6 +611,7 @@ void SqliteStoreBackend::rollbackGroup() {
         sqlite3_step(rollback_);
         sqlite3_reset(rollback_);
     }
+    leaveGate();
 }
 
 }  // namespace eng
@@ -582,6 +632,10 @@ int SqliteStoreBackend::onWalCommit(void* self, sqlite3*, const char*, int frame
     }
     if (frames >= kCheckpointFrames && !b->due_) {
         b->due_ = true;
+        news = true;
+    }
+    if (frames >= kUrgentCheckpointFrames && !b->urgent_) {
+        b->urgent_ = true;
         news = true;
     }
     if (!news) return SQLITE_OK;
@@ -611,7 +665,7 @@ bool SqliteStoreBackend::waitForQuiet(int64_t giveUpNs) {
         if (closing_) return false;
         const int64_t now = steadyNs();
         const int64_t quietNs = now - lastWriteNs_.load(std::memory_order_relaxed);
-        if (quietNs >= std::chrono::nanoseconds(kQuietPause).count() || now >= giveUpNs) return true;
+        if (quietNs >= std::chrono::nanoseconds(kQuietPause).count() || now >= giveUpNs || urgent_) return true;
         wake_.wait_for(lock, std::chrono::milliseconds(5));
     }
 }
@@ -625,6 +679,8 @@ bool SqliteStoreBackend::openOwnConnection(sqlite3** own) {
         return false;  // tried again at the next due round
     }
     sqlite3_extended_result_codes(*own, 1);
+    distrustSchema(*own);
+    sqlite3_busy_handler(*own, shortBusyWait, nullptr);
     eachRow(*own, kWalSizeLimit, nullptr, &error);
     // The WAL restart this connection writes after a whole checkpoint holds
     // the game's writes off until it commits. With SQLite's default (FULL) the
@@ -679,13 +735,22 @@ void SqliteStoreBackend::checkpointerMain() {
             giveUp = sync ? syncAskedNs_ + std::chrono::nanoseconds(std::chrono::milliseconds(kSyncDelayMs)).count()
                           : steadyNs() + std::chrono::nanoseconds(kLongestDelay).count();
         }
-        if (!waitForQuiet(giveUp)) break;
+        // A WAL that grew this far because the writes never pause is cut
+        // back at once, pause or not.
+        bool urgent = false;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            urgent = urgent_;
+        }
+        if (!urgent && !waitForQuiet(giveUp)) break;
         bool checkpoint = false;
         {
             // A commit from now on asks again.
             std::lock_guard<std::mutex> guard(mutex_);
-            checkpoint = due_;
+            if (closing_) break;
+            checkpoint = due_ || urgent_;
             due_ = false;
+            urgent_ = false;
             syncDue_ = false;
         }
         if (!openOwnConnection(&own)) {
@@ -699,14 +764,22 @@ void SqliteStoreBackend::checkpointerMain() {
         int inWal = 0, copied = 0;
         // PASSIVE: the writer is never held up; what it adds meanwhile waits
         // for the next round. The checkpoint syncs the WAL before it copies.
-        const int rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
+        int rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
         if (rc != SQLITE_OK || copied < inWal) syncWal(own);
+        closeGate();
+        if (urgent && rc == SQLITE_OK) {
+            // Writes that never pause leave no moment at which all of the WAL
+            // is in the file: what they added during the copy is copied now,
+            // with them held off, so that the WAL can start afresh.
+            rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
+            if (rc != SQLITE_OK || copied < inWal) syncWal(own);
+        }
         if (rc == SQLITE_OK && inWal > 0 && copied == inWal) {
             // All of the WAL is in the file: a write now starts the WAL afresh,
             // and that first write syncs the WAL's new header. Done here, by a
             // write that changes nothing (the header's user version written
             // back as it is), the sync stays off the game's thread. If the
-            // game is writing, it restarts the WAL itself.
+            // game wrote since the copy, it restarts the WAL itself.
             int version = 0;
             if (eachRow(own, "BEGIN IMMEDIATE", nullptr, &error) == SQLITE_OK) {
                 const int got = eachRow(own, "PRAGMA user_version",
@@ -717,9 +790,27 @@ void SqliteStoreBackend::checkpointerMain() {
                 if (!sqlite3_get_autocommit(own)) eachRow(own, "ROLLBACK", nullptr, &error);
             }
         }
+        openGate();
         if (rc == SQLITE_OK && inWal >= 0) checkpoints_.fetch_add(1);
     }
     sqlite3_close(own);
+}
+
+// The WAL's restart, or the checkpoint that makes one possible while the game
+// never pauses, with the game's writes held off: the process's own short
+// write, which the game waits for at the gate.
+void SqliteStoreBackend::closeGate() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !gameWriting_ || closing_; });
+    checkpointerWriting_ = true;
+}
+
+void SqliteStoreBackend::openGate() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        checkpointerWriting_ = false;
+    }
+    wake_.notify_all();
 }
 
 void SqliteStoreBackend::stopCheckpointer() {

@@ -67,6 +67,13 @@ public:
 
     // WAL pages after which the background checkpoint is due (about 1 MiB).
     static constexpr int kCheckpointFrames = 1000;
+    // WAL pages after which it is due at once, without waiting for a pause in
+    // the writes, and the writes are held off for the end of it so that the
+    // WAL starts afresh (writes that never pause, as a script's).
+    static constexpr int kUrgentCheckpointFrames = 2000;
+    // Longest wait of the game's connection for an SQLite lock, which only
+    // another program holds: a small part of a frame.
+    static constexpr int kLongestLockWaitUs = 2000;
     // Longest time from a commit until the background thread starts the sync
     // of the WAL that makes it safe from a power cut.
     static constexpr int kSyncDelayMs = 500;
@@ -104,6 +111,10 @@ private:
     // false when the backend is closing; waits no longer than until giveUpNs.
     bool waitForQuiet(int64_t giveUpNs);
     bool startWorker();  // with mutex_ held
+    void enterGate();
+    void leaveGate();
+    void closeGate();
+    void openGate();
     bool openOwnConnection(sqlite3** own);
     void syncWal(sqlite3* own);
 
@@ -125,6 +136,12 @@ private:
     bool due_ = false;
     bool closing_ = false;
     bool syncDue_ = false;
+    bool urgent_ = false;
+    // Who writes now: the game (from its first write to the end of its
+    // transaction) or the checkpointer (the WAL's restart).
+    bool gameWriting_ = false;
+    bool checkpointerWriting_ = false;
+    bool gateHeld_ = false;  // the game's thread only
     int64_t syncAskedNs_ = 0;  // first commit since the last sync
     bool folderSynced_ = false;
     std::atomic<int64_t> lastWriteNs_{0};

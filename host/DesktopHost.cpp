@@ -3,6 +3,8 @@
 // controls. The game advances in fixed 1/60 s steps of wall time.
 #include "host/DesktopHost.h"
 
+#include <algorithm>
+
 #ifdef MERGEFALL_HAVE_SDL
 
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/Director.h"
+#include "engine/SettingsStore.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "host/AdOverlay.h"
 #include "host/DemoPictures.h"
@@ -23,6 +26,7 @@
 #include "host/InputRouter.h"
 #include "host/OverlayDrawing.h"
 #include "host/ReviewCard.h"
+#include "host/UnsavedNotice.h"
 #include "shell/AppSettings.h"
 #include "shell/ScreenFlow.h"
 
@@ -43,6 +47,7 @@ int runDesktop(const HostOptions& options) {
     DesktopPlatform host(&prompt, !options.demo);
     AdOverlay ads(&backend);
     ReviewCard review(&backend);
+    UnsavedNotice unsaved(&backend);
     InputRouter router(&prompt, &ads, &review);
     backend.setInputFilter([&router](const eng::InputEvent& e) { return router.filter(e); });
 
@@ -94,6 +99,7 @@ int runDesktop(const HostOptions& options) {
         ads.step(kStep);
         router.step();
         director->mainLoop();
+        eng::SettingsStore::get()->retryUnsaved();
     };
     for (;;) {
         // Steps that were left for later while nothing was due run before any
@@ -118,6 +124,7 @@ int runDesktop(const HostOptions& options) {
         ads.draw(onTop);
         review.draw(onTop);
         prompt.draw(onTop);
+        unsaved.draw(onTop);
         // Nothing is drawn or shown when the window already shows this frame.
         backend.display(onTop.commands);
 
@@ -127,9 +134,17 @@ int runDesktop(const HostOptions& options) {
         stats.passEnds(backend.shownFrames(), backend.changedFrames(), director->frames(), backend.partialFrames(),
                        backend.partialPixels());
         const bool hostBusy = demo || ads.active();
-        pacing.waitForNext(hostBusy ? 0 : director->idleFrames());
+        // While changes wait for the record file, the loop wakes to try again
+        // even when the game has nothing to do.
+        constexpr uint64_t kRetryFrames = eng::SettingsStore::kRetryUnsavedMs * 60 / 1000;
+        const uint64_t idle = UnsavedNotice::showing() ? std::min<uint64_t>(director->idleFrames(), kRetryFrames)
+                                                       : director->idleFrames();
+        pacing.waitForNext(hostBusy ? 0 : idle);
     }
     ads.detach();
+    // Whatever the record file has not taken yet is tried for a moment more,
+    // and named if it still cannot be saved.
+    GameSession::saveBeforeQuit();
     return 0;
 }
 

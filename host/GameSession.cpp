@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/AssetCheck.h"
+#include "engine/AssetFile.h"
 #include "engine/Director.h"
 #include "engine/SettingsStore.h"
 #include "plugins/SimulatedNetworks.h"
@@ -33,8 +36,9 @@ bool GameSession::prepare(const HostOptions& options, StoreChoice withoutStore, 
     std::vector<std::string> first = SplaceScreen::pictures();
     for (std::string& picture : MainScreen::pictures()) first.push_back(std::move(picture));
     for (const std::string& picture : first) {
-        const std::string problem =
-            eng::asset_check::pictureLayoutProblem((fs::path(options.assets) / picture).string());
+        const std::string path = (fs::path(options.assets) / picture).string();
+        std::string problem = eng::asset_file::openProblem(path, eng::asset_file::kLongestPicture);
+        if (problem.empty()) problem = eng::asset_check::pictureLayoutProblem(path);
         if (!problem.empty()) unusable += (unusable.empty() ? "" : "; ") + picture + " " + problem;
     }
     if (!unusable.empty()) {
@@ -77,6 +81,21 @@ void GameSession::launch() {
         app->initGLContextAttrs();
         app->applicationDidFinishLaunching();
     }
+}
+
+bool GameSession::saveBeforeQuit() {
+    auto* store = eng::SettingsStore::get();
+    if (store->unsavedKeys().empty() || store->flushWithin(kQuitTryMs)) return true;
+    // The first keys by name, and how many more: one line to read.
+    constexpr size_t kNamed = 12;
+    const std::vector<std::string> unsaved = store->unsavedKeys();
+    std::string keys;
+    for (size_t i = 0; i < unsaved.size() && i < kNamed; ++i) keys += (i ? ", " : "") + unsaved[i];
+    if (unsaved.size() > kNamed) keys += " and " + std::to_string(unsaved.size() - kNamed) + " more keys";
+    std::fprintf(stderr, "mergefall: could not save %s (%s); those changes are lost\n", keys.c_str(),
+                 store->lastFailure().c_str());
+    std::fflush(stderr);
+    return false;
 }
 
 GameSession::~GameSession() {

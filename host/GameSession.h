@@ -26,6 +26,11 @@ public:
     // The application is created and its launch hook runs (no frame runs before).
     void launch();
     const std::string& storePath() const { return storePath_; }
+    // Before the program ends: changes the record file has not taken yet are
+    // tried for up to kQuitTryMs. False, after one line on stderr naming the
+    // keys that could not be saved, when some stay unsaved.
+    static constexpr int kQuitTryMs = 2000;
+    static bool saveBeforeQuit();
 
 private:
     bool prepared_ = false;

@@ -48,5 +48,9 @@ int runHeadless(const HostOptions& options) {
     mergefall_app_init();
 
     ScriptRunner runner(stdout);
-    return runner.run(*script);
+    const int code = runner.run(*script);
+    // A run whose changes did not all reach the record file did not do what
+    // it was asked: it says which, and ends with its own exit code.
+    if (!GameSession::saveBeforeQuit() && code == 0) return kUnsavedExit;
+    return code;
 }

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Utf8.h"
+
 class JsonWriter {
 public:
     JsonWriter& beginObject() { return open('{'); }
@@ -104,10 +106,23 @@ private:
 #endif
         }
     }
+    // Bytes that are not UTF-8 (a key from a record file can hold any) are
+    // written as U+FFFD, so that the line stays JSON.
     void quoted(std::string_view s) {
         out_ += '"';
-        for (char ch : s) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const char ch = s[i];
             const auto c = static_cast<unsigned char>(ch);
+            if (c >= 0x80) {
+                const size_t n = eng::utf8::sequenceAt(s, i);
+                if (n == 0) {
+                    out_ += "\ufffd";
+                } else {
+                    out_.append(s.substr(i, n));
+                    i += n - 1;
+                }
+                continue;
+            }
             switch (c) {
             case '"': out_ += "\\\""; break;
             case '\\': out_ += "\\\\"; break;

@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/SettingsStore.h"
+#include "engine/Utf8.h"
 #include "host/CallbackCommand.h"
 #include "host/NumberText.h"
 #include "host/StateDump.h"
@@ -61,38 +62,91 @@ Result lookUp(const std::string& word, const std::pair<const char*, T> (&table)[
     return bad(std::string(expected) + ", not '" + word + "'");
 }
 
-// A step of virtual time longer than this is a mistake, not a test: a run of
-// 2^64 frames would never end.
-constexpr uint64_t kLongestFrames = 24ull * 60 * 60 * 60;  // a day at 60 frames a second
-constexpr float kLongestWait = 24.0f * 60 * 60;
 
-// Bytes a terminal would not show as they are, written as \xNN, so that a
-// message is never cut short at a NUL or garbled by a control byte.
+// Bytes a terminal would not show as they are (control bytes, bytes that are
+// not UTF-8), written as \xNN, so that a message is never cut short at a NUL
+// or garbled.
 std::string printable(const std::string& s) {
     std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x20 || c == 0x7f) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c >= 0x80 ? eng::utf8::sequenceAt(s, i) : 1;
+        if (n > 1) {
+            out.append(s, i, n);
+            i += n;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7f || c >= 0x80) {
             char hex[5];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
         } else {
             out += static_cast<char>(c);
         }
+        ++i;
     }
     return out;
+}
+
+// A message quotes the script's own words: one that is very long is cut
+// short, so that the message stays one line to read.
+std::string shortened(std::string s) {
+    constexpr size_t kLongest = 300;
+    if (s.size() <= kLongest) return s;
+    const size_t whole = s.size();
+    s.resize(kLongest);
+    // Not in the middle of a UTF-8 character.
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xc0) == 0x80) s.pop_back();
+    if (!s.empty() && static_cast<unsigned char>(s.back()) >= 0xc0) s.pop_back();
+    return s + "... (" + std::to_string(whole) + " bytes in all)";
+}
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// One line of at most `longest` bytes (without its newline); what is past
+// that limit is never held.
+LineRead readLine(std::istream& in, size_t longest, std::string* line) {
+    line->clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) return in.bad() ? LineRead::Failed : LineRead::End;
+    for (;;) {
+        int c = 0;
+        try {
+            c = buf->sbumpc();
+        } catch (...) {
+            in.setstate(std::ios::badbit);
+            return LineRead::Failed;
+        }
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line->empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line->size() >= longest) return LineRead::TooLong;
+        line->push_back(static_cast<char>(c));
+    }
 }
 
 }  // namespace
 
 int ScriptRunner::run(std::istream& in) {
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line;;) {
+        const LineRead read = readLine(in, kLongestLine, &line);
+        if (read == LineRead::End) break;
         ++number;
-        const Result r = line.find('\0') != std::string::npos
+        if (read == LineRead::Failed) {
+            std::fprintf(stderr, "mergefall: script line %d: the script could not be read further\n", number);
+            return 2;
+        }
+        const Result r = read == LineRead::TooLong
+                             ? bad("the line is longer than " + std::to_string(kLongestLine) +
+                                   " bytes; no command needs that much")
+                         : line.find('\0') != std::string::npos
                              ? bad("the line '" + line + "' holds a NUL byte; a script is text")
                              : runLine(line);
         if (!r.ok) {
-            std::fprintf(stderr, "mergefall: script line %d: %s\n", number, printable(r.error).c_str());
+            std::fprintf(stderr, "mergefall: script line %d: %s\n", number, printable(shortened(r.error)).c_str());
             return 2;
         }
         if (r.quit) return 0;
@@ -136,7 +190,10 @@ Result ScriptRunner::needsLaunch(const std::string& command) const {
 }
 
 void ScriptRunner::advance(uint64_t n) {
-    for (uint64_t i = 0; i < n; ++i) director()->mainLoop();
+    for (uint64_t i = 0; i < n; ++i) {
+        director()->mainLoop();
+        eng::SettingsStore::get()->retryUnsaved();
+    }
     framesSinceLaunch_ += n;
 }
 
@@ -145,6 +202,8 @@ Result ScriptRunner::store(const Args& a) {
     const std::string& key = a[1];
     const std::string& type = a[2];
     const std::string& value = a[3];
+    // A key goes into every dump and the browser's record as text.
+    if (!eng::utf8::valid(key)) return bad("store: the key '" + key + "' is not UTF-8 text");
     auto* s = eng::SettingsStore::get();
     const auto previous = s->entries().find(key);
     const std::optional<eng::StoreValue> before =
@@ -200,9 +259,9 @@ Result ScriptRunner::frames(const Args& a) {
     if (Result r = arity(a, 1, "frames N"); !r.ok) return r;
     uint64_t n = 0;
     if (!number_text::toCount(a[1], &n)) return bad("frames: '" + a[1] + "' is not a whole number of frames (0 or more)");
-    if (n > kLongestFrames)
-        return bad("frames: " + a[1] + " frames is more than a day of virtual time (at most " +
-                   std::to_string(kLongestFrames) + ")");
+    if (n > longestFrames_)
+        return bad("frames: " + a[1] + " frames is " + (longestFrames_ == kLongestFrames ? "more than a day" : "too much") +
+                   " of virtual time (at most " + std::to_string(longestFrames_) + ")");
     if (Result r = needsLaunch("frames"); !r.ok) return r;
     advance(n);
     return ok();
@@ -212,9 +271,10 @@ Result ScriptRunner::wait(const Args& a) {
     if (Result r = arity(a, 1, "wait S"); !r.ok) return r;
     float s = 0;
     if (!number_text::toFloat(a[1], &s) || s < 0) return bad("wait: '" + a[1] + "' is not a number of seconds (0 or more)");
-    if (s > kLongestWait)
-        return bad("wait: " + a[1] + " s is more than a day of virtual time (at most " +
-                   std::to_string(static_cast<int>(kLongestWait)) + " s)");
+    const double longest = static_cast<double>(longestFrames_) / 60.0;
+    if (static_cast<double>(s) > longest)
+        return bad("wait: " + a[1] + " s is " + (longestFrames_ == kLongestFrames ? "more than a day" : "too much") +
+                   " of virtual time (at most " + std::to_string(static_cast<uint64_t>(longest)) + " s)");
     if (Result r = needsLaunch("wait"); !r.ok) return r;
     advance(static_cast<uint64_t>(std::llround(static_cast<double>(s) * 60.0)));
     return ok();

@@ -54,6 +54,9 @@ void record(JsonWriter& w, const DumpContext&) {
     w.endObject();
 }
 
+// The record keys whose values in the dump the record file does not hold yet.
+void unsaved(JsonWriter& w, const DumpContext&) { w.array(eng::SettingsStore::get()->unsavedKeys()); }
+
 void globals(JsonWriter& w, const DumpContext&) {
     w.beginObject()
         .field("SCORE", SCORE)
@@ -213,6 +216,7 @@ constexpr NamedField kFields[] = {
     {"scene", scene},
     {"stack", stack},
     {"record", record},
+    {"unsaved", unsaved},
     {"globals", globals},
     {"play", play},
     {"texts", texts},

@@ -19,6 +19,7 @@ struct State {
     std::set<std::string> loaded;  // AdMob placements loaded and not shown since
     bool banner = false;
     std::optional<Presentation> onScreen;
+    uint64_t presentations = 0;
     std::function<void(const Presentation&)> observer;
 };
 
@@ -64,6 +65,7 @@ void toFyber(std::function<void(FyberListener&)> call) {
 
 void present(Presentation p) {
     State& s = state();
+    p.serial = ++s.presentations;
     s.onScreen = std::move(p);
     if (s.observer) s.observer(*s.onScreen);
 }

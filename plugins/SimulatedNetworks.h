@@ -21,6 +21,7 @@
 //           showInterstitial -> onInterstitialDidShow; watched or closed -> onInterstitialDismiss;
 //           failed (or not serving) -> onInterstitialFailed
 // One ad is on screen at a time; a show while one is presented is ignored.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,7 @@ struct Presentation {
     bool rewarded = false;
     std::string account;    // the network's account identifier
     bool active = true;     // false in the report made when it ends
+    uint64_t serial = 0;    // which presentation since the last reset: tells one from the next
 };
 
 class Simulation {

@@ -259,6 +259,21 @@ rows.append((
 rows.append((
     "New game from the game over screen (reset again, new play screen): worst frame",
     side(ending, "new_game_worst_ms"), "≤ 2 ms", met(ending[0]["new_game_worst_ms"] <= FRAME_MS)))
+wal_writes = bench("BM_WalThroughBackToBackWrites/")
+wal_games = bench("BM_WalThroughGamesWithoutRest/")
+rows.append((
+    "The record's WAL, largest size: %.0f back-to-back flushed writes (as `store` lines) · %.0f games played "
+    "without rest (%.0f times real time, %.0f k flushes)"
+    % (wal_writes["writes"], wal_games["games"], wal_games["times_real_time"], wal_games["flushes"] / 1000),
+    "**%.2f MiB** · **%.2f MiB**" % (wal_writes["wal_peak_mib"], wal_games["wal_peak_mib"]),
+    "< 8 MiB", met(max(wal_writes["wal_peak_mib"], wal_games["wal_peak_mib"]) < 8)))
+cut_slow = bench("BM_PowerCutWindowOnASlowDisk/300/")
+cut_healthy = bench("BM_PowerCutWindowOnASlowDisk/0/")
+rows.append((
+    "Power cut: the longest time from a flushed write until the disk holds it, 120 writes as play makes them "
+    "across a checkpoint; syncs that take 300 ms (median) · a healthy disk",
+    "**%s** (%s) · %s" % (ms(cut_slow["longest_ms"]), ms(cut_slow["median_ms"]), ms(cut_healthy["longest_ms"])),
+    "—", "—"))
 rows.append((
     "Launch to first frame, `mergefall --headless`: process start to the dump after frame 1, "
     "median / worst of 10; first launch · later launch",

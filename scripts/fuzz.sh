@@ -5,9 +5,9 @@
 # from the seed files in tests/fuzz/corpus/<target>; an input that crashes is
 # kept as build/fuzz/crashes/<target>/crash-... and the run fails.
 #   plist_fuzz        particle descriptions (engine/PlistReader.h and the emitter built from one)
-#   script_line_fuzz  automation script lines (host/ScriptRunner.h)
-#   store_file_fuzz   damaged record files (eng::SettingsStore::openFile), on a sound disk and
-#                     on one that is read-only, without a free inode or full
+#   script_line_fuzz  automation script lines (host/ScriptRunner.h), run against the launched game
+#   store_file_fuzz   damaged record files (eng::SettingsStore::openFile), each on one disk: a
+#                     sound one, or one that is read-only, without a free inode or full
 #
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
 #   env: FUZZ_BUILD_DIR (default build/fuzz), JOBS, FUZZ_RUNS (a fixed number of

@@ -206,9 +206,14 @@ void repairRanges() {
     };
     s->transaction([&] {
         for (const auto& r : ints) repairInt(r.key, r.low, r.high);
+        // The score first: a best score below it is none the game could have
+        // made, so the best is at least the score as repaired.
+        double score = 0;
         for (const char* key : {"globleScore", "globleHighScore"}) {
             const double v = storedValue(key);
-            const double fixed = std::isnan(v) || v < 0 ? 0 : v > kMaxScore ? kMaxScore : v;
+            double fixed = std::isnan(v) || v < 0 ? 0 : v > kMaxScore ? kMaxScore : v;
+            if (key == std::string("globleScore")) score = fixed;
+            else if (fixed < score) fixed = score;
             if (fixed == v) continue;
             note(key, numberText(v), numberText(static_cast<float>(fixed)));
             write(key, static_cast<float>(fixed));

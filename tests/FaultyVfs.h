@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -54,6 +55,11 @@ public:
     void set(Fault f) {
         std::lock_guard<std::mutex> guard(lock());
         fault_ = f;
+    }
+    // Every sync takes this long, as on a slow disk.
+    void setSyncDelay(std::chrono::milliseconds delay) {
+        std::lock_guard<std::mutex> guard(lock());
+        syncDelay_ = delay;
     }
 
     // Syncs of files whose name ends in suffix ("-wal", or ".sqlite"), and
@@ -122,6 +128,10 @@ private:
     static long long sizeOf(const std::string& p) {
         struct stat st {};
         return ::stat(p.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+    }
+    std::chrono::milliseconds syncDelay() const {
+        std::lock_guard<std::mutex> guard(lock());
+        return syncDelay_;
     }
     Fault fault() const {
         std::lock_guard<std::mutex> guard(lock());
@@ -195,8 +205,19 @@ private:
             return real(f)->pMethods->xTruncate(real(f), size);
         };
         m.xSync = [](sqlite3_file* f, int flags) {
+            // A slow disk: what the sync takes to the disk is the file as it
+            // was when the sync began; writes made meanwhile wait for the next.
+            const auto delay = of(f)->syncDelay();
+            std::string before;
+            const bool slow = delay.count() > 0 && contents(real(f), &before);
+            if (slow) std::this_thread::sleep_for(delay);
             const int rc = real(f)->pMethods->xSync(real(f), flags);
-            if (rc == SQLITE_OK) of(f)->remember(f);
+            if (rc == SQLITE_OK) {
+                if (slow)
+                    of(f)->remember(f, std::move(before));
+                else
+                    of(f)->remember(f);
+            }
             return rc;
         };
         m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
@@ -258,6 +279,9 @@ private:
     void remember(sqlite3_file* f) {
         std::string bytes;
         if (!contents(real(f), &bytes)) return;
+        remember(f, std::move(bytes));
+    }
+    void remember(sqlite3_file* f, std::string bytes) {
         std::lock_guard<std::mutex> guard(lock());
         durable_[*file(f)->path] = std::move(bytes);
         syncLog_.push_back({*file(f)->path, std::this_thread::get_id()});
@@ -266,6 +290,7 @@ private:
     sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
     Fault fault_ = Fault::None;
+    std::chrono::milliseconds syncDelay_{0};
     std::map<std::string, std::string> durable_;
     std::vector<Sync> syncLog_;
 };

@@ -57,6 +57,7 @@ TEST_F(AppLaunchTest, LaterLaunchLeavesTheRecordAndReadsTheThemeAndStage) {
     store()->setIntegerForKey("globleProgrssScore", 4);
     store()->setIntegerForKey("globleHammer", 0);
     store()->setFloatForKey("globleScore", 96);
+    store()->setFloatForKey("globleHighScore", 120);
     store()->setIntegerForKey(GameRecord::cardKey(2, 0), 5);
     store()->flush();
     const auto before = record();

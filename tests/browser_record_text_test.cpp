@@ -2,6 +2,7 @@
 // and key comes back exactly, the form itself stays readable by later builds,
 // and text that is not a whole record is refused with a reason.
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -33,6 +34,10 @@ TEST(BrowserRecordText, EveryValueAndKeyComesBackExactly) {
         // Keys with the characters the form escapes, spaces, and UTF-8.
         {{"100% sure", i(1)}, {"two\nlines", i(2)}, {"cr\rhere", i(3)}, {"%0A literal", i(4)},
          {"  padded  ", i(5)}, {"caf\xc3\xa9", i(6)}},
+        // Every value and key the store takes: the empty key, bytes that are
+        // not UTF-8, control bytes, and a float's NaN and infinities.
+        {{"", i(7)}, {"k\xff\xc3", i(8)}, {"tab\there\x7f", i(9)}, {"nan", f(NAN)},
+         {"up", f(INFINITY)}, {"down", f(-INFINITY)}},
     };
     for (const auto& values : cases) {
         const std::string text = record_text::encode(values);
@@ -44,7 +49,10 @@ TEST(BrowserRecordText, EveryValueAndKeyComesBackExactly) {
             auto it = back->find(key);
             ASSERT_NE(it, back->end()) << "lost key '" << key << "'\n" << text;
             EXPECT_EQ(it->second.type, v.type) << key;
-            EXPECT_TRUE(sameBits(it->second.value, v.value)) << key << ": " << it->second.value << " vs " << v.value;
+            if (std::isnan(v.value))
+                EXPECT_TRUE(std::isnan(it->second.value)) << key;
+            else
+                EXPECT_TRUE(sameBits(it->second.value, v.value)) << key << ": " << it->second.value << " vs " << v.value;
         }
     }
 }
@@ -76,12 +84,14 @@ TEST(BrowserRecordText, RefusesTextThatIsNotAWholeRecord) {
         {head + "\n", "line 2: not 'type value key'"},
         {head + "i 2 k\nx 1 other\n", "line 3: unknown type 'x'"},
         {head + "i 2\n", "not 'type value key'"},
-        {head + "i 2 \n", "not 'type value key'"},
         {head + "i  2 k\n", "not 'type value key'"},
         {head + "i two k\n", "'two' is not a number"},
         {head + "i 2x k\n", "'2x' is not a number"},
-        {head + "f nan k\n", "'nan' is not a number"},
-        {head + "f inf k\n", "'inf' is not a number"},
+        // Only a float can be NaN or infinite, and only by those names.
+        {head + "i nan k\n", "'nan' is not a number"},
+        {head + "b inf k\n", "'inf' is not a number"},
+        {head + "f infinity k\n", "'infinity' is not a number"},
+        {head + "f NAN k\n", "'NAN' is not a number"},
         {head + "i 1.5 k\n", "not a 32-bit whole number"},
         {head + "i 2147483648 k\n", "not a 32-bit whole number"},
         {head + "b 2 k\n", "a bool is 0 or 1"},

@@ -6,15 +6,20 @@
 // keeps a player's input from reaching the game under any of them.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/EventDispatcher.h"
+#include "engine/SettingsStore.h"
 #include "host/AdOverlay.h"
 #include "host/ExitPrompt.h"
 #include "host/InputRouter.h"
 #include "host/ReviewCard.h"
+#include "host/UnsavedNotice.h"
 #include "plugins/Review.h"
 #include "plugins/SimulatedNetworks.h"
 #include "plugins/UnityAds.h"
@@ -275,6 +280,43 @@ TEST_F(HostOverlaysTest, ReviewPromptShowsADemoCardUntilClosed) {
     card.detach();
     plugin::Review::show(false);
     EXPECT_FALSE(card.isOpen());
+}
+
+// While the record file refuses the game's changes the window says so, and
+// the notice goes once they are saved.
+TEST_F(HostOverlaysTest, UnsavedChangesShowANoticeUntilTheyAreSaved) {
+    class Refusing final : public eng::StoreBackend {
+    public:
+        bool refuse = true;
+        std::map<std::string, eng::StoreValue> load() override { return {}; }
+        void write(const std::vector<std::pair<std::string, eng::StoreValue>>&) override { check(); }
+        void beginGroup() override { check(); }
+        void commitGroup() override { check(); }
+        void rollbackGroup() override {}
+
+    private:
+        void check() const {
+            if (refuse) throw eng::StoreUnavailable("the file is held");
+        }
+    };
+    auto backend = std::make_unique<Refusing>();
+    Refusing* medium = backend.get();
+    eng::SettingsStore::install(std::make_unique<eng::SettingsStore>(std::move(backend)));
+    auto* store = eng::SettingsStore::get();
+    UnsavedNotice notice(backend_.get());
+    const auto drawn = [&] {
+        overlay::Canvas out;
+        notice.draw(out);
+        return out.commands.size();
+    };
+    EXPECT_EQ(drawn(), 0u);
+    store->setIntegerForKey("globleHammer", 4);
+    EXPECT_FALSE(store->flush());
+    EXPECT_GT(drawn(), 0u);
+    medium->refuse = false;
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(drawn(), 0u);
+    eng::SettingsStore::install(nullptr);
 }
 
 }  // namespace

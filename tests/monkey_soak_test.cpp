@@ -74,6 +74,27 @@ TEST_F(MonkeySoakTest, ShortRunsKeepEveryInvariant) {
     EXPECT_GT(playFrames, 3000u);
 }
 
+// Seeds on which the checks once saw faults the game did not make: a new ad
+// of the same kind, shown while the play screen was away or the moment the
+// last one closed, taken for one that had ended; a touch that went down the frame before a level-up popup
+// appeared, taken for a tap on it. Each runs past the frame it broke at.
+TEST_F(MonkeySoakTest, TheChecksTellAnEndedAdAndAPopupsTapFromTheirLookAlikes) {
+    const struct {
+        uint64_t seed;
+        double minutes;
+        const char* what;
+    } cases[] = {
+        {276, 4.4, "a new ad of the same kind after the play screen was away"},
+        {1299, 2.6, "a touch begun the frame before a level-up popup"},
+        {1966, 17.7, "a queued ad of the same kind shown the moment the last one closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const soak::RunResult r = soak::runSoak(options(c.seed, c.minutes));
+        EXPECT_TRUE(r.ok) << explain(c.seed, r);
+    }
+}
+
 // Each planted fault is one the checks exist for; a fresh game on the play
 // screen gets it, then one frame runs.
 TEST_F(MonkeySoakTest, ChecksCatchPlantedFaults) {

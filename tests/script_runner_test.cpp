@@ -3,10 +3,12 @@
 // message on bad input.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,7 +143,8 @@ TEST_F(ScriptRunnerTest, ARecordOutOfRangeIsRepairedAtLaunchAndOneLineNamesEachK
         {"globleExtraCard", "int", "-1", "0"},
         {"globleBg", "int", "7", "3"},
         {"globleScore", "float", "3.4e38", "1e+12"},
-        {"globleHighScore", "float", "-5", "0"},
+        // Never below the score.
+        {"globleHighScore", "float", "-5", "1e+12"},
         {"globleCard_1_3", "int", "101", "0"},
         {"globleCard_2_0", "int", "-4", "0"},
     };
@@ -166,7 +169,8 @@ TEST_F(ScriptRunnerTest, ARecordOutOfRangeIsRepairedAtLaunchAndOneLineNamesEachK
     EXPECT_TRUE(contains(play, "\"scene\":\"PlayArea\"")) << play;
     EXPECT_TRUE(contains(play, "\"level\":\"LEVEL 1\"")) << play;
     EXPECT_TRUE(contains(play, "\"discards\":\"2/2\"")) << play;
-    EXPECT_TRUE(contains(play, "\"best\":\"0\"")) << play;
+    // The score goes on with the game in progress, and the best is no lower.
+    EXPECT_TRUE(contains(play, "\"score\":\"1000000000.00K\",\"best\":\"1000000000.00K\"")) << play;
     EXPECT_FALSE(contains(play, "340000013912282778274116085875736576")) << play;
 
     // A later launch finds nothing to repair.
@@ -207,6 +211,57 @@ TEST_F(ScriptRunnerTest, EachBrokenOrMissingAssetIsNamedOnceOnALineOfItsOwn) {
     EXPECT_TRUE(contains(r.err, "mergefall: asset " + arrow.string() + ": cut short")) << r.err;
     EXPECT_TRUE(contains(r.err, "mergefall: asset " + (assets / "tap button.mp3").string() + ": missing")) << r.err;
     EXPECT_FALSE(contains(r.err, "libpng")) << r.err;
+}
+
+// Asset files that are no asset: each is named on stderr, and none blocks the
+// game (a pipe), fills its memory (a file that never ends) or leads it out of
+// the asset folder (a particle texture elsewhere). The play screen opens its
+// particle file; the screenshot decodes its pictures.
+TEST_F(ScriptRunnerTest, UnusableAssetFilesAreNamedAndNeverHoldTheGame) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+        const char* said;
+    };
+    const auto write = [](const fs::path& p, const std::string& bytes) {
+        fs::remove(p);
+        std::ofstream(p, std::ios::binary) << bytes;
+    };
+    const auto fifo = [](const fs::path& p) {
+        fs::remove(p);
+        ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+    };
+    const std::string plistHead = "<plist><dict><key>maxParticles</key><integer>5</integer>";
+    const Case cases[] = {
+        {"a particle file that is a pipe", "dustFall.plist", fifo, "is not a regular file"},
+        {"a picture that is a pipe", "arrow.png", fifo, "is not a regular file"},
+        {"a particle file far longer than any", "dustFall.plist",
+         [&](const fs::path& p) { write(p, plistHead + std::string(3u << 20, ' ') + "</dict></plist>"); },
+         "bytes long, more than the 1048576"},
+        {"a particle texture outside the asset folder", "dustFall.plist",
+         [&](const fs::path& p) {
+             write(p, plistHead + "<key>textureFileName</key><string>../../etc/shadow</string></dict></plist>");
+         },
+         "names '../../etc/shadow', a file outside the asset folder"},
+        {"a particle file of garbage", "dustFall.plist", [&](const fs::path& p) { write(p, "garbage"); },
+         "is no usable particle description"},
+        {"a font of garbage", "GOTHICB.TTF", [&](const fs::path& p) { write(p, std::string(4096, 'g')); },
+         "cannot be read as a font"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = dir_ / "assets";
+        fs::remove_all(assets);
+        fs::copy(MERGEFALL_DEFAULT_ASSETS, assets, fs::copy_options::recursive);
+        c.spoil(assets / c.file);
+        const RunResult r = runScript("launch\nwait 2\ntap 384 420\nwait 2\nscreenshot shot.png\ndump\n",
+                                      "--seed 7 --assets '" + assets.string() + "'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(contains(r.err, "mergefall: asset " + (assets / c.file).string() + ": ")) << r.err;
+        EXPECT_TRUE(contains(r.err, c.said)) << r.err;
+        EXPECT_EQ(r.outLines().size(), 1u);
+    }
 }
 
 TEST_F(ScriptRunnerTest, TheBackKeyOnThePlayScreenLeavesForTheMenuAtOnce) {
@@ -362,6 +417,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DumpWithArgument", kScript, "dump all\n", "script line 1: expected 'dump'", 0},
         BadInput{"ScreenshotUnwritable", kScript, "launch\nscreenshot no-such-folder/shot.png\n",
                  "script line 2: screenshot: could not write", 0},
+        BadInput{"ScreenshotOnAFullDisk", kScript, "launch\nscreenshot /dev/full\n",
+                 "script line 2: screenshot: could not write '/dev/full'", 0},
+        // Every dump after it would be no JSON.
+        BadInput{"KeyNotUtf8", kScript, "store k\xff int 1\ndump\n", "script line 1: store: the key 'k", 0},
+        // One rule for every number: decimal digits.
+        BadInput{"WaitInHexadecimal", kScript, "launch\nwait 0x1p3\n", "script line 2: wait: '0x1p3' is not", 0},
+        BadInput{"FloatInHexadecimal", kScript, "store globleScore float 0x10\n", "'0x10' is not a finite number", 0},
+        BadInput{"EndlessLine", "--headless --script /dev/zero", "", "script line 1: the line is longer than 65536", 0},
+        BadInput{"HugeWordCutShort", kScript, "launch\nframes " + std::string(60000, '9') + "\n",
+                 " bytes in all)", 0},
         // Steps that would never end: refused, not run.
         BadInput{"FramesOfAllTime", kScript, "launch\nframes 18446744073709551615\n",
                  "script line 2: frames: 18446744073709551615 frames is more than a day", 0},

@@ -115,6 +115,37 @@ TEST(SettingsStoreCheckpoint, WalStaysSmallOverALongGameAndEveryValueSurvives) {
     expectConsistentUpTo(*reopened, i);
 }
 
+// Writes that never pause (a script's back-to-back lines, a game played far
+// faster than real time) leave the checkpointer no quiet moment: it starts the
+// WAL afresh all the same, so the WAL stays near its checkpoint size.
+TEST(SettingsStoreCheckpoint, WalStaysBoundedWhenTheWritesNeverPause) {
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    auto opened = SqliteStoreBackend::open(path);
+    ASSERT_EQ(opened.status, SqliteStoreBackend::OpenStatus::Ok) << opened.reason;
+    ASSERT_TRUE(opened.backend->checkpointsInBackground());
+    auto store = std::make_unique<SettingsStore>(std::move(opened.backend));
+
+    const uint32_t firstGeneration = walGeneration(path + "-wal");
+    constexpr int kWrites = 20 * SqliteStoreBackend::kUrgentCheckpointFrames;
+    uintmax_t largestWal = 0;
+    for (int i = 1; i <= kWrites; ++i) {
+        store->setIntegerForKey(key(i), i);
+        store->flush();
+        if (i % 100 == 0) largestWal = std::max(largestWal, sizeOf(path + "-wal"));
+    }
+    EXPECT_GE(walGeneration(path + "-wal") - firstGeneration, 5u) << "the WAL was never started afresh";
+    // Far below the twenty times the urgent size the writes would make of it.
+    EXPECT_LE(largestWal, 5u * SqliteStoreBackend::kUrgentCheckpointFrames * (1024 + 24));
+    store.reset();
+    EXPECT_EQ(integrity(path), "ok");
+    auto reopened = SettingsStore::openFile(path);
+    for (int j = 0; j < kKeys; ++j) {
+        const int last = kWrites - ((kWrites - j) % kKeys + kKeys) % kKeys;
+        EXPECT_EQ(reopened->getIntegerForKey(key(j)), last) << key(j);
+    }
+}
+
 TEST(SettingsStoreCheckpoint, KillAtAnyMomentOfTheCheckpointsLosesNoFlushedWrite) {
     // Kill points after a few checkpoints each, at different moments of one.
     for (const int killAfter : {2300, 3100, 4700}) {
@@ -155,7 +186,7 @@ TEST(SettingsStoreCheckpoint, KillAtAnyMomentOfTheCheckpointsLosesNoFlushedWrite
     }
 }
 
-TEST(SettingsStoreCheckpoint, SecondProgramOnTheFileRunsInMemoryAndTheOwnerKeepsItsRecord) {
+TEST(SettingsStoreCheckpoint, SecondProgramOnTheFilePlaysItsRecordReadOnlyAndTheOwnerKeepsIt) {
     TempDir dir;
     const std::string path = dir.file("record.sqlite");
     int ready[2], done[2];
@@ -181,9 +212,11 @@ TEST(SettingsStoreCheckpoint, SecondProgramOnTheFileRunsInMemoryAndTheOwnerKeeps
         auto second = SettingsStore::openFile(path);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_THAT(said, ::testing::HasSubstr("in use"));
-        EXPECT_EQ(second->getIntegerForKey("counter"), 0) << "the second store read the owner's file";
+        // The player's record shows, read-only: a change waits in memory and is marked unsaved.
+        EXPECT_EQ(second->getIntegerForKey("counter"), 1500) << "the second store shows an empty record";
         second->setIntegerForKey("globleLvl", 9);
-        second->flush();
+        EXPECT_FALSE(second->flush());
+        EXPECT_EQ(second->unsavedKeys(), std::vector<std::string>{"globleLvl"});
     }
     ASSERT_EQ(write(done[1], &c, 1), 1);
     int status = 0;

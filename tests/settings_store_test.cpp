@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -646,13 +648,36 @@ TEST(SettingsStoreDamage, BadFileIsMovedAsideAndAFreshRecordStarts) {
          },
          true, "not a database"},
         {"empty file is a new record", [](const TempDir&, const std::string& p) { writeBytes(p, ""); }, false, ""},
-        {"kv beside another table is fine",
+        // SQL that is not the game's would run or show at its writes.
+        {"kv beside another table",
          [](const TempDir&, const std::string& p) {
              runSql(p,
                     "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
                     "CREATE TABLE notes(x);");
          },
-         false, ""},
+         true, "table notes"},
+        {"kv with a trigger that deletes a key at every write",
+         [](const TempDir&, const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
+                    "INSERT INTO kv VALUES('globleLvl', 1, 4);"
+                    "CREATE TRIGGER eat AFTER INSERT ON kv BEGIN DELETE FROM kv WHERE key = 'globleLvl'; END;");
+         },
+         true, "trigger eat"},
+        {"kv with a view",
+         [](const TempDir&, const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
+                    "CREATE VIEW peek AS SELECT * FROM kv;");
+         },
+         true, "view peek"},
+        {"kv with an index of its own",
+         [](const TempDir&, const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value REAL);"
+                    "CREATE INDEX byValue ON kv(value);");
+         },
+         true, "index byValue"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -709,11 +734,26 @@ TEST(SettingsStoreDamage, UnusableLocationFallsBackToMemory) {
              fs::create_directories(d.file("record.sqlite/inside"));
              return d.file("record.sqlite");
          }},
+        // No regular file: SQLite would open it, or make its journal beside what the link names.
+        {"path is a pipe",
+         [](const TempDir& d) {
+             EXPECT_EQ(mkfifo(d.file("record.sqlite").c_str(), 0600), 0);
+             return d.file("record.sqlite");
+         }},
+        {"path is a link to a pipe elsewhere",
+         [](const TempDir& d) {
+             fs::create_directories(d.file("elsewhere"));
+             EXPECT_EQ(mkfifo(d.file("elsewhere/pipe").c_str(), 0600), 0);
+             fs::create_symlink(d.file("elsewhere/pipe"), d.file("record.sqlite"));
+             return d.file("record.sqlite");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = c.makePath(dir);
+        std::vector<std::string> before;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) before.push_back(e.path().string());
         StderrCapture err;
         auto store = SettingsStore::openFile(path);
         const auto lines = err.lines();
@@ -721,12 +761,16 @@ TEST(SettingsStoreDamage, UnusableLocationFallsBackToMemory) {
         EXPECT_THAT(lines[0], ::testing::HasSubstr(path));
         EXPECT_THAT(lines[0], ::testing::HasSubstr("memory"));
         store->setIntegerForKey("globleLvl", 4);
-        store->flush();
+        // The change is no more saved than the record is: it says so.
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(store->unsavedKeys(), std::vector<std::string>{"globleLvl"});
         EXPECT_EQ(store->getIntegerForKey("globleLvl"), 4);
-        // Nothing of the user's was moved.
-        size_t entries = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
-        EXPECT_EQ(entries, 1u);
+        // Nothing of the user's was moved, and nothing was made beside it.
+        std::vector<std::string> after;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) after.push_back(e.path().string());
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "host/InputRouter.h"
 #include "host/OverlayDrawing.h"
 #include "host/ReviewCard.h"
+#include "host/UnsavedNotice.h"
 #include "host/browser/BrowserPageGlue.h"
 #include "host/browser/BrowserPlatform.h"
 #include "host/browser/FramePacer.h"
@@ -54,6 +55,7 @@ struct Overlays {
     AdOverlay ads{&backend()};
     ReviewCard review{&backend()};
     InputRouter router{&prompt, &ads, &review};
+    UnsavedNotice unsaved{&backend()};
     overlay::Canvas onTop;
 };
 
@@ -116,13 +118,18 @@ void tick() {
             o.ads.draw(o.onTop);
             o.review.draw(o.onTop);
             o.prompt.draw(o.onTop);
+            o.unsaved.draw(o.onTop);
         }
         backend().setDrawing(last);
         director->mainLoop();
+        eng::SettingsStore::get()->retryUnsaved();
     }
     if (o.prompt.consumeQuit()) mf_leave_page();
     // What the host shows over the game (an ad's countdown) keeps the loop awake.
-    const uint64_t idle = o.router.overlayUp() ? 0 : director->idleFrames();
+    // So do changes the browser's storage refused: they are tried again.
+    constexpr uint64_t kRetryFrames = eng::SettingsStore::kRetryUnsavedMs * 60 / 1000;
+    uint64_t idle = o.router.overlayUp() ? 0 : director->idleFrames();
+    if (UnsavedNotice::showing()) idle = std::min(idle, kRetryFrames);
     if (idle >= 2) {
         const int frames = static_cast<int>(std::min<uint64_t>(idle, 60));
         pacer().sleepThrough(frames);

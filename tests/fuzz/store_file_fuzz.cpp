@@ -4,10 +4,12 @@
 // open is there when the file is opened again. The input is the file; a part
 // after a line "--wal--" is its write-ahead log.
 //
-// The same file is then opened on a disk in trouble (read-only, no free
-// inode, full; tests/FaultyVfs.h), where the fuzzer runs as root and a real
-// read-only file would not be: nothing the file held is lost, whether it is
-// played from as it is or found damaged and moved aside whole.
+// An input is opened on one disk, picked by its length: a sound one, or one
+// in trouble (read-only, no free inode, full; tests/FaultyVfs.h), where the
+// fuzzer runs as root and a real read-only file would not be: nothing the
+// file held is lost, whether it is played from as it is or found damaged and
+// moved aside whole.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -38,8 +40,16 @@ void writeFile(const fs::path& p, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char name[] = "/tmp/mergefall-store-fuzz-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
+    // Each open's lookaside block (some 120 KB) is allocated, poisoned and
+    // cleared under the sanitizer, at a cost far beyond the open itself.
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    // In memory where the machine has a RAM file system: what is fuzzed is
+    // the reading of the bytes, not the disk's syncs, which would cost
+    // milliseconds at each open and close of each input.
+    std::error_code ec;
+    const char* base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string name = std::string(base) + "/mergefall-store-fuzz-XXXXXX";
+    if (!mkdtemp(name.data())) std::abort();
     folder() = name;
     std::atexit([] {
         std::error_code ec;
@@ -72,8 +82,11 @@ bool anythingSetAside() {
     return false;
 }
 
-// damaged: the open on a sound disk found the file damaged and set it aside.
-void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs::Fault fault, bool damaged) {
+// The file opened on a disk in trouble: played from as it is, or found
+// damaged and moved aside whole, and then only if a sound disk finds the same.
+bool openAndWrite(const fs::path& file);
+
+void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs::Fault fault) {
     lay(file, data, size);
     const std::string original = readFile(file);
     const eng::SqliteStoreBackend::Peek before = eng::SqliteStoreBackend::peek(file.string());
@@ -95,12 +108,18 @@ void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs
         if (e.path().filename().string().find("-wal") != std::string::npos ||
             e.path().filename().string().find("-shm") != std::string::npos)
             continue;
-        // Moved aside, then whole, and only what is damaged on a sound disk
-        // too: a disk in trouble is no reason to throw a record away.
-        if (readFile(e.path()) != original || !damaged) std::abort();
+        // Moved aside, then whole.
+        if (readFile(e.path()) != original) std::abort();
         setAside = true;
     }
-    if (setAside || before.status != eng::SqliteStoreBackend::OpenStatus::Ok) return;
+    if (setAside) {
+        // And only what is damaged on a sound disk too: a disk in trouble is
+        // no reason to throw a record away.
+        lay(file, data, size);
+        if (!openAndWrite(file)) std::abort();
+        return;
+    }
+    if (before.status != eng::SqliteStoreBackend::OpenStatus::Ok) return;
     // Played from as it is: every value it held is still there.
     const eng::SqliteStoreBackend::Peek after = eng::SqliteStoreBackend::peek(file.string());
     if (after.status != eng::SqliteStoreBackend::OpenStatus::Ok) std::abort();
@@ -126,8 +145,12 @@ bool openAndWrite(const fs::path& file) {
         store->setIntegerForKey("globleHammer", 7);
         store->flush();
     }
-    auto again = eng::SettingsStore::openFile(file.string());
-    if (again->getIntegerForKey("globleHammer") != 7) std::abort();
+    // The write is in the file, as a read-only look sees it (the look costs
+    // a fraction of an open).
+    const eng::SqliteStoreBackend::Peek again = eng::SqliteStoreBackend::peek(file.string());
+    const auto it = again.values.find("globleHammer");
+    if (again.status != eng::SqliteStoreBackend::OpenStatus::Ok || it == again.values.end() || it->second.value != 7)
+        std::abort();
     return anythingSetAside();
 }
 
@@ -135,10 +158,17 @@ bool openAndWrite(const fs::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path file = folder() / "record.sqlite";
-    lay(file, data, size);
-    const bool damaged = openAndWrite(file);
-    for (const FaultyVfs::Fault fault :
-         {FaultyVfs::Fault::ReadOnly, FaultyVfs::Fault::NoInodes, FaultyVfs::Fault::DiskFull})
-        inTrouble(file, data, size, fault, damaged);
+    // One disk per input, picked by its length, so that an input costs two
+    // or three opens and not eight: the fuzzer tries the same file on every
+    // disk through inputs one byte apart.
+    static const FaultyVfs::Fault kDisks[] = {FaultyVfs::Fault::None, FaultyVfs::Fault::ReadOnly,
+                                              FaultyVfs::Fault::NoInodes, FaultyVfs::Fault::DiskFull};
+    const FaultyVfs::Fault disk = kDisks[size % 4];
+    if (disk == FaultyVfs::Fault::None) {
+        lay(file, data, size);
+        openAndWrite(file);
+    } else {
+        inTrouble(file, data, size, disk);
+    }
     return 0;
 }

@@ -74,6 +74,7 @@ std::string PlayLedger::check(bool resetSeen) {
     lastInputs_ = input_.inputCount();
     quietFrames_ = input ? 0 : quietFrames_ + 1;
 
+    followAds();
     PlayArea* area = screen_lookup::playAreaOf(eng::Director::getInstance()->getRunningScene());
     if (!area || resetSeen || area != area_) {
         // Another screen, a new play screen or a reset: start the books afresh.
@@ -81,7 +82,7 @@ std::string PlayLedger::check(bool resetSeen) {
         area_ = area;
         for (auto& f : busyFor_) f = 0;
         inputOffFor_ = hammerWrongFor_ = 0;
-        popupTapped_ = false;
+        popupTapped_ = levelUpShown_ = false;
         popupTappedAt_ = 0;
     }
     if (!area) return {};
@@ -90,6 +91,26 @@ std::string PlayLedger::check(bool resetSeen) {
     const bool quiet = quietFrames_ >= 2;
     if (std::string e = checkBoard(area, quiet); !e.empty()) return e;
     return checkLiveness(area);
+}
+
+// An ad the player ended leaves the screen: that very presentation may not
+// stay on for long after it. Followed on every screen and told apart by its
+// serial, so that a new ad of the same kind (a queued one shown the moment
+// the last one closes, or one shown while the play screen is away) counts as
+// a new one.
+void PlayLedger::followAds() {
+    const plugin::Presentation* onScreen = plugin::Simulation::presenting();
+    const std::string shown =
+        onScreen ? eng::format("%s %s %d, presentation %llu", plugin::networkName(onScreen->network),
+                               onScreen->placement.c_str(), onScreen->rewarded ? 1 : 0,
+                               static_cast<unsigned long long>(onScreen->serial))
+                 : std::string();
+    if (input_.adEndedAtFrame() != adEndSeen_) {
+        adEndSeen_ = input_.adEndedAtFrame();
+        endedAd_ = lastAd_;
+    }
+    if (shown != endedAd_) endedAd_.clear();
+    lastAd_ = shown;
 }
 
 std::string PlayLedger::checkBoard(PlayArea* area, bool quiet) {
@@ -140,30 +161,22 @@ std::string PlayLedger::checkLiveness(PlayArea* area) {
     inputOffFor_ = director->getEventDispatcher()->isEnabled() ? 0 : inputOffFor_ + 1;
     if (inputOffFor_ > limits_.inputOffFrames)
         return eng::format("input has been off for %.1f s", static_cast<double>(inputOffFor_) / 60.0);
-    // An ad the player ended leaves the screen: the same ad (network,
-    // placement, kind) may not stay on without a break for long after it.
-    const plugin::Presentation* onScreen = plugin::Simulation::presenting();
-    const std::string shown = onScreen ? eng::format("%s %s %d", plugin::networkName(onScreen->network),
-                                                     onScreen->placement.c_str(), onScreen->rewarded ? 1 : 0)
-                                       : std::string();
-    if (input_.adEndedAtFrame() != adEndSeen_) {
-        adEndSeen_ = input_.adEndedAtFrame();
-        endedAd_ = lastAd_;
-    }
-    if (shown != endedAd_) endedAd_.clear();
-    lastAd_ = shown;
     if (!endedAd_.empty() && input_.frameCount() - adEndSeen_ > limits_.adAfterEndFrames)
         return eng::format("an ad ended %.1f s ago is still on the screen (%s)",
                            static_cast<double>(input_.frameCount() - adEndSeen_) / 60.0, endedAd_.c_str());
 
     // A tap anywhere closes a level-up popup (a queued one may open at once
     // in its place, and the queue is one shorter then).
+    // The popup takes only a touch that began while it showed: a touch that
+    // went down in the frame before it appeared belongs to the board.
     const bool levelUp = play.popup == PlayPopup::LevelUp || play.popup == PlayPopup::LevelUpNoReward;
+    const bool levelUpBefore = levelUpShown_;
+    levelUpShown_ = levelUp;
     const bool inputNow = quietFrames_ == 0;
     if (!levelUp) {
         downOnPopup_ = popupTapped_ = false;
     } else if (inputNow && input_.lastInput().rfind("down ", 0) == 0) {
-        downOnPopup_ = true;
+        downOnPopup_ = levelUpBefore;
     } else if (inputNow && input_.lastInput().rfind("up ", 0) == 0 && downOnPopup_ && !popupTapped_) {
         popupTapped_ = true;
         popupTappedAt_ = input_.frameCount();

@@ -43,6 +43,7 @@ public:
 private:
     std::string checkBoard(PlayArea* area, bool quiet);
     std::string checkLiveness(PlayArea* area);
+    void followAds();
 
     const ScriptedInput& input_;
     Limits limits_;
@@ -60,6 +61,7 @@ private:
     uint64_t popupTappedAt_ = 0;
     bool popupTapped_ = false;
     bool downOnPopup_ = false;
+    bool levelUpShown_ = false;  // at the previous frame's check, before this frame's input
     size_t queueAtTap_ = 0;
     uint64_t adEndSeen_ = 0;
     std::string endedAd_;  // the ad on screen when one was last ended, while it stays

@@ -6,9 +6,11 @@
 //     i 2 globleHammer
 //     f 0.5 globleScore
 //     b 1 FirstTimeLaunch
-// type (b, i, f), the value, then the key as the rest of the line with '%',
-// CR and LF written as %25, %0D and %0A. Values keep every bit of the double
-// they are held in. Text that does not read back exactly is damaged.
+// type (b, i, f), the value, then the key as the rest of the line (maybe
+// empty) with '%', control bytes and bytes that are not UTF-8 written as %XX
+// (%25, %0A, ...). Values keep every bit of the double they are held in; a
+// float key's NaN and infinities are written "nan", "inf", "-inf". Text that
+// does not read back exactly is damaged.
 // Plain C++ (no browser needed), so the native tests check it too.
 #include <cmath>
 #include <cstdio>
@@ -19,57 +21,77 @@
 #include <string_view>
 
 #include "engine/SettingsStore.h"
+#include "engine/Utf8.h"
 
 namespace eng::record_text {
 
 inline constexpr std::string_view kHeader = "mergefall record 1";
 
+// '%', control bytes and bytes that are not UTF-8 are written as %XX, so that
+// any key the store takes comes back byte for byte through the browser's
+// storage, which keeps text only.
 inline std::string escapeKey(std::string_view key) {
     std::string out;
-    for (char ch : key) {
-        if (ch == '%')
-            out += "%25";
-        else if (ch == '\n')
-            out += "%0A";
-        else if (ch == '\r')
-            out += "%0D";
-        else
-            out += ch;
+    static const char kHex[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < key.size();) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        const size_t n = c >= 0x80 ? utf8::sequenceAt(key, i) : 1;
+        if (n > 1) {
+            out.append(key.substr(i, n));
+            i += n;
+            continue;
+        }
+        if (c == '%' || c < 0x20 || c == 0x7f || c >= 0x80) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
     }
     return out;
 }
 
 inline std::optional<std::string> unescapeKey(std::string_view text) {
+    auto hex = [](char ch) -> int {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        return -1;
+    };
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
             out += text[i];
             continue;
         }
-        const std::string_view code = text.substr(i + 1, 2);
-        if (code == "25")
-            out += '%';
-        else if (code == "0A")
-            out += '\n';
-        else if (code == "0D")
-            out += '\r';
-        else
-            return std::nullopt;
+        const int high = i + 1 < text.size() ? hex(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? hex(text[i + 2]) : -1;
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
         i += 2;
     }
     return out;
 }
 
+// A value as text that reads back as the same value: every bit of a finite
+// one, and NaN and the infinities (which a float key can hold) by name.
+inline std::string valueText(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char number[40];
+    std::snprintf(number, sizeof number, "%.17g", v);
+    return number;
+}
+
 inline std::string encode(const std::map<std::string, StoreValue>& values) {
     std::string out(kHeader);
     out += '\n';
-    char number[40];
     for (const auto& [key, v] : values) {
         const char type = v.type == StoreType::Bool ? 'b' : v.type == StoreType::Int ? 'i' : 'f';
-        std::snprintf(number, sizeof number, "%.17g", v.value);
         out += type;
         out += ' ';
-        out += number;
+        out += valueText(v.value);
         out += ' ';
         out += escapeKey(key);
         out += '\n';
@@ -95,7 +117,8 @@ inline std::optional<std::map<std::string, StoreValue>> decode(std::string_view 
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         const std::string where = "line " + std::to_string(lineNo) + ": ";
-        if (line.size() < 5 || line[1] != ' ') return fail(where + "not 'type value key'");
+        // The key may be empty: the line ends with the space after the value.
+        if (line.size() < 4 || line[1] != ' ') return fail(where + "not 'type value key'");
         StoreValue v;
         switch (line[0]) {
         case 'b': v.type = StoreType::Bool; break;
@@ -104,12 +127,13 @@ inline std::optional<std::map<std::string, StoreValue>> decode(std::string_view 
         default: return fail(where + "unknown type '" + std::string(1, line[0]) + "'");
         }
         const size_t gap = line.find(' ', 2);
-        if (gap == std::string_view::npos || gap == 2 || gap + 1 >= line.size())
-            return fail(where + "not 'type value key'");
+        if (gap == std::string_view::npos || gap == 2) return fail(where + "not 'type value key'");
         const std::string number(line.substr(2, gap - 2));
         char* stop = nullptr;
         v.value = std::strtod(number.c_str(), &stop);
-        if (*stop != '\0' || !std::isfinite(v.value)) return fail(where + "'" + number + "' is not a number");
+        const bool named = number == "nan" || number == "inf" || number == "-inf";
+        if (*stop != '\0' || (!std::isfinite(v.value) && !(named && v.type == StoreType::Float)))
+            return fail(where + "'" + number + "' is not a number");
         if (v.type == StoreType::Bool && v.value != 0 && v.value != 1) return fail(where + "a bool is 0 or 1");
         if (v.type == StoreType::Int &&
             (v.value != std::floor(v.value) || v.value < -2147483648.0 || v.value > 2147483647.0))

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "engine/AssetCheck.h"
+#include "engine/AssetFile.h"
 #include "engine/backend/render/FrameRenderer.h"
 
 namespace eng {
@@ -56,7 +57,8 @@ HeadlessBackend::HeadlessBackend(std::string assetDir) : assetDir_(std::move(ass
             continue;
         }
         if (!isFontFile(entry.path())) continue;
-        TTF_Font* f = TTF_OpenFont(entry.path().c_str(), kReferencePt);
+        TTF_Font* f = asset_file::openFont(entry.path().string(),
+                                           [](const std::string& p) { return TTF_OpenFont(p.c_str(), kReferencePt); });
         fonts_.emplace(name, f);
         if (!f) continue;
         std::string printable;
@@ -87,11 +89,13 @@ bool HeadlessBackend::exists(const std::string& file) {
     auto it = exists_.find(file);
     if (it != exists_.end()) return it->second;
     struct stat st;
-    bool ok = ::stat((assetDir_ + "/" + file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool there = ::stat((assetDir_ + "/" + file).c_str(), &st) == 0;
+    bool ok = there && S_ISREG(st.st_mode);
     exists_[file] = ok;
     if (!ok) {
         missing_.insert(file);
-        asset_check::report(assetDir_ + "/" + file, "missing");
+        asset_check::report(assetDir_ + "/" + file,
+                            there ? "is not a regular file (a pipe, device, socket or folder)" : "missing");
     }
     return ok;
 }
@@ -100,7 +104,10 @@ HeadlessBackend::Picture HeadlessBackend::readPicture(const std::string& file) c
     Picture p;
     int w = 0, h = 0;
     // One read of the file's start tells whether it is there and whole, and its size.
-    p.problem = asset_check::pictureLayoutProblem(assetDir_ + "/" + file, &w, &h);
+    const std::string path = assetDir_ + "/" + file;
+    p.problem = asset_file::openProblem(path, asset_file::kLongestPicture);
+    if (p.problem.empty()) p.problem = asset_check::pictureLayoutProblem(path, &w, &h);
+    if (p.problem.empty()) p.problem = asset_file::pictureSizeProblem(w, h);
     if (p.problem.empty() && w > 0 && h > 0) p.size = {static_cast<float>(w), static_cast<float>(h)};
     return p;
 }
@@ -146,7 +153,11 @@ Size HeadlessBackend::textSize(const std::string& font, float size, const std::s
     }
     auto it = fonts_.find(font);
     if (it == fonts_.end()) {
-        void* f = exists(font) ? TTF_OpenFont((assetDir_ + "/" + font).c_str(), kReferencePt) : nullptr;
+        void* f = exists(font) ? asset_file::openFont(assetDir_ + "/" + font,
+                                                      [](const std::string& p) {
+                                                          return TTF_OpenFont(p.c_str(), kReferencePt);
+                                                      })
+                               : nullptr;
         it = fonts_.emplace(font, f).first;
     }
     auto* f = static_cast<TTF_Font*>(it->second);

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/AssetFile.h"
+#include "engine/backend/render/PngFile.h"
+
 namespace eng {
 
 namespace {
@@ -489,7 +492,7 @@ TTF_Font* FrameRenderer::font(const std::string& file, int pixelSize) {
     TTF_Font* f = nullptr;
     if (ttfStarted_) {
         std::string path = assetDir_ + "/" + file;
-        f = TTF_OpenFont(path.c_str(), pixelSize);
+        f = asset_file::openFont(path, [pixelSize](const std::string& p) { return TTF_OpenFont(p.c_str(), pixelSize); });
     }
     fonts_[key] = f;
     return f;
@@ -934,7 +937,8 @@ bool FrameRenderer::renderToPng(const FrameList& frame, const std::string& asset
     // The pictures drawn are let go before the file is written.
     if (band) SDL_FreeSurface(band);
     if (filtered) SDL_FreeSurface(filtered);
-    if (ok) ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+    std::string why;
+    if (ok) ok = savePngFile(rgb, path, &why);
     if (rgb) SDL_FreeSurface(rgb);
     return ok;
 }

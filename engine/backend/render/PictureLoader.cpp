@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/AssetCheck.h"
+#include "engine/AssetFile.h"
 
 namespace eng {
 
@@ -27,13 +28,21 @@ PictureLoader::~PictureLoader() {
 SDL_Surface* PictureLoader::decode(const std::string& file) const { return decodeFile(dir_ + "/" + file); }
 
 SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
+    // Read whole, once, and only a regular file of a picture's size, whose
+    // header asks for no more pixels than a picture of the game has.
+    std::string bytes, why;
+    if (!asset_file::read(path, asset_file::kLongestPicture, &bytes, &why) ||
+        !(why = asset_file::pictureSizeProblem(bytes)).empty()) {
+        asset_check::report(path, why);
+        return nullptr;
+    }
     // A broken file is named once, and never handed to the decoder, whose
     // own complaints about it name no file.
     if (const std::string problem = asset_check::pictureProblem(path); !problem.empty()) {
         asset_check::report(path, problem);
         return nullptr;
     }
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!s) asset_check::report(path, std::string("cannot be decoded (") + IMG_GetError() + ")");
     // In the renderers' own pixel format, so that making the texture on the
     // main thread is a plain copy.
