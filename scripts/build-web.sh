@@ -56,7 +56,7 @@ assets=$(cd "$assets" && pwd)
 encoder="$(dirname "$assets")/assetgen"
 [ -x "$encoder" ] || fail "no asset generator at $encoder to encode the pictures (build the 'assetgen' target)"
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -f "$out/wasm/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi

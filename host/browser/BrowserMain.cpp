@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/Application.h"
@@ -23,6 +24,7 @@
 #include "engine/backend/browser/BrowserStoreBackend.h"
 #include "host/AdOverlay.h"
 #include "host/AdsServing.h"
+#include "host/DemoPlayer.h"
 #include "host/ExitPrompt.h"
 #include "host/InputRouter.h"
 #include "host/OverlayDrawing.h"
@@ -92,6 +94,12 @@ void seedFromPage() {
     game_random::seed(v);
 }
 
+// The built-in player, when the page's automation asked for it (never a player's page).
+std::unique_ptr<DemoPlayer>& demo() {
+    static std::unique_ptr<DemoPlayer> player;
+    return player;
+}
+
 // While nothing is due the page is not repainted for the game: the loop waits
 // on a timer until the next frame with work instead of on every repaint.
 bool& sleeping() {
@@ -110,6 +118,7 @@ void tick() {
         const bool last = i == due - 1;
         o.ads.step(FramePacer::kFrameMs / 1000);
         o.router.step();
+        if (demo()) demo()->step();
         if (last) {
             o.onTop.clear();
             o.ads.draw(o.onTop);
@@ -120,13 +129,12 @@ void tick() {
         director->mainLoop();
     }
     if (o.prompt.consumeQuit()) mf_leave_page();
-    // What the host shows over the game (an ad's countdown) keeps the loop awake.
-    const uint64_t idle = o.router.overlayUp() ? 0 : director->idleFrames();
+    // What the host shows over the game (an ad's countdown), or the built-in player, keeps the loop awake.
+    const uint64_t idle = o.router.overlayUp() || demo() ? 0 : director->idleFrames();
     if (idle >= 2) {
         const int frames = static_cast<int>(std::min<uint64_t>(idle, 60));
         pacer().sleepThrough(frames);
-        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
-                                        static_cast<int>(std::floor((frames + 1) * FramePacer::kFrameMs)));
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(std::floor(pacer().sleepMs(frames + 1))));
         sleeping() = true;
     } else if (sleeping()) {
         emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
@@ -169,6 +177,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mf_overlay() {
     text += std::string(",\"banner\":") + (plugin::Simulation::bannerShown() ? "true" : "false") + "}";
     return text.c_str();
 }
+
+// For the page's automation only (browser_host.js offers it to a page driven
+// by automation, never to a player's): the game's clock `rate` times faster
+// than the page's, in the same frames of 1/60 s, and with `play` the
+// built-in player playing whole games by touch as the desktop's demo does.
+extern "C" EMSCRIPTEN_KEEPALIVE void mf_automation(int rate, int play) {
+    pacer().setRate(rate);
+    if (play && !demo()) {
+        demo() = std::make_unique<DemoPlayer>([](const eng::InputEvent& e) { overlays().router.deliver(e); },
+                                              DemoPlayer::kFastPace, &overlays().ads);
+        wake();
+    }
+}
+
+// Drops the built-in player made and games it finished; -1 without it.
+extern "C" EMSCRIPTEN_KEEPALIVE int mf_demo_drops() { return demo() ? demo()->dropsPlayed() : -1; }
+extern "C" EMSCRIPTEN_KEEPALIVE int mf_demo_games() { return demo() ? demo()->gamesOver() : -1; }
 
 int main() {
     seedFromPage();

@@ -98,4 +98,7 @@ void mf_storage_remove(const char* name);
 void mf_input_install();
 // 1 while the page still loads pictures and sounds in the background.
 int mf_assets_pending();
+// Calls into the page that threw and were skipped since the page opened
+// (each is named once on the console; the frame loop went on).
+int mf_page_faults();
 }
