@@ -29,12 +29,14 @@
 #include "host/InputRouter.h"
 #include "host/OverlayDrawing.h"
 #include "host/ReviewCard.h"
+#include "host/ScreenLookup.h"
 #include "host/browser/BrowserPageGlue.h"
 #include "host/browser/BrowserPlatform.h"
 #include "host/browser/FramePacer.h"
 #include "host/browser/PageSession.h"
 #include "plugins/SimulatedNetworks.h"
 #include "shell/GameRandom.h"
+#include "shell/Globals.h"
 #include "app/NativeEntry.h"
 
 namespace {
@@ -107,13 +109,50 @@ bool& sleeping() {
     return asleep;
 }
 
+// The page fetches in the order of need: it learns the theme once the
+// record is read, and that a game has started, when the first one does.
+// The rest comes for the offline copy once the first game is over, or left
+// for the menu, or has gone on for two minutes: before then the page fetches
+// only what the game shows (a first visit stays light on a phone's line).
+void followLoading() {
+    static int stage = 1;
+    static uint64_t startedAt = 0;
+    auto* director = eng::Director::getInstance();
+    if (stage >= 3) return;
+    const eng::Scene* running = director->getRunningScene();
+    if (stage == 1 && screen_lookup::playAreaOf(running)) {
+        stage = 2;
+        startedAt = director->frames();
+        backend().loadingStage(2, flgBg, design::themePictureIndex());
+    }
+    const bool over = running && (running->getName() == "GameOver" || running->getName() == "MainScreen");
+    if (stage == 2 && (over || director->frames() - startedAt >= 120 * 60)) {
+        stage = 3;
+        backend().loadingStage(3, flgBg, design::themePictureIndex());
+    }
+}
+
+// The splash stays up, with the game's clock, until the screen after it can
+// be drawn whole (the page fetches the pictures its sprites show first), so
+// the first tap lands on a drawn menu. Later screens open at once (a fade, or
+// small pictures that follow within moments): a tap is answered at once.
+bool screenWaits() {
+    auto* director = eng::Director::getInstance();
+    const eng::Scene* running = director->getRunningScene();
+    return running && running->getName() == "SplaceScreen" && director->hasPendingSceneChange() &&
+           backend().picturesAwaited();
+}
+
 void tick() {
-    const int due = pacer().framesDue(emscripten_get_now());
+    const int offered = pacer().framesDue(emscripten_get_now());
+    const int due = screenWaits() ? 0 : offered;
     // The layers' animations go by the page's clock: after lost time they start again from the game's.
     if (pacer().takeDropped()) backend().restartLayers();
     auto* director = eng::Director::getInstance();
     Overlays& o = overlays();
     for (int i = 0; i < due; ++i) {
+        // A screen asked for in this burst waits too (the page shows the frame before).
+        if (i > 0 && screenWaits()) break;
         // Only the last frame of a burst is drawn; the page shows one anyway.
         const bool last = i == due - 1;
         o.ads.step(FramePacer::kFrameMs / 1000);
@@ -129,8 +168,10 @@ void tick() {
         director->mainLoop();
     }
     if (o.prompt.consumeQuit()) mf_leave_page();
-    // What the host shows over the game (an ad's countdown), or the built-in player, keeps the loop awake.
-    const uint64_t idle = o.router.overlayUp() || demo() ? 0 : director->idleFrames();
+    followLoading();
+    // What the host shows over the game (an ad's countdown), the built-in
+    // player or the splash waiting for the menu's pictures keeps the loop awake.
+    const uint64_t idle = o.router.overlayUp() || demo() || screenWaits() ? 0 : director->idleFrames();
     if (idle >= 2) {
         const int frames = static_cast<int>(std::min<uint64_t>(idle, 60));
         pacer().sleepThrough(frames);
@@ -181,9 +222,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mf_overlay() {
 // For the page's automation only (browser_host.js offers it to a page driven
 // by automation, never to a player's): the game's clock `rate` times faster
 // than the page's, in the same frames of 1/60 s, and with `play` the
-// built-in player playing whole games by touch as the desktop's demo does.
+// built-in player playing whole games by touch as the desktop's demo does
+// (without, it stops).
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_automation(int rate, int play) {
     pacer().setRate(rate);
+    if (!play) demo().reset();
     if (play && !demo()) {
         demo() = std::make_unique<DemoPlayer>([](const eng::InputEvent& e) { overlays().router.deliver(e); },
                                               DemoPlayer::kFastPace, &overlays().ads);
@@ -214,6 +257,9 @@ int main() {
     mergefall_app_init();
     eng::Application::getInstance()->applicationDidFinishLaunching();
     page_session::launched(director->frames());
+    // The record is read: the page fetches the menu's pictures (asked for
+    // by the first screen) and then this theme's.
+    backend().loadingStage(1, flgBg, design::themePictureIndex());
 
     eng::browser_input::install(
         &backend(), [](const eng::InputEvent& in) { overlays().router.deliver(in); },
@@ -221,6 +267,10 @@ int main() {
             if (!hidden) pacer().restart();
         });
     eng::browser_input::beforeInput(wake);
+    // The splash's time runs from the page's start (the page's loading
+    // screen shows meanwhile), two seconds at the most; it still ends only
+    // once the menu's pictures are in (screenWaits).
+    pacer().startFrom(0, 120);
     emscripten_set_main_loop(tick, 0, 0);
     mf_page_ready();
     return 0;

@@ -60,6 +60,17 @@ public:
         return n;
     }
 
+    // The game's clock counts from `ms` on the page's clock (the page's
+    // start), not from the first call: the first call runs the frames since
+    // then, `most` at the most. The page's own loading screen is the first
+    // part of the game's first screen.
+    void startFrom(double ms, int most) {
+        started_ = true;
+        last_ = ms;
+        owed_ = 0;
+        allowance_ = most > kMaxFramesPerCall ? most - kMaxFramesPerCall : 0;
+    }
+
     // Game seconds per second of the page's clock (1 to 16); the frames stay 1/60 s.
     void setRate(int rate) { rate_ = rate < 1 ? 1 : rate > 16 ? 16 : rate; }
     int rate() const { return rate_; }

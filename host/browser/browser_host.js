@@ -14,7 +14,8 @@
 // browser never says so):
 //   mergefall.automation({rate, play})  the game's clock `rate` (1 to 16) times
 //                                  faster, in the same 1/60 s frames; `play`
-//                                  starts the built-in player
+//                                  starts the built-in player, without it
+//                                  the player stops
 //   mergefall.demo()               {drops, games} the built-in player made
 
 var LibraryMergefallHost = {

@@ -267,12 +267,13 @@ async function firstVisit(name, device) {
   check(requests.every((r) => r.status === 200), `${name}: requests failed: ` +
         requests.filter((r) => r.status !== 200).map((r) => `${r.file} ${r.status}`).join(', '));
   check(twice.length === 0, `${name}: fetched more than once: ${twice.join(', ')}`);
-  check(requests.some((r) => r.file.endsWith('.wasm') && r.encoding === 'gzip'), `${name}: the program came uncompressed`);
+  check(requests.some((r) => r.file.endsWith('.wasm') && r.encoding !== 'identity'), `${name}: the program came uncompressed`);
   const dense = requests.some((r) => r.file.startsWith('/assets/2x/'));
   const perUnit = a.width * Math.min(layout.dpr, 3) / 768;
   check(dense === (perUnit >= 1.5), `${name}: ${dense ? '' : 'no '}dense pictures at ${perUnit.toFixed(2)} pixels per unit`);
   check(bytes <= kBudget[name], `${name}: the first visit took ${bytes} bytes, more than ${kBudget[name]}`);
-  check(firstFrame.pictures > 100 && firstFrame.before.length < firstFrame.pictures / 2 &&
+  // The menu's and the play screen's pictures come after the splash's (the rest once a game is over).
+  check(firstFrame.pictures > 20 && firstFrame.before.length < firstFrame.pictures / 2 &&
         firstFrame.before.some((n) => n.includes('portrait_splash_screen')),
         `${name}: the first frame waited for ${firstFrame.before.length} of ${firstFrame.pictures} pictures`);
   results[name] = {

@@ -55,6 +55,15 @@ void BrowserBackend::releaseImages(const std::vector<std::string>& files) {
     }
 }
 
+void BrowserBackend::prefetchImages(const std::vector<std::string>& files) {
+    for (const auto& f : files)
+        if (exists(f)) mf_prefetch(nameId(f));
+}
+
+bool BrowserBackend::picturesAwaited() const { return mf_pictures_awaited() != 0; }
+
+void BrowserBackend::loadingStage(int stage, int theme, int picture) { mf_loading_stage(stage, theme, picture); }
+
 void BrowserBackend::drawCommand(const DrawCommand& c) {
     const Affine& t = c.transform;
     if (c.kind == DrawCommand::Kind::Image) {

@@ -140,6 +140,7 @@ var LibraryMergefallBackend = {
       if (!buffer) {
         MF.pendingMusic = {id: id, loop: loop};
         MF.assets().onSound = MF.soundArrived;
+        if (MF.assets().want) MF.assets().want(MF.names[id]);
         return;
       }
       var src = ac.createBufferSource();
@@ -490,8 +491,10 @@ var LibraryMergefallBackend = {
 
   // The design size, known from the asset list before the picture is in.
   mf_image_size: function(id, wPtr, hPtr) {
-    var size = MF.assets().sizes[MF.names[id]];
+    var assets = MF.assets(), size = assets.sizes[MF.names[id]];
     if (!size) return 0;
+    // A sprite is being made of it: the picture is wanted now.
+    if (assets.want && !assets.images[MF.names[id]]) assets.want(MF.names[id]);
     HEAPF32[wPtr >> 2] = size[0];
     HEAPF32[hPtr >> 2] = size[1];
     return 1;
@@ -653,7 +656,17 @@ var LibraryMergefallBackend = {
     }
   },
 
-  mf_assets_pending: function() { return MF.assets().pending > 0 ? 1 : 0; },
+  mf_pictures_awaited: function() { return MF.assets().awaited > 0 ? 1 : 0; },
+
+  mf_prefetch: function(id) {
+    var assets = MF.assets();
+    if (assets.prefetch) assets.prefetch([MF.names[id]]);
+  },
+
+  mf_loading_stage: function(stage, theme, picture) {
+    var assets = MF.assets();
+    if (assets.stage) assets.stage(stage, theme, picture);
+  },
 
   mf_draw_image: function(id, a, b, c, d, tx, ty, w, h, opacity, r, g, bl, additive, u, v, uw, vh, radial) {
     if (w === 0 || h === 0 || !(opacity > 0)) return;
@@ -662,7 +675,10 @@ var LibraryMergefallBackend = {
     var img = null;
     if (id > 0) {
       img = MF.assets().images[MF.names[id]];
-      if (!img) return;
+      if (!img) {
+        if (MF.assets().want) MF.assets().want(MF.names[id]);
+        return;
+      }
       if (MF.drawingLayer && !MF.drawingLayer.file) MF.drawingLayer.file = MF.names[id];
     }
     var ctx = MF.ctx;
