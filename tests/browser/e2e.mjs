@@ -18,7 +18,8 @@
 //   can be closed after 3 s; a hammer earned through a simulated rewarded video
 //   watched to its end; a hidden page stops the game's clock; a reload and an
 //   offline reload find the same board; a damaged record is moved aside; the
-//   exit prompt's yes leaves the page.
+//   exit prompt's yes leaves the page; a drawing call that throws is skipped,
+//   told once and counted, and the game goes on.
 // The figures go to --results as JSON (scripts/bench.sh puts them in the README).
 //
 //   node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]
@@ -513,6 +514,33 @@ async function desktop() {
   await mouseDrag(d.play.currentPos, onColumn0(d));
   await until('the mouse-dragged brick on column 0', (s) => s.play && s.play.tags[0][0] !== 0);
   await page.screenshot({ path: options.screenshot.replace(/\.png$/, '-desktop.png') });
+
+  // --- a drawing call that throws is skipped: told once, counted, and the game goes on -----
+  const told = () => consoleLines.filter((l) => l.startsWith('desktop error: mergefall: drawing'));
+  const was = await dump();
+  check(was.pageFaults === 0, `the page had failed ${was.pageFaults} calls before any was made to fail`);
+  await page.evaluate(() => {
+    const draw = CanvasRenderingContext2D.prototype.drawImage;
+    CanvasRenderingContext2D.prototype.drawImage = function() { throw new Error('no room for this picture'); };
+    window.mergefallTestRestore = () => { CanvasRenderingContext2D.prototype.drawImage = draw; };
+    Module.mergefallUseLayers(false);  // the next frame is painted whole, on the canvas
+  });
+  await sleep(800);
+  const failing = await dump();
+  const framesThen = await page.evaluate(() => Module.mergefallCanvasFrames());
+  await page.evaluate(() => { window.mergefallTestRestore(); Module.mergefallUseLayers(true); });
+  await sleep(800);
+  const after = await dump();
+  check(failing.pageFaults > 0, 'a drawing call that threw was not counted');
+  check(failing.time > was.time && after.time > failing.time, 'the game\'s clock stopped over a failed drawing call');
+  const lines = told();
+  check(lines.length > 0 && new Set(lines).size === lines.length && lines.length < failing.pageFaults,
+        `the failed calls were not told once each: ${lines.length} lines for ${failing.pageFaults} failures`);
+  check(pageErrors.length === 0, `a failed drawing call reached the page: ${pageErrors.join('; ')}`);
+  check(await page.evaluate(() => Module.mergefallCanvasFrames()) > framesThen,
+        'the canvas was not painted again once drawing worked');
+  console.log(`e2e: ${failing.pageFaults} failing drawing calls were skipped and told in ${lines.length} lines; ` +
+              'the game went on');
   await context.close();
   context = null;
 }
