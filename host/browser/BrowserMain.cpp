@@ -109,6 +109,16 @@ bool& sleeping() {
     return asleep;
 }
 
+// The page's own notices (a new version, on the main menu) follow the screen on top.
+void tellScreen() {
+    static std::string shown;
+    const eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    const std::string name = running ? running->getName() : "";
+    if (name == shown) return;
+    shown = name;
+    mf_screen_shown(name.c_str());
+}
+
 // The page fetches in the order of need: it learns the theme once the
 // record is read, and that a game has started, when the first one does.
 // The rest comes for the offline copy once the first game is over, or left
@@ -160,6 +170,7 @@ void tick() {
         if (demo()) demo()->step();
         if (last) {
             o.onTop.clear();
+            o.router.keyboard().draw(o.onTop);
             o.ads.draw(o.onTop);
             o.review.draw(o.onTop);
             o.prompt.draw(o.onTop);
@@ -169,6 +180,7 @@ void tick() {
     }
     if (o.prompt.consumeQuit()) mf_leave_page();
     followLoading();
+    tellScreen();
     // What the host shows over the game (an ad's countdown), the built-in
     // player or the splash waiting for the menu's pictures keeps the loop awake.
     const uint64_t idle = o.router.overlayUp() || demo() || screenWaits() ? 0 : director->idleFrames();

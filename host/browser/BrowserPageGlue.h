@@ -10,4 +10,6 @@ void mf_leave_page();
 int mf_open_url(const char* url);
 // The game is running: hides the loading text and offers window.mergefall.
 void mf_page_ready();
+// The screen on top is now `name` (a screen class name, as in the dump).
+void mf_screen_shown(const char* name);
 }

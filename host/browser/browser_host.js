@@ -54,6 +54,11 @@ var LibraryMergefallHost = {
     }
   },
 
+  // The screen on top changed: the page's own notices follow it.
+  mf_screen_shown: function(name) {
+    window.dispatchEvent(new CustomEvent('mergefall-screen', {detail: UTF8ToString(name)}));
+  },
+
   mf_page_param: function(name) {
     try {
       var value = new URLSearchParams(location.search).get(UTF8ToString(name));

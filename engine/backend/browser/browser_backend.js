@@ -162,6 +162,8 @@ var LibraryMergefallBackend = {
       if (!MF.layers) {
         var outer = document.createElement('div');
         outer.style.cssText = 'position:absolute;overflow:hidden;pointer-events:none;z-index:1';
+        // Pictures of what the canvas shows: nothing for the accessibility tree.
+        outer.setAttribute('aria-hidden', 'true');
         var inner = document.createElement('div');
         inner.style.cssText = 'position:absolute;overflow:hidden';
         outer.appendChild(inner);
@@ -996,11 +998,21 @@ var LibraryMergefallBackend = {
     document.addEventListener('gesturestart', still, {passive: false});
     document.addEventListener('dblclick', still, {passive: false});
 
-    // Escape and Backspace are the back key, as on the desktop.
+    // Escape and Backspace are the back key, as on the desktop; the playing
+    // keys go to the game as the desktop's do (held arrows repeat, the others
+    // act once a press). Keys with a modifier stay the browser's.
     var isBack = function(e) { return e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack'; };
+    // The engine's PlayKey, by the key's place on the keyboard.
+    var playKeys = {'ArrowLeft': 0, 'ArrowRight': 1, 'ArrowDown': 2, 'Space': 3, 'Enter': 4, 'NumpadEnter': 4,
+                    'Digit1': 5, 'Numpad1': 5, 'Digit2': 6, 'Numpad2': 6, 'Digit3': 7, 'Numpad3': 7,
+                    'Digit4': 8, 'Numpad4': 8, 'KeyH': 9, 'KeyD': 10, 'KeyP': 11};
     window.addEventListener('keydown', function(e) {
       activated();
       if (isBack(e)) e.preventDefault();
+      var key = playKeys[e.code];
+      if (key === undefined || e.ctrlKey || e.altKey || e.metaKey) return;
+      e.preventDefault();
+      if (!e.repeat || key <= 1) Module['_mf_on_key'](key);
     });
     window.addEventListener('keyup', function(e) {
       if (!isBack(e)) return;
