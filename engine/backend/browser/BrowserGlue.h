@@ -32,6 +32,11 @@ void mf_frame_area(float x, float y, float width, float height, int clip, int ga
 // A rectangle of the output (pixels, y down) in a colour.
 void mf_fill_output(float x, float y, float width, float height, int r, int g, int b, float opacity);
 void mf_frame_end();
+// The bars around the game area: 1 while their enlarged background is drawn
+// (the page draws it blurred), 0 after; shade lays a soft shadow from the game
+// area's edges (output pixels) out over the bars.
+void mf_bars_blur(int on);
+void mf_bars_shade(float x, float y, float width, float height);
 // Keeps what follows inside these rectangles (x, y, width, height each, output
 // pixels) until mf_frame_end.
 void mf_frame_clip(const int* rects, int count);

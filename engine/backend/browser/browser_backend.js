@@ -651,6 +651,32 @@ var LibraryMergefallBackend = {
     check.done({'pixels': full.length / 4, 'differing': differing, 'largestDifference': most, 'rects': check.rects});
   },
 
+  // A blur of about 1.5 % of the game area's width: the bricks of the
+  // background become patches of their colours.
+  mf_bars_blur: function(on) {
+    MF.barsBlur = on ? Math.max(2, Math.round(0.015 * MF.designW * MF.sx)) : 0;
+  },
+
+  mf_bars_shade: function(x, y, w, h) {
+    var ctx = MF.ctx, reach = Math.max(4, Math.round(0.04 * w));
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    var band = function(x0, y0, x1, y1, rx, ry, rw, rh) {
+      var g = ctx.createLinearGradient(x0, y0, x1, y1);
+      g.addColorStop(0, 'rgba(0,0,0,0.35)');
+      g.addColorStop(1, 'rgba(0,0,0,0)');
+      ctx.fillStyle = g;
+      ctx.fillRect(rx, ry, rw, rh);
+    };
+    if (y > 0) band(0, y, 0, y - reach, x, y - reach, w, reach);
+    if (y + h < MF.ctx.canvas.height) band(0, y + h, 0, y + h + reach, x, y + h, w, reach);
+    if (x > 0) band(x, 0, x - reach, 0, x - reach, y, reach, h);
+    if (x + w < MF.ctx.canvas.width) band(x + w, 0, x + w + reach, 0, x + w, y, reach, h);
+    ctx.restore();
+  },
+
   mf_frame_end: function() {
     if (MF.clipped) {
       MF.ctx.restore();
@@ -713,6 +739,7 @@ var LibraryMergefallBackend = {
           part = copy.part;
         }
         ctx.imageSmoothingQuality = copy ? 'low' : 'medium';
+        if (MF.barsBlur) ctx.filter = 'blur(' + MF.barsBlur + 'px)';
         var src = (r === 255 && g === 255 && bl === 255) ? img : MF.tinted(id, img, r, g, bl);
         ctx.drawImage(src, part[0], part[1], part[2], part[3], u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
       }
