@@ -4,11 +4,14 @@
 // the page with every picture's design size, so the engine knows every
 // picture's size at once, as it does on disk.
 // The program starts as soon as what the splash screen needs is in (its two
-// pictures, the font, the particle descriptions). The other pictures and the
-// sounds are asked for once the splash's first frame is drawn, so that
-// neither their requests nor the sound's start-up stand between the page and
-// that frame; they arrive while the splash shows, and are drawn or played
-// from then on.
+// pictures, the font, the particle descriptions). Then the files come in the
+// order of need, a few at a time: the main menu's pictures (the build found
+// what the first screens show, asset-list.json's "opening"), the current
+// theme's play screen once the game says which theme it is, the sound
+// effects once the first frame is drawn, the music once a game has started,
+// and everything else once the first game is over (mf_loading_stage). A
+// picture the game makes a sprite of, or draws, before its turn is fetched at
+// once, ahead of the rest (the splash waits for the menu's).
 // Pictures come as WebP under the game's own names (NAME.png is fetched as
 // 1x/NAME.webp, or as 2x/NAME.webp where the screen has 1.5 pixels or more
 // per design unit and a dense version exists) and become decoded images;
