@@ -22,7 +22,9 @@
 //   told once and counted, and the game goes on.
 // The figures go to --results as JSON (scripts/bench.sh puts them in the README).
 //
-//   node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]
+//   node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH] [--site DIR]
+// --site is the folder the server serves: the test puts a new version of the
+// service worker there (without it, that part is left out).
 // Exit 0 = passed, 1 = failed (the reason on stderr).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -30,11 +32,13 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { launchPhone } from './phone.mjs';
 
-const usage = 'usage: node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]';
+const usage = 'usage: node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH] ' +
+              '[--site DIR]';
 const options = { chromium: '/usr/bin/chromium' };
 for (let i = 2; i < process.argv.length; i += 2) {
   const flag = process.argv[i], value = process.argv[i + 1];
-  if (!['--url', '--screenshot', '--chromium', '--server-log', '--results'].includes(flag) || value === undefined) {
+  if (!['--url', '--screenshot', '--chromium', '--server-log', '--results', '--site'].includes(flag) ||
+      value === undefined) {
     console.error(`e2e: bad argument '${flag}'\n${usage}`);
     process.exit(2);
   }
@@ -478,6 +482,34 @@ async function phone() {
   await backToBoard('offline');
   results.phone.offlineBoard = true;
   await context.setOffline(false);
+
+  // --- a new version: fetched in the background, offered on the main menu, taken by a restart --
+  if (options.site) {
+    const worker = path.join(options.site, 'sw.js');
+    const text = fs.readFileSync(worker, 'utf8');
+    const build = text.match(/const VERSION = "([0-9a-f]+)"/)[1];
+    const next = build.slice(0, -4) + (build.endsWith('0000') ? '1111' : '0000');
+    for (const packed of ['.br', '.gz']) fs.rmSync(worker + packed, { force: true });
+    fs.writeFileSync(worker, text.split(build).join(next));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const offered = () => page.evaluate(() => !document.getElementById('update').hidden);
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting),
+                               null, { timeout: 30000 });
+    await sleep(300);
+    check(!(await offered()), 'a new version was offered on the play screen');
+    await page.keyboard.press('Escape');
+    await until('the menu', (s) => s.scene === 'MainScreen');
+    await page.waitForFunction(() => !document.getElementById('update').hidden, null, { timeout: 5000 });
+    const boardBefore = (await dump()).record;
+    await Promise.all([page.waitForEvent('load', { timeout: 15000 }), page.click('#update button')]);
+    d = await openGame();
+    const kept = await page.evaluate(() => caches.keys());
+    check(kept.length === 1 && kept[0] === `mergefall-${next}`, `after the restart the offline copies are ${kept}`);
+    check(d.record.globleCard_0_0 === boardBefore.globleCard_0_0, 'the restart into the new version lost the board');
+    check(!(await offered()), 'the new version is still offered after the restart');
+    results.phone.updateTaken = true;
+    console.log('e2e: a new version was offered on the main menu only, and a restart took it');
+  }
 
   // --- a damaged record is moved aside ---------------------------------------------------
   await page.keyboard.press('Escape');

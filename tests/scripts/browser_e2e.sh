@@ -42,7 +42,7 @@ fail() {
 # --- play ------------------------------------------------------------------------------
 SHOT="$OUT/browser-e2e.png"
 node "$SRC/tests/browser/e2e.mjs" --url "http://127.0.0.1:$PORT/" --screenshot "$SHOT" --chromium "$CHROMIUM" \
-    --server-log "$WORK/requests.log" --results "$OUT/browser-figures.json"
+    --server-log "$WORK/requests.log" --results "$OUT/browser-figures.json" --site "$SITE"
 rc=$?
 echo "screenshot: $SHOT"
 [ "$rc" = 0 ] || fail "the browser test failed (exit $rc)"
