@@ -1,11 +1,32 @@
-# Sourced by the browser test scripts (tests/scripts/browser_*.sh, scripts/soak.sh):
-# makes sure emscripten, chromium, node and playwright-core are there (or
-# skips), builds the web folder from the assets next to the program, copies
-# the site for this run alone, and serves it on a free localhost port.
-# Needs BIN, SRC, BUILD, OUT, WORK, CHROMIUM and the functions skip and fail;
-# sets SITE, PORT and SERVER_PID (the caller's cleanup stops the server).
-# Several browser tests run at once: the build and the copy happen under a
-# lock, so each serves a whole site while another may rebuild.
+# Sourced by the browser test scripts (tests/scripts/browser_*.sh): makes a
+# work folder (kept when the test fails), makes sure emscripten, chromium,
+# node and playwright-core are there (or skips, exit 77), builds the web
+# folder from the assets next to the program, copies the site for this run
+# alone, and serves it on a free localhost port until the script ends.
+# Needs BIN (the native program) and SRC (the source folder); sets BUILD,
+# OUT (BUILD/web), CHROMIUM, WORK, SITE, PORT and SERVER_PID, and the
+# functions skip and fail. Several browser tests run at once: the build and
+# the copy happen under a lock, so each serves a whole site while another
+# may rebuild.
+BUILD=$(cd "$(dirname "$BIN")" && pwd)
+OUT="$BUILD/web"
+CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-browser-XXXXXX")
+SERVER_PID=""
+
+cleanup() {
+    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${KEEP:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
+}
+trap cleanup EXIT
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() {
+    echo "FAIL: $*"
+    KEEP=1
+    exit 1
+}
 
 # --- tools ---------------------------------------------------------------------
 need=()

@@ -17,26 +17,6 @@ set -u
 
 BIN=${1:?usage: browser_e2e.sh <path-to-mergefall> <source-dir>}
 SRC=$(cd "${2:?usage: browser_e2e.sh <path-to-mergefall> <source-dir>}" && pwd)
-BUILD=$(cd "$(dirname "$BIN")" && pwd)
-OUT="$BUILD/web"
-CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/mergefall-browser-XXXXXX")
-SERVER_PID=""
-
-cleanup() {
-    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null
-    wait 2>/dev/null
-    if [ "${KEEP:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-
-skip() { echo "SKIP: $*"; exit 77; }
-fail() {
-    echo "FAIL: $*"
-    KEEP=1
-    exit 1
-}
-
 . "$SRC/tests/browser/site.sh"
 
 # --- play ------------------------------------------------------------------------------
