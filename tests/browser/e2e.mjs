@@ -13,7 +13,8 @@
 //   moving nodes kept on the canvas) look exactly like full ones, and that the
 //   moving nodes on layers of their own over a still canvas look like the
 //   whole frame painted on it, and keep the loop asleep; play by touch and by mouse; Escape and Backspace as the
-//   back key; the back gesture and the in-game exit prompt; the rate button's
+//   back key; the playing keys (1 and Space drop a brick on the desktop); the back gesture and the in-game
+//   exit prompt; the rate button's
 //   review card, which Escape closes; the start-of-game interstitial, which
 //   can be closed after 3 s; a hammer earned through a simulated rewarded video
 //   watched to its end; a hidden page stops the game's clock; a reload and an
@@ -545,6 +546,14 @@ async function desktop() {
   const d = await waitBoardIdle('the board on the desktop');
   await mouseDrag(d.play.currentPos, onColumn0(d));
   await until('the mouse-dragged brick on column 0', (s) => s.play && s.play.tags[0][0] !== 0);
+  // The window's keys play in the page too: 1 holds the brick over column 0, Space lets it go.
+  const settled = await waitBoardIdle('the board before the keys');
+  const filled = (p) => p.tags[0].filter((t) => t !== 0).length;
+  await page.keyboard.press('Digit1');
+  await sleep(300);
+  await page.keyboard.press('Space');
+  await until('the brick the keys dropped on column 0', (s) => s.play && filled(s.play) !== filled(settled.play) ||
+              JSON.stringify(s.play.tags[0]) !== JSON.stringify(settled.play.tags[0]));
   await page.screenshot({ path: options.screenshot.replace(/\.png$/, '-desktop.png') });
 
   // --- a drawing call that throws is skipped: told once, counted, and the game goes on -----
