@@ -70,7 +70,10 @@ self.addEventListener('fetch', (event) => {
     if (request.mode === 'navigate') return (await cache.match('./')) || pageResponse();
     const hit = await cache.match(request, {ignoreSearch: true});
     if (hit) return hit;
-    const response = await fresh(request);
+    // The icons the browser asks for by itself (the tab's) may come from its
+    // own cache, as the server allows: nothing else does.
+    const icon = url.pathname.split('/').pop().startsWith('icon-');
+    const response = await (icon ? fetch(request) : fresh(request));
     // Only whole, good answers are kept (not errors, not partial ranges).
     if (response.ok && response.status === 200 && response.type === 'basic') {
       await cache.put(request, response.clone()).catch(() => {});
