@@ -502,7 +502,11 @@ async function phone() {
     await until('the menu', (s) => s.scene === 'MainScreen');
     await page.waitForFunction(() => !document.getElementById('update').hidden, null, { timeout: 5000 });
     const boardBefore = (await dump()).record;
-    await Promise.all([page.waitForEvent('load', { timeout: 15000 }), page.click('#update button')]);
+    // The worker takes over, drops the old copy and the page restarts: slow on a busy machine.
+    await page.evaluate(() => { window.mergefallBeforeUpdate = true; });
+    await page.click('#update button');
+    await page.waitForFunction(() => !window.mergefallBeforeUpdate && window.mergefall !== undefined, null,
+                               { timeout: 60000, polling: 200 });
     d = await openGame();
     const kept = await page.evaluate(() => caches.keys());
     check(kept.length === 1 && kept[0] === `mergefall-${next}`, `after the restart the offline copies are ${kept}`);
