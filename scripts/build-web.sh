@@ -215,18 +215,21 @@ for d, _, names in sorted(os.walk(stage)):
         with open(path, "rb") as data:
             digest.update(data.read())
 build = digest.hexdigest()[:16]
+asset_list = json.dumps({"build": build, "files": files, "dense": dense, "webFonts": web_fonts, "opening": opening},
+                        separators=(",", ":"))
 with open(os.path.join(stage, "asset-list.json"), "w") as out:
-    json.dump({"build": build, "files": files, "dense": dense, "webFonts": web_fonts, "opening": opening}, out,
-              separators=(",", ":"))
-    out.write("\n")
+    out.write(asset_list + "\n")
 
-# The page names the offline copy it fills; the service worker carries the
-# page itself, so the offline copy of it needs no second download.
+# The page names the offline copy it fills, and carries the list (one round
+# trip less before the splash's files are asked for); the service worker
+# carries the page itself, so the offline copy of it needs no second download.
 with open(os.path.join(stage, "index.html")) as f:
     index_html = f.read()
-if "'@MERGEFALL_BUILD_ID@'" not in index_html:
-    sys.exit("build-web: index.html has no '@MERGEFALL_BUILD_ID@'")
+for key in ("'@MERGEFALL_BUILD_ID@'", "'@MERGEFALL_ASSET_LIST@'"):
+    if key not in index_html:
+        sys.exit("build-web: index.html has no %s" % key)
 index_html = index_html.replace("'@MERGEFALL_BUILD_ID@'", json.dumps(build))
+index_html = index_html.replace("'@MERGEFALL_ASSET_LIST@'", asset_list.replace("</", "<\\/"))
 with open(os.path.join(stage, "index.html"), "w") as f:
     f.write(index_html)
 for name, values in (("sw.js", {"'@MERGEFALL_BUILD_ID@'": json.dumps(build),

@@ -505,8 +505,14 @@ async function phone() {
     // The worker takes over, drops the old copy and the page restarts: slow on a busy machine.
     await page.evaluate(() => { window.mergefallBeforeUpdate = true; });
     await page.click('#update button');
-    await page.waitForFunction(() => !window.mergefallBeforeUpdate && window.mergefall !== undefined, null,
-                               { timeout: 60000, polling: 200 });
+    // The page goes away meanwhile: each look may find none.
+    let restarted = false;
+    for (let i = 0; i < 300 && !restarted; i++) {
+      await sleep(200);
+      restarted = await page.evaluate(() => !window.mergefallBeforeUpdate && window.mergefall !== undefined)
+        .catch(() => false);
+    }
+    check(restarted, 'the restart button did not restart the page into the new version');
     d = await openGame();
     const kept = await page.evaluate(() => caches.keys());
     check(kept.length === 1 && kept[0] === `mergefall-${next}`, `after the restart the offline copies are ${kept}`);
