@@ -25,10 +25,12 @@ target_link_libraries(game PUBLIC engine)
 
 file(GLOB BROWSER_HOST_SOURCES CONFIGURE_DEPENDS host/browser/*.cpp)
 # The desktop's overlays: demo advertisements, the exit prompt, the review
-# card and the unsaved-changes notice, with the input routing in front of the game.
+# card and the unsaved-changes notice, with the input routing in front of the
+# game; the built-in player for the page's automation.
 add_executable(mergefall ${BROWSER_HOST_SOURCES} host/StateDump.cpp host/AdOverlay.cpp host/AdsServing.cpp
-  host/DemoPictures.cpp host/ExitPrompt.cpp host/InputRouter.cpp host/KeyboardPlay.cpp host/PadMapping.cpp host/OverlayCard.cpp
-  host/OverlayDrawing.cpp host/ReviewCard.cpp host/ScreenLookup.cpp host/UnsavedNotice.cpp)
+  host/DemoPictures.cpp host/DemoPlayer.cpp host/ExitPrompt.cpp host/InputRouter.cpp host/KeyboardPlay.cpp
+  host/PadMapping.cpp host/OverlayCard.cpp host/OverlayDrawing.cpp host/ReviewCard.cpp host/ScreenLookup.cpp
+  host/UnsavedNotice.cpp)
 target_link_libraries(mergefall PRIVATE game)
 set(MERGEFALL_WEB_JS
   ${CMAKE_SOURCE_DIR}/engine/backend/browser/browser_backend.js

@@ -14,7 +14,9 @@
 # in the same intervals, SDL's software renderer, pacing
 # without vsync, the longest frame of the first minute, launch to first frame;
 # and the browser build in headless chromium beside a plain DOM page
-# (bench/browser_bench.mjs), when emscripten, chromium and node are there;
+# (bench/browser_bench.mjs), when emscripten, chromium and node are there,
+# and a first visit's bytes over the wire and its times over mobile lines
+# (bench/browser_load_bench.mjs);
 # and plays the browser game (tests/scripts/browser_e2e.sh on the same tree)
 # for its first-visit bytes, time to the splash and screen fill.
 # The record files of the benchmarks go to a folder inside the build tree (or
@@ -73,6 +75,7 @@ fi
 
 echo "bench: the browser build beside a plain DOM page (about a minute)..."
 echo '{}' >"$work/browser.json"
+echo '{}' >"$work/load.json"
 if command -v emcmake >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] && command -v node >/dev/null; then
   if [ ! -f "$root/tests/browser/node_modules/playwright-core/package.json" ]; then
     (cd "$root/tests/browser" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >"$work/npm.log" 2>&1) || true
@@ -80,6 +83,9 @@ if command -v emcmake >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] && c
   if "$root/scripts/build-web.sh" --assets "$build/assets" --out "$build/web" >"$work/web-build.log" 2>&1; then
     node "$root/bench/browser_bench.mjs" --site "$build/web/site" --chromium "${CHROMIUM:-/usr/bin/chromium}" \
       >"$work/browser.json" 2>"$work/browser.err" || { cat "$work/browser.err" >&2; echo '{}' >"$work/browser.json"; }
+    echo "bench: a first visit over the wire, and over mobile lines (about two minutes)..."
+    node "$root/bench/browser_load_bench.mjs" --site "$build/web/site" --chromium "${CHROMIUM:-/usr/bin/chromium}" \
+      >"$work/load.json" 2>"$work/load.err" || { cat "$work/load.err" >&2; echo '{}' >"$work/load.json"; }
   else
     echo "bench: the web build failed (log: $work/web-build.log); its rows stay empty" >&2
   fi
@@ -401,6 +407,29 @@ rows.append((
         us(flushed["median_us"]), us(flushed["max_us"]), us(rewrite_flushed["median_us"]), us(rewrite_flushed["max_us"])),
     "—", "—"))
 
+# A first visit as a player makes it, and how soon the game can be played over mobile lines.
+with open(os.path.join(work, "load.json")) as f:
+    load = json.load(f)
+if load.get("phone") and load.get("desktop"):
+    lp, ld = load["phone"], load["desktop"]
+    rows.append((
+        "Browser, a first visit as a player makes it (the menu, a game's start with its advertisement, five "
+        "drops, 20 s more), bytes the server sent (the service worker's fetches included): phone 390 × 844 at "
+        "DPR 3 · desktop 1280 × 800 at DPR 1; requests; files fetched twice",
+        "**%.2f MB** · **%.2f MB**; %d · %d; %s" % (lp["bytes"] / 1e6, ld["bytes"] / 1e6, lp["requests"], ld["requests"],
+                                                 ", ".join(lp["twice"] + ld["twice"]) or "none"),
+        "≤ 1.0 MB · ≤ 0.7 MB, each file once",
+        met(lp["bytes"] <= 1.0e6 and ld["bytes"] <= 0.7e6 and not lp["twice"] and not ld["twice"])))
+if load.get("slow4g") and load.get("fast4g"):
+    slow, fast = load["slow4g"], load["fast4g"]
+    rows.append((
+        "Browser, first visit on the phone through a line of slow 4G (1.6 Mbit/s, 150 ms a round trip, the CPU "
+        "4 × slower): navigation to the menu drawn whole · to a play tap answered on it; fast 4G (9 Mbit/s, "
+        "60 ms): to the menu drawn whole",
+        "**%.1f s** · **%.1f s**; **%.1f s**" % (slow["menuMs"] / 1e3, slow.get("playMs", 0) / 1e3, fast["menuMs"] / 1e3),
+        "≤ 4 s · ≤ 4 s; ≤ 1.5 s",
+        met(slow["menuMs"] <= 4000 and 0 < slow.get("playMs", 0) <= 4000 and fast["menuMs"] <= 1500)))
+
 # The browser game, from the browser test's figures.
 web = None
 if os.path.exists(browser_figures):
@@ -466,7 +495,11 @@ if web:
     out.append("""The browser rows come from the browser test (tests/browser/e2e.mjs) on this build: a fresh
 chromium profile per viewport, the site served by scripts/serve-web.sh on localhost, bytes as the
 server sent them (bodies, gzip where the browser takes it), the splash time from the page's own
-mark at its first drawn frame.""")
+mark at its first drawn frame. The first-visit and mobile-line rows come from
+bench/browser_load_bench.mjs: bytes from the server's own log, the lines played by a proxy in
+front of it (each request a round trip late, every answer sharing one line of that rate), the
+times from the page's navigation to the dump first showing the menu (which opens only once its
+pictures are in) and to the menu answering a play tap made every 50 ms from the page's start.""")
 slow = []
 with open(os.path.join(work, "bench.txt"), errors="replace") as f:
     for line in f:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Serves the browser game built by scripts/build-web.sh on this machine only.
 # Open http://localhost:PORT/ (service workers, and so offline play, need
-# localhost or https). A browser that takes gzip gets the precompressed copy
-# (NAME.gz) of a file that has one.
+# localhost or https). A browser that takes Brotli gets the precompressed copy
+# NAME.br of a file that has one, one that takes gzip NAME.gz.
 #
 # Usage: scripts/serve-web.sh [--port N] [--site DIR] [--log FILE]
 #   --port N    the port (default 8080; 0 picks a free one)
@@ -44,7 +44,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
                       ".js": "text/javascript", ".json": "application/json", ".webp": "image/webp",
-                      ".TTF": "font/ttf", ".ttf": "font/ttf", ".plist": "application/xml",
+                      ".TTF": "font/ttf", ".ttf": "font/ttf", ".woff2": "font/woff2", ".plist": "application/xml",
                       ".mp3": "audio/mpeg"}
 
     def send_head(self):
@@ -54,19 +54,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         accepts = self.headers.get("Accept-Encoding", "")
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        if os.path.isfile(path) and os.path.isfile(path + ".gz") and "gzip" in accepts:
+        takes = [e.split(";")[0].strip() for e in accepts.split(",")]
+        for coding, ext in (("br", ".br"), ("gzip", ".gz")):
+            if coding not in takes or not os.path.isfile(path) or not os.path.isfile(path + ext):
+                continue
             try:
-                f = open(path + ".gz", "rb")
+                f = open(path + ext, "rb")
             except OSError:
-                return super().send_head()
+                break
             size = os.fstat(f.fileno()).st_size
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Encoding", coding)
             self.send_header("Content-Length", str(size))
             self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
-            self.sent_encoding = "gzip"
+            self.sent_encoding = coding
             self.sent_bytes = size
             return f
         f = super().send_head()

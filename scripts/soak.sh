@@ -4,11 +4,16 @@
 # invariant checked after every frame (tests/soak/Invariants.h says which).
 # One process per seed, JOBS at a time; logs, and the replay script of every
 # seed that broke, go to BUILD_DIR/soak/.
+# Then the long browser soak: the built-in player plays at least 20 whole
+# games on each of five devices in the web build in chromium
+# (tests/scripts/browser_soak.sh on the native build in build/, whose assets
+# the web build takes; BROWSER_GAMES=0 leaves it out).
 #
 #   scripts/soak.sh [SEEDS [MINUTES [FIRST_SEED]]]
-#   env: BUILD_DIR (default build/asan, the sanitizer build of ./test.sh), JOBS (default: all cores)
+#   env: BUILD_DIR (default build/asan, the sanitizer build of ./test.sh), JOBS (default: all cores),
+#        BROWSER_GAMES (whole games a device, default 20), BROWSER_RATE (game seconds a second, default 12)
 #
-# Exit code 0 when every seed held, 1 otherwise.
+# Exit code 0 when every seed and every device held, 1 otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/asan}
@@ -51,4 +56,15 @@ for s in "${broken[@]}"; do
   echo "--- seed $s (exit $(cat "$out/seed-$s.rc" 2>/dev/null || echo '?')): $out/seed-$s.log"
   head -n 60 "$out/seed-$s.log"
 done
-[ ${#broken[@]} -eq 0 ]
+
+browser=0
+games=${BROWSER_GAMES:-20}
+if [ "$games" -gt 0 ]; then
+  "$root/scripts/build.sh"
+  echo "soak: the browser, $games whole games on each device"
+  SOAK_DROPS=0 SOAK_GAMES="$games" SOAK_RATE="${BROWSER_RATE:-12}" SOAK_MINUTES=90 \
+    bash "$root/tests/scripts/browser_soak.sh" "$root/build/mergefall" "$root" || browser=$?
+  # 77: no browser on this machine, said above.
+  [ "$browser" = 77 ] && browser=0
+fi
+[ ${#broken[@]} -eq 0 ] && [ "$browser" = 0 ]

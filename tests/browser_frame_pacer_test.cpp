@@ -97,4 +97,47 @@ TEST(BrowserFramePacer, RestartAndAClockGoingBack) {
     EXPECT_EQ(pacer.framesDue(t - 500 + FramePacer::kFrameMs), 1);
 }
 
+// The automation's faster clock: the same 1/60 s frames, `rate` times as
+// many; a stall stays capped in proportion, a sleep is as long in game time.
+TEST(BrowserFramePacer, AFasterClockRunsMoreFramesOfTheSameLength) {
+    const struct {
+        int asked, rate;
+    } cases[] = {{1, 1}, {8, 8}, {16, 16}, {0, 1}, {40, 16}};
+    for (const auto& c : cases) {
+        FramePacer pacer;
+        pacer.setRate(c.asked);
+        EXPECT_EQ(pacer.rate(), c.rate) << c.asked;
+        double t = 1000;
+        pacer.framesDue(t);
+        int total = 0;
+        for (int k = 0; k < 600; ++k) total += pacer.framesDue(t += FramePacer::kFrameMs);
+        EXPECT_NEAR(total, 600 * c.rate, 1) << "ten seconds at rate " << c.rate;
+        EXPECT_EQ(pacer.framesDue(t += 5000), FramePacer::kMaxFramesPerCall * c.rate) << c.rate;
+        EXPECT_TRUE(pacer.takeDropped());
+        EXPECT_DOUBLE_EQ(pacer.sleepMs(30), 30 * FramePacer::kFrameMs / c.rate) << c.rate;
+    }
+}
+
+// The first screen's time counts from the page's start: the first call runs
+// what has gone since, up to the limit, and the repaints then go on as usual.
+TEST(BrowserFramePacer, TheClockCanStartWithThePage) {
+    const struct {
+        double firstCallMs;
+        int most, frames;
+        bool dropped;
+    } cases[] = {
+        {500, 120, 30, false},   // half a second after the page's start
+        {0, 120, 0, false},      // at once
+        {5000, 120, 120, true},  // a slow start: two seconds at the most
+        {50, 120, 3, false},     // a few frames in, with the usual slack
+    };
+    for (const auto& c : cases) {
+        FramePacer pacer;
+        pacer.startFrom(0, c.most);
+        EXPECT_EQ(pacer.framesDue(c.firstCallMs), c.frames) << c.firstCallMs;
+        EXPECT_EQ(pacer.takeDropped(), c.dropped) << c.firstCallMs;
+        EXPECT_EQ(pacer.framesDue(c.firstCallMs + FramePacer::kFrameMs), 1) << c.firstCallMs;
+    }
+}
+
 }  // namespace

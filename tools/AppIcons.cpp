@@ -34,8 +34,10 @@ void appIcon(const Output& out, int size, bool maskable, const std::string& name
         setRadial(cr, s / 2, s * 0.38, 0, s * 0.55, hex(0xB48CFF), hex(0x6A4CE0), 0.5, 0);
         cairo_paint(cr);
     }
-    // Bricks inside the safe middle: the maskable icon's bricks are smaller.
-    const double k = maskable ? 0.72 : 0.86;
+    // Bricks inside the safe middle: the maskable icon's bricks are smaller,
+    // so the stack's far corners stay within the circle of 40 % of the size
+    // about the centre that every launcher's mask keeps.
+    const double k = maskable ? 0.52 : 0.86;
     const double bw = s * 0.5 * k, bh = bw * 0.42, cx = s / 2;
     const double baseY = s / 2 + bh * 1.5;
     const int rows[3][2] = {{3, 5}, {7, 9}, {11, 0}};

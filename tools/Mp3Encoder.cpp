@@ -17,12 +17,12 @@ struct LameCloser {
 
 }  // namespace
 
-void writeMp3(const std::filesystem::path& file, const Samples& left, const Samples* right, int kbps) {
+void writeMp3(const std::filesystem::path& file, const Samples& left, const Samples* right, int kbps, int outRate) {
     if (right && right->size() != left.size()) throw std::runtime_error("stereo channels differ in length");
     std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
     if (!lame) throw std::runtime_error("cannot start the MP3 encoder");
     lame_set_in_samplerate(lame.get(), kRate);
-    lame_set_out_samplerate(lame.get(), kRate);
+    lame_set_out_samplerate(lame.get(), outRate);
     lame_set_num_channels(lame.get(), right ? 2 : 1);
     lame_set_mode(lame.get(), right ? JOINT_STEREO : MONO);
     lame_set_brate(lame.get(), kbps);

@@ -1,5 +1,5 @@
-// MP3 files through libmp3lame: 44.1 kHz, 128 kbps unless asked otherwise,
-// with the LAME tag so players can trim the encoder's padding.
+// MP3 files through libmp3lame: 44.1 kHz in, 128 kbps at 44.1 kHz out unless
+// told otherwise, with the LAME tag so players can trim the encoder's padding.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 namespace snd {
 
 // Mono when `right` is null. Throws std::runtime_error on failure.
-void writeMp3(const std::filesystem::path& file, const Samples& left, const Samples* right = nullptr, int kbps = 128);
+// `outRate` is the file's sample rate (the encoder resamples).
+void writeMp3(const std::filesystem::path& file, const Samples& left, const Samples* right = nullptr, int kbps = 128,
+              int outRate = 44100);
 
 }  // namespace snd

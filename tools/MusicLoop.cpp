@@ -272,7 +272,13 @@ void music(const Output& out) {
     for (auto* ch : {&mix.l, &mix.r})
         for (float& v : *ch) v = float(std::tanh(v * 1.2));
     snd::normalisePeak({&mix.l, &mix.r}, 0.72);
-    snd::writeMp3(out.file("bg_sound.mp3"), mix.l, &mix.r);
+    // One channel at 32 kbps and 22.05 kHz: the loop plays under the game on
+    // phone speakers, and the page downloads it on a first visit. The two
+    // sides' echoes fold into one.
+    Samples mono(mix.l.size());
+    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (mix.l[i] + mix.r[i]);
+    snd::normalisePeak({&mono}, 0.72);
+    snd::writeMp3(out.file("bg_sound.mp3"), mono, nullptr, 32, 22050);
 }
 
 }  // namespace

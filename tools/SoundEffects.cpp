@@ -172,7 +172,8 @@ void addSoundJobs(Jobs& jobs) {
                             Samples s = e.make();
                             snd::fadeEdges(s, 0.0005, 0.01);
                             snd::normalise(s, 0.22 * e.level, 0.89);
-                            snd::writeMp3(o.file(e.file), s);
+                            // Short and mono: 64 kbps keeps them clean at half the download.
+                            snd::writeMp3(o.file(e.file), s, nullptr, 64);
                         }});
     }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/backend/browser/BrowserGlue.h"
 #include "host/StateDump.h"
 #include "host/browser/PageSession.h"
 
@@ -13,6 +14,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mf_dump() {
     DumpContext context;
     context.framesSinceLaunch = page_session::framesSinceLaunch();
     text = state_dump::json(context);
+    // The page's own: how many of its drawing, layer, sound or storage calls failed and were skipped.
+    if (!text.empty() && text.back() == '}')
+        text.insert(text.size() - 1, ",\"pageFaults\":" + std::to_string(mf_page_faults()));
     return text.c_str();
 }
 

@@ -12,4 +12,6 @@ int mf_open_url(const char* url);
 void mf_page_ready();
 // 1 when the player asked the browser for less motion (prefers-reduced-motion).
 int mf_prefers_reduced_motion();
+// The screen on top is now `name` (a screen class name, as in the dump).
+void mf_screen_shown(const char* name);
 }

@@ -6,6 +6,8 @@
 // are caught up and the rest of the lost time is dropped. While the coming
 // frames have nothing to do, the page may sleep through them: those frames
 // all run when it wakes, or before the input that woke it is delivered.
+// For automation the game's clock may run a whole number of times faster
+// than the page's: the frames stay 1/60 s each, there are only more of them.
 // Plain C++ (no browser needed), so the native tests check it too.
 #include <cmath>
 
@@ -25,10 +27,10 @@ public:
         }
         const double elapsed = nowMs > last_ ? nowMs - last_ : 0;
         last_ = nowMs;
-        owed_ += elapsed;
+        owed_ += elapsed * rate_;
         int n = static_cast<int>(std::floor((owed_ + kSlack * kFrameMs) / kFrameMs));
         if (n < 0) n = 0;
-        const int most = kMaxFramesPerCall + allowance_;
+        const int most = kMaxFramesPerCall * rate_ + allowance_;
         allowance_ = 0;
         if (n > most) {
             owed_ = 0;
@@ -49,7 +51,7 @@ public:
         if (!started_ || allowance_ == 0) return 0;
         const double elapsed = nowMs > last_ ? nowMs - last_ : 0;
         last_ = nowMs;
-        owed_ += elapsed;
+        owed_ += elapsed * rate_;
         int n = static_cast<int>(std::floor(owed_ / kFrameMs));
         if (n > allowance_) n = allowance_;
         if (n < 0) n = 0;
@@ -57,6 +59,23 @@ public:
         allowance_ = 0;
         return n;
     }
+
+    // The game's clock counts from `ms` on the page's clock (the page's
+    // start), not from the first call: the first call runs the frames since
+    // then, `most` at the most. The page's own loading screen is the first
+    // part of the game's first screen.
+    void startFrom(double ms, int most) {
+        started_ = true;
+        last_ = ms;
+        owed_ = 0;
+        allowance_ = most > kMaxFramesPerCall ? most - kMaxFramesPerCall : 0;
+    }
+
+    // Game seconds per second of the page's clock (1 to 16); the frames stay 1/60 s.
+    void setRate(int rate) { rate_ = rate < 1 ? 1 : rate > 16 ? 16 : rate; }
+    int rate() const { return rate_; }
+    // How long the page sleeps, in its own milliseconds, through `frames` game frames.
+    double sleepMs(int frames) const { return frames * kFrameMs / rate_; }
 
     // Forgets the time so far (the page was hidden): the next call runs one frame.
     void restart() {
@@ -79,4 +98,5 @@ private:
     double owed_ = 0;
     int allowance_ = 0;
     bool dropped_ = false;
+    int rate_ = 1;
 };

@@ -10,6 +10,13 @@
 //   mergefall.designToClient(x, y) where a design point (768 x 1024, y up) is
 //                                  on the page, in CSS pixels of the viewport
 //   mergefall.gameArea()           the game area in CSS pixels of the viewport
+// and, only in a page driven by automation (navigator.webdriver; a player's
+// browser never says so):
+//   mergefall.automation({rate, play})  the game's clock `rate` (1 to 16) times
+//                                  faster, in the same 1/60 s frames; `play`
+//                                  starts the built-in player, without it
+//                                  the player stops
+//   mergefall.demo()               {drops, games} the built-in player made
 
 var LibraryMergefallHost = {
   $MFHost: {
@@ -45,6 +52,11 @@ var LibraryMergefallHost = {
       Module['_mf_on_visibility'](1);
       MFHost.closed.hidden = false;
     }
+  },
+
+  // The screen on top changed: the page's own notices follow it.
+  mf_screen_shown: function(name) {
+    window.dispatchEvent(new CustomEvent('mergefall-screen', {detail: UTF8ToString(name)}));
   },
 
   mf_page_param: function(name) {
@@ -84,7 +96,7 @@ var LibraryMergefallHost = {
       var kx = r.width / canvas.width, ky = r.height / canvas.height;
       return {'x': r.left + a.x * kx, 'y': r.top + a.y * ky, 'width': a.w * kx, 'height': a.h * ky};
     };
-    window['mergefall'] = {
+    var api = window['mergefall'] = {
       'dump': function() { return UTF8ToString(Module['_mf_dump']()); },
       'overlay': function() { return UTF8ToString(Module['_mf_overlay']()); },
       'frames': function() { return Module['_mf_frames_since_launch'](); },
@@ -94,6 +106,13 @@ var LibraryMergefallHost = {
         return {'x': a.x + x * a.width / 768, 'y': a.y + (1024 - y) * a.height / 1024};
       }
     };
+    if (navigator.webdriver === true) {
+      api['automation'] = function(o) {
+        o = o || {};
+        Module['_mf_automation'](Math.max(1, Math.min(16, Math.round(Number(o['rate']) || 1))), o['play'] ? 1 : 0);
+      };
+      api['demo'] = function() { return {'drops': Module['_mf_demo_drops'](), 'games': Module['_mf_demo_games']()}; };
+    }
     window.dispatchEvent(new Event('mergefall-ready'));
   }
 };

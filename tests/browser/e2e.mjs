@@ -13,15 +13,19 @@
 //   moving nodes kept on the canvas) look exactly like full ones, and that the
 //   moving nodes on layers of their own over a still canvas look like the
 //   whole frame painted on it, and keep the loop asleep; play by touch and by mouse; Escape and Backspace as the
-//   back key; the back gesture and the in-game exit prompt; the rate button's
+//   back key; the playing keys (1 and Space drop a brick on the desktop); the back gesture and the in-game
+//   exit prompt; the rate button's
 //   review card, which Escape closes; the start-of-game interstitial, which
 //   can be closed after 3 s; a hammer earned through a simulated rewarded video
 //   watched to its end; a hidden page stops the game's clock; a reload and an
 //   offline reload find the same board; a damaged record is moved aside; the
-//   exit prompt's yes leaves the page.
+//   exit prompt's yes leaves the page; a drawing call that throws is skipped,
+//   told once and counted, and the game goes on.
 // The figures go to --results as JSON (scripts/bench.sh puts them in the README).
 //
-//   node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]
+//   node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH] [--site DIR]
+// --site is the folder the server serves: the test puts a new version of the
+// service worker there (without it, that part is left out).
 // Exit 0 = passed, 1 = failed (the reason on stderr).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -29,11 +33,13 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { launchPhone } from './phone.mjs';
 
-const usage = 'usage: node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH]';
+const usage = 'usage: node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH] ' +
+              '[--site DIR]';
 const options = { chromium: '/usr/bin/chromium' };
 for (let i = 2; i < process.argv.length; i += 2) {
   const flag = process.argv[i], value = process.argv[i + 1];
-  if (!['--url', '--screenshot', '--chromium', '--server-log', '--results'].includes(flag) || value === undefined) {
+  if (!['--url', '--screenshot', '--chromium', '--server-log', '--results', '--site'].includes(flag) ||
+      value === undefined) {
     console.error(`e2e: bad argument '${flag}'\n${usage}`);
     process.exit(2);
   }
@@ -267,12 +273,13 @@ async function firstVisit(name, device) {
   check(requests.every((r) => r.status === 200), `${name}: requests failed: ` +
         requests.filter((r) => r.status !== 200).map((r) => `${r.file} ${r.status}`).join(', '));
   check(twice.length === 0, `${name}: fetched more than once: ${twice.join(', ')}`);
-  check(requests.some((r) => r.file.endsWith('.wasm') && r.encoding === 'gzip'), `${name}: the program came uncompressed`);
+  check(requests.some((r) => r.file.endsWith('.wasm') && r.encoding !== 'identity'), `${name}: the program came uncompressed`);
   const dense = requests.some((r) => r.file.startsWith('/assets/2x/'));
   const perUnit = a.width * Math.min(layout.dpr, 3) / 768;
   check(dense === (perUnit >= 1.5), `${name}: ${dense ? '' : 'no '}dense pictures at ${perUnit.toFixed(2)} pixels per unit`);
   check(bytes <= kBudget[name], `${name}: the first visit took ${bytes} bytes, more than ${kBudget[name]}`);
-  check(firstFrame.pictures > 100 && firstFrame.before.length < firstFrame.pictures / 2 &&
+  // The menu's and the play screen's pictures come after the splash's (the rest once a game is over).
+  check(firstFrame.pictures > 20 && firstFrame.before.length < firstFrame.pictures / 2 &&
         firstFrame.before.some((n) => n.includes('portrait_splash_screen')),
         `${name}: the first frame waited for ${firstFrame.before.length} of ${firstFrame.pictures} pictures`);
   results[name] = {
@@ -477,6 +484,44 @@ async function phone() {
   results.phone.offlineBoard = true;
   await context.setOffline(false);
 
+  // --- a new version: fetched in the background, offered on the main menu, taken by a restart --
+  if (options.site) {
+    const worker = path.join(options.site, 'sw.js');
+    const text = fs.readFileSync(worker, 'utf8');
+    const build = text.match(/const VERSION = "([0-9a-f]+)"/)[1];
+    const next = build.slice(0, -4) + (build.endsWith('0000') ? '1111' : '0000');
+    for (const packed of ['.br', '.gz']) fs.rmSync(worker + packed, { force: true });
+    fs.writeFileSync(worker, text.split(build).join(next));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const offered = () => page.evaluate(() => !document.getElementById('update').hidden);
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting),
+                               null, { timeout: 30000 });
+    await sleep(300);
+    check(!(await offered()), 'a new version was offered on the play screen');
+    await page.keyboard.press('Escape');
+    await until('the menu', (s) => s.scene === 'MainScreen');
+    await page.waitForFunction(() => !document.getElementById('update').hidden, null, { timeout: 5000 });
+    const boardBefore = (await dump()).record;
+    // The worker takes over, drops the old copy and the page restarts: slow on a busy machine.
+    await page.evaluate(() => { window.mergefallBeforeUpdate = true; });
+    await page.click('#update button');
+    // The page goes away meanwhile: each look may find none.
+    let restarted = false;
+    for (let i = 0; i < 300 && !restarted; i++) {
+      await sleep(200);
+      restarted = await page.evaluate(() => !window.mergefallBeforeUpdate && window.mergefall !== undefined)
+        .catch(() => false);
+    }
+    check(restarted, 'the restart button did not restart the page into the new version');
+    d = await openGame();
+    const kept = await page.evaluate(() => caches.keys());
+    check(kept.length === 1 && kept[0] === `mergefall-${next}`, `after the restart the offline copies are ${kept}`);
+    check(d.record.globleCard_0_0 === boardBefore.globleCard_0_0, 'the restart into the new version lost the board');
+    check(!(await offered()), 'the new version is still offered after the restart');
+    results.phone.updateTaken = true;
+    console.log('e2e: a new version was offered on the main menu only, and a restart took it');
+  }
+
   // --- a damaged record is moved aside ---------------------------------------------------
   await page.keyboard.press('Escape');
   await until('the menu', (s) => s.scene === 'MainScreen');
@@ -511,7 +556,42 @@ async function desktop() {
   const d = await waitBoardIdle('the board on the desktop');
   await mouseDrag(d.play.currentPos, onColumn0(d));
   await until('the mouse-dragged brick on column 0', (s) => s.play && s.play.tags[0][0] !== 0);
+  // The window's keys play in the page too: 1 holds the brick over column 0, Space lets it go.
+  const settled = await waitBoardIdle('the board before the keys');
+  const filled = (p) => p.tags[0].filter((t) => t !== 0).length;
+  await page.keyboard.press('Digit1');
+  await sleep(300);
+  await page.keyboard.press('Space');
+  await until('the brick the keys dropped on column 0', (s) => s.play && filled(s.play) !== filled(settled.play) ||
+              JSON.stringify(s.play.tags[0]) !== JSON.stringify(settled.play.tags[0]));
   await page.screenshot({ path: options.screenshot.replace(/\.png$/, '-desktop.png') });
+
+  // --- a drawing call that throws is skipped: told once, counted, and the game goes on -----
+  const told = () => consoleLines.filter((l) => l.startsWith('desktop error: mergefall: drawing'));
+  const was = await dump();
+  check(was.pageFaults === 0, `the page had failed ${was.pageFaults} calls before any was made to fail`);
+  await page.evaluate(() => {
+    const draw = CanvasRenderingContext2D.prototype.drawImage;
+    CanvasRenderingContext2D.prototype.drawImage = function() { throw new Error('no room for this picture'); };
+    window.mergefallTestRestore = () => { CanvasRenderingContext2D.prototype.drawImage = draw; };
+    Module.mergefallUseLayers(false);  // the next frame is painted whole, on the canvas
+  });
+  await sleep(800);
+  const failing = await dump();
+  const framesThen = await page.evaluate(() => Module.mergefallCanvasFrames());
+  await page.evaluate(() => { window.mergefallTestRestore(); Module.mergefallUseLayers(true); });
+  await sleep(800);
+  const after = await dump();
+  check(failing.pageFaults > 0, 'a drawing call that threw was not counted');
+  check(failing.time > was.time && after.time > failing.time, 'the game\'s clock stopped over a failed drawing call');
+  const lines = told();
+  check(lines.length > 0 && new Set(lines).size === lines.length && lines.length < failing.pageFaults,
+        `the failed calls were not told once each: ${lines.length} lines for ${failing.pageFaults} failures`);
+  check(pageErrors.length === 0, `a failed drawing call reached the page: ${pageErrors.join('; ')}`);
+  check(await page.evaluate(() => Module.mergefallCanvasFrames()) > framesThen,
+        'the canvas was not painted again once drawing worked');
+  console.log(`e2e: ${failing.pageFaults} failing drawing calls were skipped and told in ${lines.length} lines; ` +
+              'the game went on');
   await context.close();
   context = null;
 }

@@ -55,6 +55,15 @@ void BrowserBackend::releaseImages(const std::vector<std::string>& files) {
     }
 }
 
+void BrowserBackend::prefetchImages(const std::vector<std::string>& files) {
+    for (const auto& f : files)
+        if (exists(f)) mf_prefetch(nameId(f));
+}
+
+bool BrowserBackend::picturesAwaited() const { return mf_pictures_awaited() != 0; }
+
+void BrowserBackend::loadingStage(int stage, int theme, int picture) { mf_loading_stage(stage, theme, picture); }
+
 void BrowserBackend::drawCommand(const DrawCommand& c) {
     const Affine& t = c.transform;
     if (c.kind == DrawCommand::Kind::Image) {
@@ -96,13 +105,17 @@ void BrowserBackend::draw(int target, const FrameList& frame) {
             const float k = area.coverFactor(), w = area.w * k, h = area.h * k;
             if (back) {
                 mf_frame_area(area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h, 0, 0);
+                // Soft, so the background's bricks do not show twice with a cut between.
+                mf_bars_blur(1);
                 drawCommand(*back);
+                mf_bars_blur(0);
             }
             const float dim = presentation::kBarsDim;
             mf_fill_output(0, 0, outW, area.y, 0, 0, 0, dim);
             mf_fill_output(0, area.y + area.h, outW, outH - area.y - area.h, 0, 0, 0, dim);
             mf_fill_output(0, area.y, area.x, area.h, 0, 0, 0, dim);
             mf_fill_output(area.x + area.w, area.y, outW - area.x - area.w, area.h, 0, 0, 0, dim);
+            mf_bars_shade(area.x, area.y, area.w, area.h);
             if (target == 0) bars_.remember(back, clear, outW, outH);
         }
     } else {

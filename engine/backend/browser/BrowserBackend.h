@@ -27,6 +27,7 @@ public:
     Size imageSize(const std::string& file) override;
     Size textSize(const std::string& font, float size, const std::string& text) override;
     void releaseImages(const std::vector<std::string>& files) override;
+    void prefetchImages(const std::vector<std::string>& files) override;
     void present(const FrameList& frame) override;
     bool wantsFrames() const override { return drawing_; }
     bool playsMotion() const override { return true; }
@@ -56,6 +57,12 @@ public:
     size_t layersShown() const { return layers_.size(); }
     // Game time fell behind the page's clock: the layers' motion starts again from where the game is.
     void restartLayers();
+    // A picture a sprite was made of is still on its way to the page.
+    bool picturesAwaited() const;
+    // How far the game is, for the order the page fetches its files in
+    // (mf_loading_stage): 1 launched with `theme` drawn with pictures number
+    // `picture`, 2 a game has started.
+    void loadingStage(int stage, int theme, int picture);
 
 private:
     int nameId(std::string_view name);

@@ -32,6 +32,11 @@ void mf_frame_area(float x, float y, float width, float height, int clip, int ga
 // A rectangle of the output (pixels, y down) in a colour.
 void mf_fill_output(float x, float y, float width, float height, int r, int g, int b, float opacity);
 void mf_frame_end();
+// The bars around the game area: 1 while their enlarged background is drawn
+// (the page draws it blurred), 0 after; shade lays a soft shadow from the game
+// area's edges (output pixels) out over the bars.
+void mf_bars_blur(int on);
+void mf_bars_shade(float x, float y, float width, float height);
 // Keeps what follows inside these rectangles (x, y, width, height each, output
 // pixels) until mf_frame_end.
 void mf_frame_clip(const int* rects, int count);
@@ -96,6 +101,16 @@ void mf_storage_remove(const char* name);
 // Input and page life ------------------------------------------------------
 // Starts delivering pointer, key, history and visibility events (BrowserInput.cpp).
 void mf_input_install();
-// 1 while the page still loads pictures and sounds in the background.
-int mf_assets_pending();
+// 1 while a picture a sprite was made of is still on its way (the page
+// fetches such pictures first).
+int mf_pictures_awaited();
+// The page fetches this file ahead of what it had queued.
+void mf_prefetch(int id);
+// How far the game is, so the page fetches in the order of need: 1 launched
+// (the record says theme `theme`, drawn with pictures number `picture`), 2 a
+// game has started (everything else comes then).
+void mf_loading_stage(int stage, int theme, int picture);
+// Calls into the page that threw and were skipped since the page opened
+// (each is named once on the console; the frame loop went on).
+int mf_page_faults();
 }

@@ -72,6 +72,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_pointer(int phase, int id, float x, f
 
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_back() { deliver({eng::InputEvent::Kind::Back, 0, {}}); }
 
+// A playing key (the engine's PlayKey, numbered as it lists them).
+extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_key(int key) {
+    if (key < 0 || key > static_cast<int>(eng::PlayKey::P)) return;
+    deliver({eng::InputEvent::Kind::Key, 0, {}, static_cast<eng::PlayKey>(key)});
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void mf_on_visibility(int hidden) {
     const bool now = hidden != 0;
     // The page can report the same state twice (pagehide after visibilitychange).

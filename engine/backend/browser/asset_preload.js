@@ -4,11 +4,14 @@
 // the page with every picture's design size, so the engine knows every
 // picture's size at once, as it does on disk.
 // The program starts as soon as what the splash screen needs is in (its two
-// pictures, the font, the particle descriptions). The other pictures and the
-// sounds are asked for once the splash's first frame is drawn, so that
-// neither their requests nor the sound's start-up stand between the page and
-// that frame; they arrive while the splash shows, and are drawn or played
-// from then on.
+// pictures, the font, the particle descriptions). Then the files come in the
+// order of need, a few at a time: the main menu's pictures (the build found
+// what the first screens show, asset-list.json's "opening"), the current
+// theme's play screen once the game says which theme it is, the sound
+// effects once the first frame is drawn, the music once a game has started,
+// and everything else once the first game is over (mf_loading_stage). A
+// picture the game makes a sprite of, or draws, before its turn is fetched at
+// once, ahead of the rest (the splash waits for the menu's).
 // Pictures come as WebP under the game's own names (NAME.png is fetched as
 // 1x/NAME.webp, or as 2x/NAME.webp where the screen has 1.5 pixels or more
 // per design unit and a dense version exists) and become decoded images;
@@ -59,7 +62,7 @@
     return Math.min(w, h * 0.76 * 768 / 1024) * dpr / 768;
   };
 
-  var load = function(assets, name, dense) {
+  var load = function(assets, name, dense, fontFiles) {
     switch (kind(name)) {
     case 'image':
       // Decoded off the main thread where the browser can.
@@ -90,7 +93,7 @@
         });
       });
     case 'font':
-      return bytes(name).then(function(data) {
+      return get(url(fontFiles[name] || name)).then(function(r) { return r.arrayBuffer(); }).then(function(data) {
         var face = new FontFace(fontFamily(name), data);
         return face.load().then(function(loaded) {
           document.fonts.add(loaded);
@@ -103,9 +106,19 @@
     }
   };
 
+  // Pictures each theme has its own of: picked by the theme's number, or by
+  // the picture number the theme draws with (the third theme borrows the
+  // first's popups and buttons, so their third versions are never shown).
+  var byTheme = /^(bg|bg_up|g_bg|progress|progressbar)_([0-9]+)\.png$/;
+  var byPicture = /^(cup|level_up_pop|pause_button|watch_video_pop|hammer_video_button|earn_discard)_([0-9]+)\.png$/;
+  // Not wanted before a game has started, even when the game asks.
+  var latecomers = {'how_to_play.png': true, 'bg_sound.mp3': true};
+  // Files fetched at once: few enough that what is wanted next goes first.
+  var kParallel = 4;
+
   var loadAll = function() {
-    var assets = {files: {}, sizes: {}, images: {}, sounds: {}, fonts: {}, audio: null, density: 1, pending: 0,
-                  onSound: null, data: {}};
+    var assets = {files: {}, sizes: {}, images: {}, sounds: {}, fonts: {}, audio: null, density: 1,
+                  onSound: null, data: {}, awaited: 0};
     // Sound starts up slowly; it is not needed before the splash is on screen.
     var startAudio = function() {
       var AudioContextType = window.AudioContext || window.webkitAudioContext;
@@ -125,33 +138,123 @@
         assets.density = 2;
         (list.dense || []).forEach(function(n) { dense[n] = true; });
       }
+      // The page's fonts come in their web form.
+      var fontFiles = list.webFonts || {};
       // Every listed file exists for the game from the start; pictures have their size.
       names.forEach(function(n) {
         assets.files[n] = true;
         if (list.files[n]) assets.sizes[n] = list.files[n];
       });
-      var first = names.filter(function(n) { return splash[n] || (kind(n) !== 'image' && kind(n) !== 'sound'); });
-      var rest = names.filter(function(n) { return first.indexOf(n) < 0; });
+      var isSound = function(n) { return kind(n) === 'sound'; };
+
+      // The files in the order they are wanted: what a screen being opened
+      // draws first, then what is about to be needed, then the rest.
+      var state = {};   // name -> 'queued', 'loading', 'done'
+      var waiting = {}; // pictures a screen being built draws, not in yet
+      var queue = [], active = 0;
+      var finished = function(n) {
+        state[n] = 'done';
+        active--;
+        if (waiting[n]) {
+          delete waiting[n];
+          assets.awaited--;
+        }
+        pump();
+      };
+      var pump = function() {
+        while (active < kParallel && queue.length) {
+          var n = queue.shift();
+          if (state[n] !== 'queued') continue;
+          // Sounds wait for the sound system (after the first frame).
+          if (isSound(n) && !assets.audio) {
+            state[n] = undefined;
+            continue;
+          }
+          state[n] = 'loading';
+          active++;
+          (function(n) {
+            load(assets, n, dense, fontFiles).catch(function(e) {
+              delete assets.files[n];
+              console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
+            }).then(function() { finished(n); });
+          })(n);
+        }
+      };
+      // Ahead of everything queued (in the order given), or after it.
+      var enqueue = function(list, ahead) {
+        var fresh = list.filter(function(n) {
+          return assets.files[n] && (state[n] === undefined || (ahead && state[n] === 'queued'));
+        });
+        fresh.forEach(function(n) { state[n] = 'queued'; });
+        if (ahead) {
+          queue = fresh.concat(queue.filter(function(n) { return fresh.indexOf(n) < 0; }));
+        } else {
+          queue = queue.concat(fresh);
+        }
+        pump();
+      };
+      // A screen being built draws this picture: it comes next, and the
+      // screen waits for it (mf_pictures_awaited).
+      assets.want = function(n) {
+        if (!assets.files[n] || assets.images[n] || state[n] === 'loading' && waiting[n]) return;
+        if (latecomers[n] && stage < 2) return;
+        if (kind(n) !== 'image') return enqueue([n], true);
+        if (!waiting[n]) {
+          waiting[n] = true;
+          assets.awaited++;
+        }
+        if (state[n] !== 'loading') enqueue([n], true);
+      };
+      // The game says what it may draw soon (the screens a tap opens): on a
+      // first visit those come when a screen is opened (it waits for them),
+      // or with the rest; what is in is not fetched again.
+      assets.prefetch = function(list) {
+        if (stage >= 3) enqueue(list, false);
+      };
+      // What the first screens show, in the order a player meets them (the
+      // build played the way in): the menu's pictures come right after the
+      // splash's, and the play screen's, in this theme, once it is known.
+      var opening = list.opening || {};
+      var inTheme = function(n, theme, picture) {
+        return n.replace(byTheme, function(all, family) { return family + '_' + theme + '.png'; })
+                .replace(byPicture, function(all, family) { return family + '_' + picture + '.png'; });
+      };
+      // How far the game is: 1 launched (the theme is known), 2 a game has
+      // started (the music comes), 3 the first game is over or has gone on a
+      // while (everything else comes, for the offline copy; the game asks
+      // for what it shows before then, and that comes at once).
+      var stage = 0;
+      assets.stage = function(now, theme, picture) {
+        if (now <= stage) return;
+        var was = stage;
+        stage = now;
+        if (was < 1) {
+          enqueue((opening.play || []).map(function(n) { return inTheme(n, theme, picture); }), false);
+        }
+        if (was < 2 && now >= 2 && assets.audio) enqueue(names.filter(function(n) { return latecomers[n] && isSound(n); }), false);
+        if (now >= 3) enqueue(names, false);
+      };
+      enqueue((opening.menu || []).filter(function(n) { return kind(n) === 'image'; }), false);
+
+      var first = names.filter(function(n) { return splash[n] || (kind(n) !== 'image' && !isSound(n)); });
       var done = 0;
       var one = function(n) {
-        return load(assets, n, dense).catch(function(e) {
+        state[n] = 'loading';
+        active++;
+        return load(assets, n, dense, fontFiles).catch(function(e) {
           delete assets.files[n];
           console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
-        }).then(function() { progress(++done / first.length); });
-      };
-      // The game knows from the start that these are still on their way.
-      assets.pending = rest.length;
-      var loadRest = function() {
-        startAudio();
-        rest.forEach(function(n) {
-          load(assets, n, dense).catch(function(e) {
-            delete assets.files[n];
-            console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
-          }).then(function() { assets.pending--; });
+        }).then(function() {
+          finished(n);
+          progress(++done / first.length);
         });
       };
-      // The backend calls it once the game's first frame is drawn.
-      assets.afterFirstFrame = loadRest;
+      // The backend calls it once the game's first frame is drawn: the sound
+      // effects come then (the music once a game has started).
+      assets.afterFirstFrame = function() {
+        startAudio();
+        enqueue(names.filter(function(n) { return isSound(n) && (!latecomers[n] || stage >= 2); }), false);
+      };
       return Promise.all(first.map(one));
     }).then(function() {
       Module['mergefallAssets'] = assets;

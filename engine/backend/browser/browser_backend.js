@@ -31,6 +31,7 @@ var LibraryMergefallBackend = {
     metrics: {},
     tints: {},
     tintCount: 0,
+    tintPixels: 0,
     copies: {},
     copySerial: 0,
     copiesThisFrame: 0,
@@ -139,6 +140,7 @@ var LibraryMergefallBackend = {
       if (!buffer) {
         MF.pendingMusic = {id: id, loop: loop};
         MF.assets().onSound = MF.soundArrived;
+        if (MF.assets().want) MF.assets().want(MF.names[id]);
         return;
       }
       var src = ac.createBufferSource();
@@ -160,6 +162,8 @@ var LibraryMergefallBackend = {
       if (!MF.layers) {
         var outer = document.createElement('div');
         outer.style.cssText = 'position:absolute;overflow:hidden;pointer-events:none;z-index:1';
+        // Pictures of what the canvas shows: nothing for the accessibility tree.
+        outer.setAttribute('aria-hidden', 'true');
         var inner = document.createElement('div');
         inner.style.cssText = 'position:absolute;overflow:hidden';
         outer.appendChild(inner);
@@ -248,43 +252,66 @@ var LibraryMergefallBackend = {
                           MF.oy + sy * (MF.designH - ty - d * h));
     },
 
+    // The largest canvas, bitmap or layer the page makes, a side: never more
+    // than the screen's device pixels, nor than browsers are sure to allow.
+    sideLimit: function() {
+      var c = MF.screen ? MF.screen.canvas : null;
+      var screenSide = c ? Math.max(c.width, c.height) : 4096;
+      return Math.max(1, Math.min(screenSide, 4096));
+    },
+
     // A picture at about the size it is shown at on the page's canvas, so
     // that drawing it is little more than copying pixels: scaling a picture
     // while drawing costs the page's main thread ten times as much. Made
-    // once, with the best smoothing; a picture shown at a size far from its
+    // once, with the best smoothing, at the scale of the part actually drawn
+    // (kx, ky target pixels per picture pixel): the whole picture where that
+    // is within what the page may make, so a growing level bar keeps its
+    // copy, else only the drawn part. A picture shown at a scale far from its
     // copy's (a pop-in, the bars' enlarged background) gets a copy of its
     // own, a few per frame at most, and meanwhile is drawn from the original.
-    // Null when none is near the size: the original is to be scaled.
-    deviceCopy: function(id, img, w, h) {
+    // Null when no copy is near the scale or none may be made: the original
+    // is to be scaled. part = [x, y, w, h] in the picture's pixels; a copy
+    // has its own .part, the same rectangle in its pixels.
+    deviceCopy: function(id, img, part, kx, ky) {
       var iw = img.naturalWidth || img.width, ih = img.naturalHeight || img.height;
-      var near = function(copy) {
-        var kx = w / copy.width, ky = h / copy.height;
-        return kx > 0.8 && kx < 1.25 && ky > 0.8 && ky < 1.25;
-      };
+      var near = function(k) { return k > 0.8 && k < 1.25; };
+      // Pictures shown at about their own size need none.
+      if (near(kx) && near(ky)) return null;
       var copies = MF.copies[id];
       if (!copies) copies = MF.copies[id] = [];
       for (var i = 0; i < copies.length; i++) {
-        if (near(copies[i])) return copies[i];
+        var c0 = copies[i], o = c0.of;
+        if (near(kx / c0.kx) && near(ky / c0.ky) && part[0] >= o[0] - 0.5 && part[1] >= o[1] - 0.5 &&
+            part[0] + part[2] <= o[0] + o[2] + 0.5 && part[1] + part[3] <= o[1] + o[3] + 0.5) {
+          return {bitmap: c0, part: [(part[0] - o[0]) * c0.kx, (part[1] - o[1]) * c0.ky,
+                                     part[2] * c0.kx, part[3] * c0.ky]};
+        }
       }
-      // Pictures shown at about their own size need none.
-      if (near({width: iw, height: ih})) return img;
-      if (!(w >= 1 && h >= 1) || w * h > 4 * MF.designW * MF.designH * MF.sx * MF.sy) return null;
+      var most = MF.sideLimit();
+      var of = [0, 0, iw, ih];
+      if (!(Math.round(iw * kx) <= most && Math.round(ih * ky) <= most)) of = part;
+      var cw = Math.round(of[2] * kx), ch = Math.round(of[3] * ky);
+      if (!(cw >= 1 && ch >= 1) || cw > most || ch > most) return null;
       // A picture drawn from another source than before would show a seam
       // where a partial repaint ends: the next frame is painted whole.
       MF.sourcesChanged = true;
       if (MF.copiesThisFrame >= 4) return null;
       MF.copiesThisFrame++;
-      var canvas = MF.bitmapCanvas(Math.round(w), Math.round(h));
+      var canvas = MF.bitmapCanvas(cw, ch);
       var c = canvas.getContext('2d');
       c.imageSmoothingEnabled = true;
       c.imageSmoothingQuality = 'high';
-      c.drawImage(img, 0, 0, canvas.width, canvas.height);
+      c.drawImage(img, of[0], of[1], of[2], of[3], 0, 0, cw, ch);
       var copy = MF.bitmapOf(canvas);
       copy.copyId = ++MF.copySerial;
+      copy.of = of;
+      copy.kx = cw / of[2];
+      copy.ky = ch / of[3];
       // The latest sizes are the ones still shown.
       if (copies.length >= 3) copies.shift();
       copies.push(copy);
-      return copy;
+      return {bitmap: copy, part: [(part[0] - of[0]) * copy.kx, (part[1] - of[1]) * copy.ky,
+                                   part[2] * copy.kx, part[3] * copy.ky]};
     },
 
     // A canvas to paint a picture on once, and that picture kept as a bitmap
@@ -307,11 +334,13 @@ var LibraryMergefallBackend = {
       var key = id + '|' + (img.copyId || 0) + '|' + r + '|' + g + '|' + b;
       var hit = MF.tints[key];
       if (hit) return hit;
-      if (MF.tintCount > 400) {
+      var w = img.naturalWidth || img.width, h = img.naturalHeight || img.height;
+      // Kept within a few screens' worth of pixels, however big the tinted pictures.
+      if (MF.tintCount > 400 || MF.tintPixels + w * h > 4 * MF.sideLimit() * MF.sideLimit()) {
         MF.tints = {};
         MF.tintCount = 0;
+        MF.tintPixels = 0;
       }
-      var w = img.naturalWidth || img.width, h = img.naturalHeight || img.height;
       var canvas = MF.bitmapCanvas(w, h);
       var c = canvas.getContext('2d');
       c.drawImage(img, 0, 0);
@@ -323,6 +352,7 @@ var LibraryMergefallBackend = {
       var tinted = MF.bitmapOf(canvas);
       MF.tints[key] = tinted;
       MF.tintCount++;
+      MF.tintPixels += w * h;
       return tinted;
     },
 
@@ -429,6 +459,27 @@ var LibraryMergefallBackend = {
       if (!st || st['mergefall'] !== 'guard') history.pushState({'mergefall': 'guard'}, '');
     },
 
+    // A call of the frame's that threw: told once on the console, naming the
+    // picture or the call, and counted for the automation dump. The frame
+    // goes on; the next one is painted whole on a fresh context (the failed
+    // call may have left a clip or a transform behind) with every layer anew.
+    faults: 0,
+    faultsTold: {},
+    fault: function(call, args, e) {
+      var name = function(id) { return MF.names[id] || ('#' + id); };
+      var what = call === 'mf_draw_image' ? 'drawing ' + name(args[0]) :
+                 call === 'mf_music_play' || call === 'mf_effect_play' ? 'playing ' + name(args[0]) : call;
+      MF.faults++;
+      if (!MF.faultsTold[what]) {
+        MF.faultsTold[what] = true;
+        console.error('mergefall: ' + what + ' failed and was skipped: ' + (e && e.message ? e.message : e));
+      }
+      MF.stale = true;
+      MF.contextLost = true;
+      // The frame asked whether to paint whole: yes.
+      return call === 'mf_canvas_stale' ? 1 : 0;
+    },
+
     back: function() {
       var overlay = Module['mergefallOverlayBack'];
       if (overlay && overlay()) return;
@@ -442,8 +493,10 @@ var LibraryMergefallBackend = {
 
   // The design size, known from the asset list before the picture is in.
   mf_image_size: function(id, wPtr, hPtr) {
-    var size = MF.assets().sizes[MF.names[id]];
+    var assets = MF.assets(), size = assets.sizes[MF.names[id]];
     if (!size) return 0;
+    // A sprite is being made of it: the picture is wanted now.
+    if (assets.want && !assets.images[MF.names[id]]) assets.want(MF.names[id]);
     HEAPF32[wPtr >> 2] = size[0];
     HEAPF32[hPtr >> 2] = size[1];
     return 1;
@@ -465,6 +518,7 @@ var LibraryMergefallBackend = {
     var prefix = id + '|';
     for (var key in MF.tints) {
       if (key.lastIndexOf(prefix, 0) === 0) {
+        MF.tintPixels -= MF.tints[key].width * MF.tints[key].height;
         delete MF.tints[key];
         MF.tintCount--;
       }
@@ -499,6 +553,14 @@ var LibraryMergefallBackend = {
 
   mf_frame_begin: function(target, r, g, b) {
     var t = target === 1 ? MF.captureTarget() : MF.screenTarget();
+    if (MF.contextLost) {
+      MF.contextLost = false;
+      MF.clipped = false;
+      MF.drawingLayer = null;
+      // Giving a canvas its size again resets its context whole.
+      MF.screen.canvas.width = MF.screen.canvas.width;
+      if (MF.shot) MF.shot.canvas.width = MF.shot.canvas.width;
+    }
     var ctx = MF.ctx = t.ctx;
     MF.sx = t.canvas.width / MF.designW;
     MF.sy = t.canvas.height / MF.designH;
@@ -589,6 +651,32 @@ var LibraryMergefallBackend = {
     check.done({'pixels': full.length / 4, 'differing': differing, 'largestDifference': most, 'rects': check.rects});
   },
 
+  // A blur of about 1.5 % of the game area's width: the bricks of the
+  // background become patches of their colours.
+  mf_bars_blur: function(on) {
+    MF.barsBlur = on ? Math.max(2, Math.round(0.015 * MF.designW * MF.sx)) : 0;
+  },
+
+  mf_bars_shade: function(x, y, w, h) {
+    var ctx = MF.ctx, reach = Math.max(4, Math.round(0.04 * w));
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    var band = function(x0, y0, x1, y1, rx, ry, rw, rh) {
+      var g = ctx.createLinearGradient(x0, y0, x1, y1);
+      g.addColorStop(0, 'rgba(0,0,0,0.35)');
+      g.addColorStop(1, 'rgba(0,0,0,0)');
+      ctx.fillStyle = g;
+      ctx.fillRect(rx, ry, rw, rh);
+    };
+    if (y > 0) band(0, y, 0, y - reach, x, y - reach, w, reach);
+    if (y + h < MF.ctx.canvas.height) band(0, y + h, 0, y + h + reach, x, y + h, w, reach);
+    if (x > 0) band(x, 0, x - reach, 0, x - reach, y, reach, h);
+    if (x + w < MF.ctx.canvas.width) band(x + w, 0, x + w + reach, 0, x + w, y, reach, h);
+    ctx.restore();
+  },
+
   mf_frame_end: function() {
     if (MF.clipped) {
       MF.ctx.restore();
@@ -596,7 +684,17 @@ var LibraryMergefallBackend = {
     }
   },
 
-  mf_assets_pending: function() { return MF.assets().pending > 0 ? 1 : 0; },
+  mf_pictures_awaited: function() { return MF.assets().awaited > 0 ? 1 : 0; },
+
+  mf_prefetch: function(id) {
+    var assets = MF.assets();
+    if (assets.prefetch) assets.prefetch([MF.names[id]]);
+  },
+
+  mf_loading_stage: function(stage, theme, picture) {
+    var assets = MF.assets();
+    if (assets.stage) assets.stage(stage, theme, picture);
+  },
 
   mf_draw_image: function(id, a, b, c, d, tx, ty, w, h, opacity, r, g, bl, additive, u, v, uw, vh, radial) {
     if (w === 0 || h === 0 || !(opacity > 0)) return;
@@ -605,7 +703,10 @@ var LibraryMergefallBackend = {
     var img = null;
     if (id > 0) {
       img = MF.assets().images[MF.names[id]];
-      if (!img) return;
+      if (!img) {
+        if (MF.assets().want) MF.assets().want(MF.names[id]);
+        return;
+      }
       if (MF.drawingLayer && !MF.drawingLayer.file) MF.drawingLayer.file = MF.names[id];
     }
     var ctx = MF.ctx;
@@ -626,17 +727,21 @@ var LibraryMergefallBackend = {
         ctx.fillStyle = MF.rgb(r, g, bl);
         ctx.fillRect(u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
       } else {
-        // The whole picture's size in the target's pixels, along its own axes.
-        var sx = MF.sx, sy = MF.sy;
-        var shownW = Math.sqrt(sx * a * sx * a + sy * b * sy * b) * w / uw;
-        var shownH = Math.sqrt(sx * c * sx * c + sy * d * sy * d) * h / vh;
-        var copy = MF.deviceCopy(id, img, shownW, shownH);
-        if (copy) img = copy;
-        ctx.imageSmoothingQuality = copy ? 'low' : 'medium';
+        // The drawn part: its pixels in the picture, its size in the target's pixels along its own axes.
         var iw = img.naturalWidth || img.width, ih = img.naturalHeight || img.height;
+        var part = [u0 * iw, (1 - v1) * ih, (u1 - u0) * iw, (v1 - v0) * ih];
+        var sx = MF.sx, sy = MF.sy;
+        var shownW = Math.sqrt(sx * a * sx * a + sy * b * sy * b) * (u1 - u0) * w;
+        var shownH = Math.sqrt(sx * c * sx * c + sy * d * sy * d) * (v1 - v0) * h;
+        var copy = part[2] > 0 && part[3] > 0 ? MF.deviceCopy(id, img, part, shownW / part[2], shownH / part[3]) : null;
+        if (copy) {
+          img = copy.bitmap;
+          part = copy.part;
+        }
+        ctx.imageSmoothingQuality = copy ? 'low' : 'medium';
+        if (MF.barsBlur) ctx.filter = 'blur(' + MF.barsBlur + 'px)';
         var src = (r === 255 && g === 255 && bl === 255) ? img : MF.tinted(id, img, r, g, bl);
-        ctx.drawImage(src, u0 * iw, (1 - v1) * ih, (u1 - u0) * iw, (v1 - v0) * ih,
-                      u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
+        ctx.drawImage(src, part[0], part[1], part[2], part[3], u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
       }
     }
     ctx.restore();
@@ -673,9 +778,12 @@ var LibraryMergefallBackend = {
     var box = MF.layerBox(ax, ay, aw, ah), q = MF.cssPerPixel(), r = density > 1 ? density : 1;
     w = Math.max(1, w);
     h = Math.max(1, h);
+    // No finer than the page may make a canvas.
+    var most = MF.sideLimit();
+    r = Math.min(r, most / w, most / h);
     var el = document.createElement('canvas');
-    el.width = Math.ceil(w * r);
-    el.height = Math.ceil(h * r);
+    el.width = Math.min(most, Math.ceil(w * r));
+    el.height = Math.min(most, Math.ceil(h * r));
     el.style.cssText = 'position:absolute;transform-origin:0 0;will-change:transform';
     el.style.left = ((x - ax) * q) + 'px';
     el.style.top = ((y - ay) * q) + 'px';
@@ -716,6 +824,8 @@ var LibraryMergefallBackend = {
   },
 
   mf_layer_drop: function(id) { MF.dropLayer(id); },
+
+  mf_page_faults: function() { return MF.faults; },
 
   mf_layers_allowed: function() { return MF.layersOff ? 0 : 1; },
 
@@ -915,11 +1025,21 @@ var LibraryMergefallBackend = {
     document.addEventListener('gesturestart', still, {passive: false});
     document.addEventListener('dblclick', still, {passive: false});
 
-    // Escape and Backspace are the back key, as on the desktop.
+    // Escape and Backspace are the back key, as on the desktop; the playing
+    // keys go to the game as the desktop's do (held arrows repeat, the others
+    // act once a press). Keys with a modifier stay the browser's.
     var isBack = function(e) { return e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack'; };
+    // The engine's PlayKey, by the key's place on the keyboard.
+    var playKeys = {'ArrowLeft': 0, 'ArrowRight': 1, 'ArrowDown': 2, 'Space': 3, 'Enter': 4, 'NumpadEnter': 4,
+                    'Digit1': 5, 'Numpad1': 5, 'Digit2': 6, 'Numpad2': 6, 'Digit3': 7, 'Numpad3': 7,
+                    'Digit4': 8, 'Numpad4': 8, 'KeyH': 9, 'KeyD': 10, 'KeyP': 11};
     window.addEventListener('keydown', function(e) {
       activated();
       if (isBack(e)) e.preventDefault();
+      var key = playKeys[e.code];
+      if (key === undefined || e.ctrlKey || e.altKey || e.metaKey) return;
+      e.preventDefault();
+      if (!e.repeat || key <= 1) Module['_mf_on_key'](key);
     });
     window.addEventListener('keyup', function(e) {
       if (!isBack(e)) return;
@@ -954,6 +1074,25 @@ var LibraryMergefallBackend = {
     };
   }
 };
+
+// The calls a frame makes into the page (drawing, layers, sound, storage)
+// never throw back into the game (the storage's reads and writes catch
+// their own, and answer the failure to the record): an exception there would unwind the
+// program's frame half done and stop the page's frame loop for good. Each
+// runs inside a catch that hands the exception to MF.fault. (The library's
+// functions are copied into the program by their text, so the catch is
+// written into that text.)
+(function() {
+  var lib = LibraryMergefallBackend;
+  for (var call in lib) {
+    if (!/^mf_/.test(call) || typeof lib[call] !== 'function' || /^mf_(name|page_faults|input_install|storage_available|storage_get|storage_set)$/.test(call)) continue;
+    var text = lib[call].toString();
+    var params = text.substring(text.indexOf('(') + 1, text.indexOf(')'));
+    var body = text.substring(text.indexOf('{') + 1, text.lastIndexOf('}'));
+    lib[call] = eval('(function(' + params + ') {\n  try {' + body + '} catch (e) {\n    return MF.fault(' +
+                     JSON.stringify(call) + ', arguments, e);\n  }\n})');
+  }
+})();
 
 autoAddDeps(LibraryMergefallBackend, '$MF');
 mergeInto(LibraryManager.library, LibraryMergefallBackend);
