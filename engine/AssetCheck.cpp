@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,15 +118,6 @@ std::string pictureProblem(const std::string& path) { return walk(path, true, nu
 
 std::string pictureLayoutProblem(const std::string& path, int* width, int* height) {
     return walk(path, false, width, height);
-}
-
-void report(const std::string& path, const std::string& problem) {
-    static std::mutex mutex;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> guard(mutex);
-    if (!told.insert(path).second) return;
-    std::fprintf(stderr, "mergefall: asset %s: %s\n", path.c_str(), problem.c_str());
-    std::fflush(stderr);
 }
 
 }  // namespace eng::asset_check
