@@ -7,6 +7,11 @@
 # The settings store reports a failing medium with an exception.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Built for size, over the build type's level: on a slow line the program is
+# the largest download before the menu, and it compiles sooner when smaller;
+# the frames it draws cost the page no more time than at -O3.
+add_compile_options(-Os)
+add_link_options(-Os)
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp engine/backend/browser/*.cpp)
 list(REMOVE_ITEM ENGINE_SOURCES
