@@ -151,6 +151,20 @@ for name in sorted(os.listdir(assets)):
     if name.startswith(".") or not os.path.isfile(path):
         continue
     files[name] = png_size(path) if name.endswith(".png") else 0
+# Small text files (the particle descriptions) come inside the page: each
+# would cost a round trip of its own on a slow line before the splash.
+inline = {}
+for name, size in files.items():
+    if size != 0 or name.lower().endswith((".mp3", ".ogg", ".wav", ".m4a", ".ttf", ".otf", ".woff", ".woff2")):
+        continue
+    with open(os.path.join(assets, name), "rb") as f:
+        data = f.read()
+    if len(data) > 16384:
+        continue
+    try:
+        inline[name] = data.decode("utf-8")
+    except UnicodeDecodeError:
+        pass
 dense_dir = os.path.join(assets, "2x")
 dense = sorted(n for n in os.listdir(dense_dir) if n.endswith(".png")) if os.path.isdir(dense_dir) else []
 
@@ -215,7 +229,8 @@ for d, _, names in sorted(os.walk(stage)):
         with open(path, "rb") as data:
             digest.update(data.read())
 build = digest.hexdigest()[:16]
-asset_list = json.dumps({"build": build, "files": files, "dense": dense, "webFonts": web_fonts, "opening": opening},
+asset_list = json.dumps({"build": build, "files": files, "dense": dense, "webFonts": web_fonts, "opening": opening,
+                         "inline": inline},
                         separators=(",", ":"))
 with open(os.path.join(stage, "asset-list.json"), "w") as out:
     out.write(asset_list + "\n")
@@ -229,7 +244,7 @@ for key in ("'@MERGEFALL_BUILD_ID@'", "'@MERGEFALL_ASSET_LIST@'"):
     if key not in index_html:
         sys.exit("build-web: index.html has no %s" % key)
 index_html = index_html.replace("'@MERGEFALL_BUILD_ID@'", json.dumps(build))
-index_html = index_html.replace("'@MERGEFALL_ASSET_LIST@'", asset_list.replace("</", "<\\/"))
+index_html = index_html.replace("'@MERGEFALL_ASSET_LIST@'", asset_list.replace("<!--", "\\u003c!--").replace("</", "<\\/"))
 with open(os.path.join(stage, "index.html"), "w") as f:
     f.write(index_html)
 for name, values in (("sw.js", {"'@MERGEFALL_BUILD_ID@'": json.dumps(build),

@@ -1,9 +1,9 @@
 // The game in a web page: the record in the browser's storage, the browser
 // backend and host, the simulated ad networks with the desktop's demo
 // advertisements, its exit prompt and its review card drawn over the game, the launch, and a
-// frame loop on the page's repaints. main() runs once the page has what the
-// splash screen needs (asset_preload.js) and returns at once; the page keeps
-// calling the loop.
+// frame loop on the page's repaints. main() runs once the page has the files
+// the program reads (asset_preload.js; the pictures follow) and returns at
+// once; the page keeps calling the loop.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -187,10 +187,11 @@ void tick() {
     followLoading();
     tellScreen();
     // What the host shows over the game (an ad's countdown), the built-in
-    // player or the splash waiting for the menu's pictures keeps the loop awake.
+    // player, the splash waiting for the menu's pictures or the page's loading
+    // screen waiting for a screen's pictures keeps the loop awake.
     // So do changes the browser's storage refused: they are tried again.
     constexpr uint64_t kRetryFrames = eng::SettingsStore::kRetryUnsavedMs * 60 / 1000;
-    uint64_t idle = o.router.overlayUp() || demo() || screenWaits() ? 0 : director->idleFrames();
+    uint64_t idle = o.router.overlayUp() || demo() || screenWaits() || backend().loadingShown() ? 0 : director->idleFrames();
     if (UnsavedNotice::showing()) idle = std::min(idle, kRetryFrames);
     if (idle >= 2) {
         const int frames = static_cast<int>(std::min<uint64_t>(idle, 60));

@@ -20,7 +20,9 @@
 //   watched to its end; a hidden page stops the game's clock; a reload and an
 //   offline reload find the same board; a damaged record is moved aside; the
 //   exit prompt's yes leaves the page; a drawing call that throws is skipped,
-//   told once and counted, and the game goes on.
+//   told once and counted, and the game goes on; on a slow line the menu's
+//   pictures are asked for before the splash's, and the loading screen gives
+//   way to the menu drawn whole.
 // The figures go to --results as JSON (scripts/bench.sh puts them in the README).
 //
 //   node e2e.mjs --url URL --screenshot FILE --server-log FILE [--results FILE] [--chromium PATH] [--site DIR]
@@ -231,6 +233,10 @@ async function firstVisit(name, device) {
   const early = await dump();
   // When the first frame came, and which pictures had finished loading by then.
   const firstFrame = await page.evaluate(async () => {
+    // The loading screen gives way once a screen can be drawn whole.
+    for (let i = 0; i < 100 && !performance.getEntriesByName('mergefall-first-frame').length; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     const mark = performance.getEntriesByName('mergefall-first-frame')[0];
     const at = mark ? mark.startTime : -1;
     await new Promise((resolve) => setTimeout(resolve, 3000));
@@ -596,10 +602,78 @@ async function desktop() {
   context = null;
 }
 
+// A first visit on a slow line (each answer a round trip late, 200 KB/s): the
+// menu's pictures come before the splash's, and the loading screen gives way
+// only to a screen drawn whole. At the moment it goes, the game area on the
+// canvas must show pictures, not the empty clear colour of a frame that
+// lacked them.
+async function slowLine() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mergefall-chromium-slow-'));
+  profiles.push(profile);
+  context = await launchPhone(chromium, profile, options.chromium,
+                              { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (e) => pageErrors.push(`slow line: ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 100000 });
+  await page.addInitScript(() => {
+    const seen = window.loadingSeen = {};
+    new MutationObserver(() => {
+      const status = document.getElementById('status');
+      if (!status || !status.hidden || seen.at) return;
+      seen.at = performance.now();
+      seen.scene = window.mergefall ? JSON.parse(window.mergefall.dump()).scene : '';
+      // The commonest colour of a grid over the game area, and its share.
+      const canvas = document.getElementById('game'), a = window.mergefall.designToClient(0, 0);
+      const b = window.mergefall.designToClient(768, 1024 / 0.76);
+      const k = canvas.width / canvas.getBoundingClientRect().width;
+      const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const counts = {};
+      let n = 0;
+      for (let i = 1; i < 40; i++) {
+        for (let j = 1; j < 40; j++) {
+          const x = Math.floor((a.x + (b.x - a.x) * i / 40) * k), y = Math.floor((Math.min(a.y, b.y) + Math.abs(b.y - a.y) * j / 40) * k);
+          const at = (y * canvas.width + x) * 4;
+          const key = px[at] + ',' + px[at + 1] + ',' + px[at + 2];
+          counts[key] = (counts[key] || 0) + 1;
+          n++;
+        }
+      }
+      seen.flat = Math.max(...Object.values(counts)) / n;
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+  });
+  await page.goto(options.url);
+  await page.waitForFunction(() => window.loadingSeen.at, null, { timeout: 60000, polling: 100 });
+  const seen = await page.evaluate(() => window.loadingSeen);
+  // When each picture was asked for: the menu's before the splash's.
+  const asked = await page.evaluate(() => {
+    const out = {};
+    for (const r of performance.getEntriesByType('resource')) {
+      const m = r.name.match(/\/assets\/[12]x\/([^/]+)\.webp$/);
+      if (m) out[m[1]] = r.startTime;
+    }
+    return out;
+  });
+  const menuPictures = ['main_bg', 'play_button', 'title_ani_1', 'title_ani_2'];
+  check(seen.scene === 'MainScreen', `slow line: the loading screen gave way to ${seen.scene}, not the menu`);
+  const late = menuPictures.filter((n) => !(asked[n] <= asked.portrait_splash_screen));
+  check(late.length === 0, `slow line: the splash's picture was asked for before the menu's ${late.join(', ')}`);
+  check(seen.flat < 0.3, `slow line: ${Math.round(seen.flat * 100)} % of the game area was one colour when the ` +
+        'loading screen went');
+  console.log(`e2e: slow line: the menu's pictures came first and the menu was the first screen, drawn whole at ` +
+              `${Math.round(seen.at)} ms (${Math.round(seen.flat * 100)} % of the game area its commonest colour)`);
+  await cdp.detach();
+  await context.close();
+  context = null;
+}
+
 let code = 0;
 try {
   await phone();
   await desktop();
+  await slowLine();
   check(pageErrors.length === 0, `the page threw: ${pageErrors.join('; ')}`);
   if (options.results) fs.writeFileSync(options.results, JSON.stringify(results, null, 1) + '\n');
   console.log('e2e: PASS');

@@ -62,6 +62,8 @@ void BrowserBackend::prefetchImages(const std::vector<std::string>& files) {
 
 bool BrowserBackend::picturesAwaited() const { return mf_pictures_awaited() != 0; }
 
+bool BrowserBackend::loadingShown() const { return mf_loading_shown() != 0; }
+
 void BrowserBackend::loadingStage(int stage, int theme, int picture) { mf_loading_stage(stage, theme, picture); }
 
 void BrowserBackend::drawCommand(const DrawCommand& c) {
@@ -106,9 +108,9 @@ void BrowserBackend::draw(int target, const FrameList& frame) {
             if (back) {
                 mf_frame_area(area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h, 0, 0);
                 // Soft, so the background's bricks do not show twice with a cut between.
-                mf_bars_blur(1);
+                mf_bars_blur(1, area.x, area.y, area.w, area.h);
                 drawCommand(*back);
-                mf_bars_blur(0);
+                mf_bars_blur(0, 0, 0, 0, 0);
             }
             const float dim = presentation::kBarsDim;
             mf_fill_output(0, 0, outW, area.y, 0, 0, 0, dim);
@@ -376,7 +378,10 @@ void BrowserBackend::present(const FrameList& whole) {
     if (stale || shown_.differs(frame) || overlayChanged) {
         if (stale) bars_.drawn = false;
         // A moving button repaints itself and what lies under and over it, not the page.
-        if (stale || !drawChanges(frame, over.commands)) draw(0, frame);
+        if (stale || !drawChanges(frame, over.commands)) {
+            draw(0, frame);
+            mf_frame_whole();
+        }
         shown_.keep(frame);
         if (overlayChanged) shownOverlay_.keep(over);
         ++drawn_;

@@ -59,6 +59,8 @@ public:
     void restartLayers();
     // A picture a sprite was made of is still on its way to the page.
     bool picturesAwaited() const;
+    // The page's own loading screen still covers the game (no screen drawn whole yet).
+    bool loadingShown() const;
     // How far the game is, for the order the page fetches its files in
     // (mf_loading_stage): 1 launched with `theme` drawn with pictures number
     // `picture`, 2 a game has started.

@@ -33,9 +33,10 @@ void mf_frame_area(float x, float y, float width, float height, int clip, int ga
 void mf_fill_output(float x, float y, float width, float height, int r, int g, int b, float opacity);
 void mf_frame_end();
 // The bars around the game area: 1 while their enlarged background is drawn
-// (the page draws it blurred), 0 after; shade lays a soft shadow from the game
-// area's edges (output pixels) out over the bars.
-void mf_bars_blur(int on);
+// (the page draws it blurred, and only outside the game area given in output
+// pixels), 0 after; shade lays a soft shadow from the game area's edges
+// (output pixels) out over the bars.
+void mf_bars_blur(int on, float areaX, float areaY, float areaWidth, float areaHeight);
 void mf_bars_shade(float x, float y, float width, float height);
 // Keeps what follows inside these rectangles (x, y, width, height each, output
 // pixels) until mf_frame_end.
@@ -104,6 +105,11 @@ void mf_input_install();
 // 1 while a picture a sprite was made of is still on its way (the page
 // fetches such pictures first).
 int mf_pictures_awaited();
+// The canvas was painted whole: the page's loading screen goes once such a
+// frame lacked none of its pictures.
+void mf_frame_whole();
+// 1 while the page's loading screen covers the canvas.
+int mf_loading_shown();
 // The page fetches this file ahead of what it had queued.
 void mf_prefetch(int id);
 // How far the game is, so the page fetches in the order of need: 1 launched

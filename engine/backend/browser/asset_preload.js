@@ -3,15 +3,18 @@
 // compilation. It loads the game's files, listed in asset-list.json next to
 // the page with every picture's design size, so the engine knows every
 // picture's size at once, as it does on disk.
-// The program starts as soon as what the splash screen needs is in (its two
-// pictures, the font, the particle descriptions). Then the files come in the
-// order of need, a few at a time: the main menu's pictures (the build found
-// what the first screens show, asset-list.json's "opening"), the current
-// theme's play screen once the game says which theme it is, the sound
-// effects once the first frame is drawn, the music once a game has started,
-// and everything else once the first game is over (mf_loading_stage). A
-// picture the game makes a sprite of, or draws, before its turn is fetched at
-// once, ahead of the rest (the splash waits for the menu's).
+// The program starts as soon as the font is in (the particle descriptions
+// come inside the page, asset-list.json's "inline"), and on a quick line the
+// splash's pictures. Then the files come in the order of need, a few at a
+// time: the main menu's pictures (the build found what the first screens
+// show, asset-list.json's "opening"), the splash's, the current theme's play screen once the game says which theme
+// it is, the sound effects once the first screen is drawn whole, the music
+// once a game has started, and everything else once the first game is over
+// (mf_loading_stage). A picture the game makes a sprite of, or draws, before
+// its turn is fetched at once, ahead of the rest (the splash waits for the
+// menu's). The splash's pictures are the exception: on a slow line they come
+// after the menu's, never ahead, and the page's own loading screen stands in
+// for the splash until a screen can be drawn whole.
 // Pictures come as WebP under the game's own names (NAME.png is fetched as
 // 1x/NAME.webp, or as 2x/NAME.webp where the screen has 1.5 pixels or more
 // per design unit and a dense version exists) and become decoded images;
@@ -21,8 +24,10 @@
 // missing. Progress and failure show on the page's loading screen (#status).
 
 (function() {
+  // How long the page took to come (this script is part of it).
+  var pageCameIn = window.performance ? performance.now() : 0;
   var base = 'assets/';
-  // What the splash screen draws: the program waits for these.
+  // What the splash screen draws: fetched right after the menu's, never ahead.
   var splash = {'portrait-splash-screen.png': true, 'portrait_splash_screen.png': true};
   var el = function(sel) {
     return typeof document !== 'undefined' ? document.querySelector(sel) : null;
@@ -62,23 +67,51 @@
     return Math.min(w, h * 0.76 * 768 / 1024) * dpr / 768;
   };
 
+  // A picture becomes a bitmap off the main thread where the browser can, at
+  // the size it is shown at on this screen when that is smaller than the
+  // file (most sprites are drawn at their design size): drawing it then is a
+  // plain copy, and no scaled copy has to be made on the main thread while a
+  // screen opens. The file stays at hand, for when the picture is shown
+  // larger (assets.sharpen).
+  var serial = 0;
+  var decode = function(assets, name, blob, whole) {
+    return decodeAs(assets, name, blob, whole).then(function(picture) {
+      // Tells the page's copies of one decoding from another's.
+      picture.serial = ++serial;
+      return picture;
+    });
+  };
+  var decodeAs = function(assets, name, blob, whole) {
+    var size = assets.sizes[name], k = screenScale();
+    if (!window.createImageBitmap) {
+      return new Promise(function(resolve, reject) {
+        var img = new Image();
+        img.onload = function() { resolve(img); };
+        img.onerror = function() { reject(new Error('not a picture')); };
+        img.src = URL.createObjectURL(blob);
+      });
+    }
+    var filePerUnit = assets.density > 1 && assets.denseSet[name] ? 2 : 1;
+    if (whole || !size || !(k > 0) || k > filePerUnit * 0.8) return createImageBitmap(blob);
+    var w = Math.max(1, Math.round(size[0] * k)), h = Math.max(1, Math.round(size[1] * k));
+    return createImageBitmap(blob, {resizeWidth: w, resizeHeight: h, resizeQuality: 'high'}).then(function(bitmap) {
+      bitmap.perUnit = k;
+      return bitmap;
+    }, function() { return createImageBitmap(blob); });
+  };
+
   var load = function(assets, name, dense, fontFiles) {
     switch (kind(name)) {
     case 'image':
-      // Decoded off the main thread where the browser can.
       return get(url((dense[name] ? '2x/' : '1x/') + name.replace(/\.png$/i, '.webp'))).then(function(r) {
         return r.blob();
       }).then(function(blob) {
-        if (window.createImageBitmap) return createImageBitmap(blob);
-        return new Promise(function(resolve, reject) {
-          var img = new Image();
-          img.onload = function() { resolve(img); };
-          img.onerror = function() { reject(new Error('not a picture')); };
-          img.src = URL.createObjectURL(blob);
-        });
+        assets.blobs[name] = blob;
+        return decode(assets, name, blob, false);
       }).then(function(picture) {
         assets.images[name] = picture;
         assets.arrived = true;
+        assets.justArrived[name] = true;
       });
     case 'sound':
       return bytes(name).then(function(data) {
@@ -115,10 +148,27 @@
   var latecomers = {'how_to_play.png': true, 'bg_sound.mp3': true};
   // Files fetched at once: few enough that what is wanted next goes first.
   var kParallel = 4;
+  // The page's first byte came this soon after it was asked for, and the
+  // page itself within the second figure: a quick line.
+  var kQuickAnswerMs = 30, kQuickPageMs = 50;
 
   var loadAll = function() {
     var assets = {files: {}, sizes: {}, images: {}, sounds: {}, fonts: {}, audio: null, density: 1,
-                  onSound: null, data: {}, awaited: 0};
+                  onSound: null, data: {}, awaited: 0, blobs: {}, justArrived: {}, denseSet: {}};
+    // A picture decoded smaller than its file is shown larger now: it is
+    // decoded again whole (meanwhile the smaller one is drawn).
+    var sharpening = {};
+    assets.sharpen = function(name) {
+      var blob = assets.blobs[name];
+      if (!blob || sharpening[name]) return;
+      sharpening[name] = true;
+      decode(assets, name, blob, true).then(function(picture) {
+        assets.images[name] = picture;
+        assets.arrived = true;
+        assets.justArrived[name] = true;
+        assets.sharpened = (assets.sharpened || 0) + 1;
+      }, function() {});
+    };
     // Sound starts up slowly; it is not needed before the splash is on screen.
     var startAudio = function() {
       var AudioContextType = window.AudioContext || window.webkitAudioContext;
@@ -137,9 +187,11 @@
       if (screenScale() >= 1.5) {
         assets.density = 2;
         (list.dense || []).forEach(function(n) { dense[n] = true; });
+        assets.denseSet = dense;
       }
       // The page's fonts come in their web form.
       var fontFiles = list.webFonts || {};
+      var inline = list.inline || {};
       // Every listed file exists for the game from the start; pictures have their size.
       names.forEach(function(n) {
         assets.files[n] = true;
@@ -152,7 +204,13 @@
       var state = {};   // name -> 'queued', 'loading', 'done'
       var waiting = {}; // pictures a screen being built draws, not in yet
       var queue = [], active = 0;
+      // The loading screen's bar: the files the program starts with, then the pictures of the first screens.
+      var shownFirst = {}, toShow = 0, shown = 0;
       var finished = function(n) {
+        if (shownFirst[n]) {
+          delete shownFirst[n];
+          progress(++shown / toShow);
+        }
         state[n] = 'done';
         active--;
         if (waiting[n]) {
@@ -196,7 +254,7 @@
       // A screen being built draws this picture: it comes next, and the
       // screen waits for it (mf_pictures_awaited).
       assets.want = function(n) {
-        if (!assets.files[n] || assets.images[n] || state[n] === 'loading' && waiting[n]) return;
+        if (!assets.files[n] || assets.images[n] || state[n] === 'loading' && waiting[n] || splash[n]) return;
         if (latecomers[n] && stage < 2) return;
         if (kind(n) !== 'image') return enqueue([n], true);
         if (!waiting[n]) {
@@ -234,34 +292,56 @@
         if (was < 2 && now >= 2 && assets.audio) enqueue(names.filter(function(n) { return latecomers[n] && isSound(n); }), false);
         if (now >= 3) enqueue(names, false);
       };
-      enqueue((opening.menu || []).filter(function(n) { return kind(n) === 'image'; }), false);
-
-      var first = names.filter(function(n) { return splash[n] || (kind(n) !== 'image' && !isSound(n)); });
-      var done = 0;
+      // The files inside the page are in at once.
+      var encoder = new TextEncoder();
+      names.forEach(function(n) {
+        if (typeof inline[n] !== 'string') return;
+        assets.data[n] = encoder.encode(inline[n]);
+        state[n] = 'done';
+      });
+      var menu = (opening.menu || []).filter(function(n) { return kind(n) === 'image' && !splash[n]; });
+      // On a quick line (the page came within moments) the
+      // program waits for the splash's pictures too, and the splash is drawn
+      // whole from its first frame. On a line with a long round trip the
+      // splash's time is over before they could come: they come after the
+      // menu's, which brings the menu nearly a second sooner on slow 4G.
+      var nav = window.performance && performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;
+      var firstByte = nav ? nav.responseStart - (nav.requestStart || nav.fetchStart) : 0;
+      var quick = !(firstByte >= kQuickAnswerMs) && !(pageCameIn >= kQuickPageMs);
+      var first = names.filter(function(n) {
+        return state[n] === undefined && (kind(n) !== 'image' ? !isSound(n) : quick && splash[n]);
+      });
+      first.concat(menu, Object.keys(splash)).forEach(function(n) {
+        if (assets.files[n] && !shownFirst[n]) {
+          shownFirst[n] = true;
+          toShow++;
+        }
+      });
       var one = function(n) {
         state[n] = 'loading';
         active++;
         return load(assets, n, dense, fontFiles).catch(function(e) {
           delete assets.files[n];
           console.warn('mergefall: cannot load ' + n + ': ' + (e && e.message ? e.message : e));
-        }).then(function() {
-          finished(n);
-          progress(++done / first.length);
-        });
+        }).then(function() { finished(n); });
       };
-      // The backend calls it once the game's first frame is drawn: the sound
-      // effects come then (the music once a game has started).
+      // What the program waits for is asked for first (the browser opens a few connections at a time).
+      var started = first.map(one);
+      enqueue(menu, false);
+      enqueue(names.filter(function(n) { return splash[n]; }), false);
+      // The backend calls it once the game's first screen is drawn whole: the
+      // sound effects come then (the music once a game has started).
       assets.afterFirstFrame = function() {
         startAudio();
         enqueue(names.filter(function(n) { return isSound(n) && (!latecomers[n] || stage >= 2); }), false);
       };
-      return Promise.all(first.map(one));
+      return Promise.all(started);
     }).then(function() {
       Module['mergefallAssets'] = assets;
     });
   };
 
-  // Loading starts at once; the program waits for the splash's files before main.
+  // Loading starts at once; the program waits for the files it reads before main.
   var loading = loadAll();
   var preRun = Module['preRun'] || [];
   if (typeof preRun === 'function') preRun = [preRun];

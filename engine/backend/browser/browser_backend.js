@@ -23,6 +23,10 @@ var LibraryMergefallBackend = {
     clip: [],
     area: null,
     firstFrame: false,
+    drawMissing: false,
+    drawingScreen: false,
+    missed: {},
+    missedSince: {},
     music: null,
     pendingMusic: null,
     screen: null,
@@ -278,7 +282,11 @@ var LibraryMergefallBackend = {
       // Pictures shown at about their own size need none.
       if (near(kx) && near(ky)) return null;
       var copies = MF.copies[id];
-      if (!copies) copies = MF.copies[id] = [];
+      // Copies of what the picture was before it was decoded again are of no use.
+      if (!copies || copies.from !== img) {
+        copies = MF.copies[id] = [];
+        copies.from = img;
+      }
       for (var i = 0; i < copies.length; i++) {
         var c0 = copies[i], o = c0.of;
         if (near(kx / c0.kx) && near(ky / c0.ky) && part[0] >= o[0] - 0.5 && part[1] >= o[1] - 0.5 &&
@@ -325,13 +333,31 @@ var LibraryMergefallBackend = {
     },
     bitmapOf: function(canvas) { return canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas; },
 
+    // The picture as a blur of `radius` target pixels would show it at w x h:
+    // a small copy, one pixel for every two `radius`, which drawing enlarges
+    // smoothly. A blur filter over the whole screen costs the page's main
+    // thread tens of milliseconds a frame; this costs next to nothing, and is
+    // kept for the next frame.
+    softened: function(id, img, part, w, h, radius) {
+      var sw = Math.max(1, Math.round(w / (2 * radius))), sh = Math.max(1, Math.round(h / (2 * radius)));
+      var key = [id, img.copyId || 0, img.serial || 0, sw, sh].concat(part.map(Math.round)).join('|');
+      if (MF.soft && MF.soft.key === key) return MF.soft.bitmap;
+      var canvas = MF.bitmapCanvas(sw, sh), c = canvas.getContext('2d');
+      c.imageSmoothingEnabled = true;
+      c.imageSmoothingQuality = 'high';
+      c.drawImage(img, part[0], part[1], part[2], part[3], 0, 0, sw, sh);
+      var bitmap = MF.bitmapOf(canvas);
+      MF.soft = {key: key, bitmap: bitmap};
+      return bitmap;
+    },
+
     // A copy of a picture multiplied by a colour. Colours come in steps of
     // 1/30, so the changing colours of particles reuse a few copies.
     tinted: function(id, img, r, g, b) {
       var q = function(x) { return Math.round(Math.round(x / 8.5) * 8.5); };
       r = q(r); g = q(g); b = q(b);
       if (r === 255 && g === 255 && b === 255) return img;
-      var key = id + '|' + (img.copyId || 0) + '|' + r + '|' + g + '|' + b;
+      var key = id + '|' + (img.copyId || 0) + '|' + (img.serial || 0) + '|' + r + '|' + g + '|' + b;
       var hit = MF.tints[key];
       if (hit) return hit;
       var w = img.naturalWidth || img.width, h = img.naturalHeight || img.height;
@@ -542,11 +568,24 @@ var LibraryMergefallBackend = {
     var was = MF.stale || MF.sourcesChanged;
     MF.stale = false;
     MF.sourcesChanged = false;
-    // A picture that arrived since (the page loads them while the splash shows) is drawn now.
+    // A picture a frame lacked has arrived since (the page loads them while
+    // the splash shows): it is drawn now. Pictures no screen has drawn yet
+    // cost no repaint. Under the loading screen the frame waits until all
+    // it lacked are in.
     var assets = MF.assets();
     if (assets.arrived) {
       assets.arrived = false;
-      was = true;
+      var lacked = function(n) { return MF.missed[n] || MF.missedSince[n]; };
+      var still = function(n) { return !assets.images[n] && assets.files[n]; };
+      var hit = false;
+      for (var n in assets.justArrived) if (lacked(n)) hit = true;
+      assets.justArrived = {};
+      if (hit && !MF.firstFrame) {
+        for (var m in MF.missed) if (still(m)) hit = false;
+        for (var k in MF.missedSince) if (still(k)) hit = false;
+        if (!hit) assets.arrived = true;
+      }
+      if (hit) was = true;
     }
     return was ? 1 : 0;
   },
@@ -572,17 +611,41 @@ var LibraryMergefallBackend = {
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'medium';
     MF.copiesThisFrame = 0;
-    if (target === 0) MF.canvasFrames = (MF.canvasFrames || 0) + 1;
-    if (target === 0 && !MF.firstFrame) {
-      MF.firstFrame = true;
-      if (window.performance && performance.mark) performance.mark('mergefall-first-frame');
-      var loading = document.getElementById('status');
-      if (loading) loading.hidden = true;
-      // The loader asks for the other files once this frame is on its way.
-      var then = MF.assets().afterFirstFrame;
-      if (then) setTimeout(then, 0);
+    if (target === 0) {
+      MF.canvasFrames = (MF.canvasFrames || 0) + 1;
+      MF.drawMissing = false;
+      MF.drawingScreen = true;
+      MF.frameBegan = window.performance ? performance.now() : 0;
+    } else {
+      MF.drawingScreen = false;
     }
   },
+
+  // The canvas was painted whole. The page's loading screen stays over it
+  // until a frame lacks none of its pictures (the splash's come after the
+  // menu's: on a slow line the menu is the first screen seen whole).
+  mf_frame_whole: function() {
+    // What this frame, and the layers painted for it, lacked.
+    MF.missed = MF.missedSince;
+    MF.missedSince = {};
+    if (MF.firstFrame || MF.drawMissing) return;
+    MF.firstFrame = true;
+    // The first frame the player sees, from when it began (as a frame drawn at once would be marked).
+    if (window.performance && performance.mark) {
+      try {
+        performance.mark('mergefall-first-frame', {startTime: MF.frameBegan});
+      } catch (e) {
+        performance.mark('mergefall-first-frame');
+      }
+    }
+    var loading = document.getElementById('status');
+    if (loading) loading.hidden = true;
+    // The loader asks for the other files once this frame is on its way.
+    var then = MF.assets().afterFirstFrame;
+    if (then) setTimeout(then, 0);
+  },
+
+  mf_loading_shown: function() { return MF.firstFrame ? 0 : 1; },
 
   mf_frame_area: function(x, y, w, h, clip, game) {
     MF.sx = w / MF.designW;
@@ -653,8 +716,21 @@ var LibraryMergefallBackend = {
 
   // A blur of about 1.5 % of the game area's width: the bricks of the
   // background become patches of their colours.
-  mf_bars_blur: function(on) {
-    MF.barsBlur = on ? Math.max(2, Math.round(0.015 * MF.designW * MF.sx)) : 0;
+  // Only the bars are painted: the game area (x, y, w, h) is painted over.
+  mf_bars_blur: function(on, x, y, w, h) {
+    var ctx = MF.ctx;
+    if (on) {
+      MF.barsBlur = Math.max(2, Math.round(0.015 * MF.designW * MF.sx));
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(0, 0, ctx.canvas.width, ctx.canvas.height);
+      ctx.rect(x, y, w, h);
+      ctx.clip('evenodd');
+    } else if (MF.barsBlur) {
+      MF.barsBlur = 0;
+      ctx.restore();
+    }
   },
 
   mf_bars_shade: function(x, y, w, h) {
@@ -704,6 +780,11 @@ var LibraryMergefallBackend = {
     if (id > 0) {
       img = MF.assets().images[MF.names[id]];
       if (!img) {
+        // Still on its way (a file that failed is no longer listed).
+        if (MF.assets().files[MF.names[id]]) {
+          if (MF.drawingScreen) MF.drawMissing = true;
+          MF.missedSince[MF.names[id]] = true;
+        }
         if (MF.assets().want) MF.assets().want(MF.names[id]);
         return;
       }
@@ -733,14 +814,21 @@ var LibraryMergefallBackend = {
         var sx = MF.sx, sy = MF.sy;
         var shownW = Math.sqrt(sx * a * sx * a + sy * b * sy * b) * (u1 - u0) * w;
         var shownH = Math.sqrt(sx * c * sx * c + sy * d * sy * d) * (v1 - v0) * h;
-        var copy = part[2] > 0 && part[3] > 0 ? MF.deviceCopy(id, img, part, shownW / part[2], shownH / part[3]) : null;
+        var kx = shownW / part[2], ky = shownH / part[3];
+        // Decoded at this screen's size and shown much larger: the whole file is decoded.
+        if (img.perUnit && (kx > 1.5 || ky > 1.5) && MF.assets().sharpen) MF.assets().sharpen(MF.names[id]);
+        var copy = part[2] > 0 && part[3] > 0 ? MF.deviceCopy(id, img, part, kx, ky) : null;
         if (copy) {
           img = copy.bitmap;
           part = copy.part;
         }
         ctx.imageSmoothingQuality = copy ? 'low' : 'medium';
-        if (MF.barsBlur) ctx.filter = 'blur(' + MF.barsBlur + 'px)';
         var src = (r === 255 && g === 255 && bl === 255) ? img : MF.tinted(id, img, r, g, bl);
+        if (MF.barsBlur) {
+          src = MF.softened(id, src, part, shownW, shownH, MF.barsBlur);
+          part = [0, 0, src.width, src.height];
+          ctx.imageSmoothingQuality = 'high';
+        }
         ctx.drawImage(src, part[0], part[1], part[2], part[3], u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h);
       }
     }
