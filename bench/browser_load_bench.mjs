@@ -17,8 +17,9 @@
 //   - fast 4G (9 Mbit/s, 60 ms), phone: navigation to the main menu drawn.
 // Prints one JSON object.
 //
-//   node browser_load_bench.mjs --site DIR [--chromium PATH] [--detail 1]
-// --detail 1 lists the files of the first visits too.
+//   node browser_load_bench.mjs --site DIR [--chromium PATH] [--detail 1] [--runs N] [--only bytes|timing]
+// --detail 1 lists the files of the first visits too; the timings are the
+// medians of N visits a line (3).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -179,8 +180,18 @@ try {
     out.desktop = await visit(desktop);
   }
   if (options.only !== 'bytes') {
-    out.slow4g = await timed(1.6e6, 150, 4, true);
-    out.fast4g = await timed(9e6, 60, 1, false);
+    // Each line's figures are the medians of a few first visits (one visit
+    // can land a frame or a poll later than the next).
+    const runs = Math.max(1, Number(options.runs || 3));
+    const median = (list) => list.slice().sort((a, b) => a - b)[list.length >> 1];
+    const slow = [], fast = [];
+    for (let i = 0; i < runs; i++) {
+      slow.push(await timed(1.6e6, 150, 4, true));
+      fast.push(await timed(9e6, 60, 1, false));
+    }
+    out.slow4g = { menuMs: median(slow.map((r) => r.menuMs)), playMs: median(slow.map((r) => r.playMs || 0)),
+                   runs: slow };
+    out.fast4g = { menuMs: median(fast.map((r) => r.menuMs)), runs: fast };
   }
 } finally {
   await browser.close().catch(() => {});

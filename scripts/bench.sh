@@ -425,8 +425,9 @@ if load.get("slow4g") and load.get("fast4g"):
     rows.append((
         "Browser, first visit on the phone through a line of slow 4G (1.6 Mbit/s, 150 ms a round trip, the CPU "
         "4 × slower): navigation to the menu drawn whole · to a play tap answered on it; fast 4G (9 Mbit/s, "
-        "60 ms): to the menu drawn whole",
-        "**%.1f s** · **%.1f s**; **%.1f s**" % (slow["menuMs"] / 1e3, slow.get("playMs", 0) / 1e3, fast["menuMs"] / 1e3),
+        "60 ms): to the menu drawn whole (medians of %d visits; the splash alone, counted from navigation, lasts "
+        "1.5 s, and the menu's first frame comes after it)" % len(slow.get("runs", [0])),
+        "**%.1f s** · **%.1f s**; **%.2f s**" % (slow["menuMs"] / 1e3, slow.get("playMs", 0) / 1e3, fast["menuMs"] / 1e3),
         "≤ 4 s · ≤ 4 s; ≤ 1.5 s",
         met(slow["menuMs"] <= 4000 and 0 < slow.get("playMs", 0) <= 4000 and fast["menuMs"] <= 1500)))
 
@@ -495,11 +496,12 @@ if web:
     out.append("""The browser rows come from the browser test (tests/browser/e2e.mjs) on this build: a fresh
 chromium profile per viewport, the site served by scripts/serve-web.sh on localhost, bytes as the
 server sent them (bodies, gzip where the browser takes it), the splash time from the page's own
-mark at its first drawn frame. The first-visit and mobile-line rows come from
+mark at the start of its first frame drawn whole. The first-visit and mobile-line rows come from
 bench/browser_load_bench.mjs: bytes from the server's own log, the lines played by a proxy in
 front of it (each request a round trip late, every answer sharing one line of that rate), the
 times from the page's navigation to the dump first showing the menu (which opens only once its
-pictures are in) and to the menu answering a play tap made every 50 ms from the page's start.""")
+pictures are in) and to the menu answering a play tap made every 50 ms from the page's start,
+medians of three first visits a line.""")
 slow = []
 with open(os.path.join(work, "bench.txt"), errors="replace") as f:
     for line in f:
