@@ -815,8 +815,8 @@ var LibraryMergefallBackend = {
         var shownW = Math.sqrt(sx * a * sx * a + sy * b * sy * b) * (u1 - u0) * w;
         var shownH = Math.sqrt(sx * c * sx * c + sy * d * sy * d) * (v1 - v0) * h;
         var kx = shownW / part[2], ky = shownH / part[3];
-        // Decoded at this screen's size and shown much larger: the whole file is decoded.
-        if (img.perUnit && (kx > 1.5 || ky > 1.5) && MF.assets().sharpen) MF.assets().sharpen(MF.names[id]);
+        // Decoded at this screen's size and shown much larger (not blurred in the bars): the whole file is decoded.
+        if (img.perUnit && !MF.barsBlur && (kx > 1.5 || ky > 1.5) && MF.assets().sharpen) MF.assets().sharpen(MF.names[id]);
         var copy = part[2] > 0 && part[3] > 0 ? MF.deviceCopy(id, img, part, kx, ky) : null;
         if (copy) {
           img = copy.bitmap;
