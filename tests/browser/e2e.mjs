@@ -598,13 +598,21 @@ async function desktop() {
         'the canvas was not painted again once drawing worked');
   console.log(`e2e: ${failing.pageFaults} failing drawing calls were skipped and told in ${lines.length} lines; ` +
               'the game went on');
+
+  // Pictures are decoded at the size the window shows them: a window made
+  // larger gets them decoded again at its new size, not enlarged.
+  const sharpenedBefore = await page.evaluate(() => Module.mergefallAssets.sharpened || 0);
+  await page.setViewportSize({ width: 1920, height: 1200 });
+  await until('the pictures decoded again for the larger window',
+              async () => await page.evaluate(() => Module.mergefallAssets.sharpened || 0) > sharpenedBefore, 8000);
   await context.close();
   context = null;
 }
 
 // A first visit on a slow line (each answer a round trip late, 200 KB/s): the
 // menu's pictures come before the splash's, and the loading screen gives way
-// only to a screen drawn whole. At the moment it goes, the game area on the
+// only to a screen drawn whole (the menu, or the splash if its time is not
+// over when its pictures come). At the moment it goes, the game area on the
 // canvas must show pictures, not the empty clear colour of a frame that
 // lacked them.
 async function slowLine() {
@@ -657,12 +665,13 @@ async function slowLine() {
     return out;
   });
   const menuPictures = ['main_bg', 'play_button', 'title_ani_1', 'title_ani_2'];
-  check(seen.scene === 'MainScreen', `slow line: the loading screen gave way to ${seen.scene}, not the menu`);
+  // The splash when its time was not over yet, else the menu.
+  check(seen.scene === 'MainScreen' || seen.scene === 'SplaceScreen', `slow line: the loading screen gave way to ${seen.scene}`);
   const late = menuPictures.filter((n) => !(asked[n] <= asked.portrait_splash_screen));
   check(late.length === 0, `slow line: the splash's picture was asked for before the menu's ${late.join(', ')}`);
   check(seen.flat < 0.3, `slow line: ${Math.round(seen.flat * 100)} % of the game area was one colour when the ` +
         'loading screen went');
-  console.log(`e2e: slow line: the menu's pictures came first and the menu was the first screen, drawn whole at ` +
+  console.log(`e2e: slow line: the menu's pictures came first; the first screen, ${seen.scene}, was drawn whole at ` +
               `${Math.round(seen.at)} ms (${Math.round(seen.flat * 100)} % of the game area its commonest colour)`);
   await cdp.detach();
   await context.close();

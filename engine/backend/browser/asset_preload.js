@@ -156,13 +156,15 @@
     var assets = {files: {}, sizes: {}, images: {}, sounds: {}, fonts: {}, audio: null, density: 1,
                   onSound: null, data: {}, awaited: 0, blobs: {}, justArrived: {}, denseSet: {}};
     // A picture decoded smaller than its file is shown larger now: it is
-    // decoded again whole (meanwhile the smaller one is drawn).
+    // decoded again, whole, or at the size of a screen that has grown
+    // (meanwhile the smaller one is drawn).
     var sharpening = {};
-    assets.sharpen = function(name) {
-      var blob = assets.blobs[name];
-      if (!blob || sharpening[name]) return;
-      sharpening[name] = true;
-      decode(assets, name, blob, true).then(function(picture) {
+    assets.screenScale = screenScale;
+    assets.sharpen = function(name, whole) {
+      var blob = assets.blobs[name], want = whole ? Infinity : screenScale();
+      if (!blob || sharpening[name] >= want) return;
+      sharpening[name] = want;
+      decode(assets, name, blob, whole).then(function(picture) {
         assets.images[name] = picture;
         assets.arrived = true;
         assets.justArrived[name] = true;

@@ -616,6 +616,7 @@ var LibraryMergefallBackend = {
       MF.drawMissing = false;
       MF.drawingScreen = true;
       MF.frameBegan = window.performance ? performance.now() : 0;
+      MF.screenScaleNow = MF.assets().screenScale ? MF.assets().screenScale() : 0;
     } else {
       MF.drawingScreen = false;
     }
@@ -815,8 +816,13 @@ var LibraryMergefallBackend = {
         var shownW = Math.sqrt(sx * a * sx * a + sy * b * sy * b) * (u1 - u0) * w;
         var shownH = Math.sqrt(sx * c * sx * c + sy * d * sy * d) * (v1 - v0) * h;
         var kx = shownW / part[2], ky = shownH / part[3];
-        // Decoded at this screen's size and shown much larger (not blurred in the bars): the whole file is decoded.
-        if (img.perUnit && !MF.barsBlur && (kx > 1.5 || ky > 1.5) && MF.assets().sharpen) MF.assets().sharpen(MF.names[id]);
+        // Decoded at this screen's size and shown much larger (not blurred in
+        // the bars): the whole file is decoded; the screen has grown since:
+        // the file is decoded at its new size.
+        if (img.perUnit && !MF.barsBlur && MF.assets().sharpen) {
+          if (kx > 1.5 || ky > 1.5) MF.assets().sharpen(MF.names[id], true);
+          else if (MF.screenScaleNow > img.perUnit * 1.1) MF.assets().sharpen(MF.names[id], false);
+        }
         var copy = part[2] > 0 && part[3] > 0 ? MF.deviceCopy(id, img, part, kx, ky) : null;
         if (copy) {
           img = copy.bitmap;
