@@ -107,7 +107,7 @@
         return r.blob();
       }).then(function(blob) {
         assets.blobs[name] = blob;
-        return decode(assets, name, blob, false);
+        return decode(assets, name, blob, !!assets.decodeWhole[name]);
       }).then(function(picture) {
         assets.images[name] = picture;
         assets.arrived = true;
@@ -154,7 +154,8 @@
 
   var loadAll = function() {
     var assets = {files: {}, sizes: {}, images: {}, sounds: {}, fonts: {}, audio: null, density: 1,
-                  onSound: null, data: {}, awaited: 0, blobs: {}, justArrived: {}, denseSet: {}};
+                  onSound: null, data: {}, awaited: 0, blobs: {}, justArrived: {}, denseSet: {},
+                  decodeWhole: {}};
     // A picture decoded smaller than its file is shown larger now: it is
     // decoded again, whole, or at the size of a screen that has grown
     // (meanwhile the smaller one is drawn).
@@ -310,6 +311,8 @@
       var nav = window.performance && performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;
       var firstByte = nav ? nav.responseStart - (nav.requestStart || nav.fetchStart) : 0;
       var quick = !(firstByte >= kQuickAnswerMs) && !(pageCameIn >= kQuickPageMs);
+      // The program waits for those: decoded as they are, which is quickest.
+      if (quick) for (var sp in splash) assets.decodeWhole[sp] = true;
       var first = names.filter(function(n) {
         return state[n] === undefined && (kind(n) !== 'image' ? !isSound(n) : quick && splash[n]);
       });
