@@ -280,19 +280,20 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
     std::error_code ec;
     const bool hadWal = fs::exists(fs::symlink_status(path + "-wal", ec));
     const bool hadShm = fs::exists(fs::symlink_status(path + "-shm", ec));
-    OpenResult shared = openWith(path, false);
+    bool oneConnectionMayHelp = false;
+    OpenResult shared = openWith(path, false, &oneConnectionMayHelp);
     // A read-only file stays read-only in the one-connection set-up too, and
     // SQLite cannot take its exclusive lock on a read-only WAL file: that
     // second try would only turn "read-only" into a failure that looks like
     // damage.
-    if (shared.status != Status::CannotOpen) return shared;
+    if (shared.status != Status::CannotOpen || !oneConnectionMayHelp) return shared;
     // Two connections need the WAL's shared memory, which some file systems
     // (and folders that cannot be written) do not give: try the file again
     // with one connection, as SQLite's single-owner mode keeps that memory in
     // the process. A file that really is broken fails the same way again.
     if (!hadWal) fs::remove(path + "-wal", ec);
     if (!hadShm) fs::remove(path + "-shm", ec);
-    OpenResult single = openWith(path, true);
+    OpenResult single = openWith(path, true, &oneConnectionMayHelp);
     if (single.status == Status::CannotOpen && !shared.reason.empty()) single.reason = shared.reason;
     return single;
 }
@@ -394,12 +395,34 @@ SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
     return result;
 }
 
-SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& path, bool exclusive) {
+namespace {
+
+// The values of a file that passed the checks but cannot be written: the
+// whole record, so that no read-only look is needed, unless reading failed.
+void readWhole(sqlite3* db, const std::string& path, bool present, SqliteStoreBackend::OpenResult* result) {
+    std::string error;
+    result->valuesWhole = !present || loadRows(db, path, &result->values, &error) == SQLITE_OK;
+    if (!result->valuesWhole) result->values.clear();
+}
+
+}  // namespace
+
+SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& path, bool exclusive,
+                                                            bool* oneConnectionMayHelp) {
     OpenResult result;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
+    const bool opened = rc == SQLITE_OK;
+    // What one connection changes is where the WAL's shared memory lives:
+    // nothing for a file that cannot even be opened or made (a folder that
+    // cannot be written, no free inode), nor for a disk without the space
+    // for a write.
+    auto mayHelp = [&] {
+        return opened && (rc & 0xff) != SQLITE_FULL && (sqlite3_errcode(db) & 0xff) != SQLITE_FULL;
+    };
     auto failWith = [&](Status status, const std::string& reason) {
+        *oneConnectionMayHelp = mayHelp();
         sqlite3_close(db);
         result.status = status;
         result.reason = reason;
@@ -450,7 +473,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
         if (vfs && vfs->xAccess(vfs, path.c_str(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK && writable)
             return failWith(Status::Damaged, "its header asks for an unknown format version");
-        if (present) loadRows(db, path, &result.values, &error);
+        readWhole(db, path, present, &result);
         return failWith(Status::ReadOnly, "the file is read-only");
     }
 
@@ -460,7 +483,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     std::string journal;
     rc = eachRow(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journal = text(s, 0); }, &error);
     if (rc != SQLITE_OK && statusFor(rc) == Status::ReadOnly) {
-        if (present) loadRows(db, path, &result.values, &error);
+        readWhole(db, path, present, &result);
         return failWith(Status::ReadOnly, error);
     }
     if (rc != SQLITE_OK) return failWith(statusFor(rc), error);
@@ -488,6 +511,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     std::unique_ptr<SqliteStoreBackend> backend(
         new SqliteStoreBackend(path, db, exclusive || !wal, std::move(lock)));
     if (!backend->prepareStatements(&error)) {
+        *oneConnectionMayHelp = mayHelp();
         backend.reset();
         result.status = Status::CannotOpen;
         result.reason = error;

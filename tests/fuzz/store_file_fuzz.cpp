@@ -65,9 +65,11 @@ std::string readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void lay(const fs::path& file, const uint8_t* data, size_t size) {
+// The input's file (and WAL) at `file`; clear: the folder is emptied first.
+void lay(const fs::path& file, const uint8_t* data, size_t size, bool clear = true) {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder(), ec)) fs::remove_all(e.path(), ec);
+    if (clear)
+        for (const auto& e : fs::directory_iterator(folder(), ec)) fs::remove_all(e.path(), ec);
     static const std::string marker = "\n--wal--\n";
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const size_t split = bytes.find(marker);
@@ -89,18 +91,19 @@ bool openAndWrite(const fs::path& file);
 void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs::Fault fault) {
     lay(file, data, size);
     const std::string original = readFile(file);
-    const eng::SqliteStoreBackend::Peek before = eng::SqliteStoreBackend::peek(file.string());
+    bool acknowledged = false;
     {
         FaultyVfs vfs;
         vfs.set(fault);
-        auto store = eng::SettingsStore::openFile(file.string(), 0);
+        auto store = eng::SettingsStore::openFile(file.string());
         for (const auto& [key, v] : store->entries()) (void)store->getIntegerForKey(key);
         store->setIntegerForKey("globleHammer", 7);
         (void)store->flush();
-        // The trouble ends: the next flush may write the file again.
+        // The trouble ends: the last tries before the game quits write the
+        // file again (at once, as at a quit, not after the wait between tries).
         vfs.set(FaultyVfs::Fault::None);
         store->setIntegerForKey("globleHammer", 8);
-        (void)store->flush();
+        acknowledged = store->flushWithin(0);
     }
     bool setAside = false;
     for (const auto& e : fs::directory_iterator(folder())) {
@@ -114,15 +117,27 @@ void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs
     }
     if (setAside) {
         // And only what is damaged on a sound disk too: a disk in trouble is
-        // no reason to throw a record away.
+        // no reason to throw a record away. The sound disk's open finds the
+        // damage, or else a write into the file does.
+        lay(file, data, size);
+        if (eng::SqliteStoreBackend::open(file.string()).status == eng::SqliteStoreBackend::OpenStatus::Damaged) return;
         lay(file, data, size);
         if (!openAndWrite(file)) std::abort();
         return;
     }
-    if (before.status != eng::SqliteStoreBackend::OpenStatus::Ok) return;
-    // Played from as it is: every value it held is still there.
+    // Played from as it is: every value the file held, as a sound disk reads
+    // the same bytes, is still there, and the write the store said was saved
+    // is too.
+    const fs::path asLaid = folder() / "as-laid.sqlite";
+    lay(asLaid, data, size, false);
+    const eng::SqliteStoreBackend::Peek before = eng::SqliteStoreBackend::peek(asLaid.string());
+    if (before.status != eng::SqliteStoreBackend::OpenStatus::Ok && !acknowledged) return;
     const eng::SqliteStoreBackend::Peek after = eng::SqliteStoreBackend::peek(file.string());
     if (after.status != eng::SqliteStoreBackend::OpenStatus::Ok) std::abort();
+    if (acknowledged) {
+        const auto it = after.values.find("globleHammer");
+        if (it == after.values.end() || it->second.value != 8) std::abort();
+    }
     for (const auto& [key, v] : before.values) {
         if (key == "globleHammer") continue;
         const auto it = after.values.find(key);
