@@ -397,6 +397,15 @@ SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
 
 namespace {
 
+// A file of no bytes is a new, empty record to SQLite (which drops any WAL
+// beside it): nothing in it to check. Asked of the file SQLite opened.
+bool emptyFile(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = -1;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+           file->pMethods && file->pMethods->xFileSize(file, &size) == SQLITE_OK && size == 0;
+}
+
 // The values of a file that passed the checks but cannot be written: the
 // whole record, so that no read-only look is needed, unless reading failed.
 void readWhole(sqlite3* db, const std::string& path, bool present, SqliteStoreBackend::OpenResult* result) {
@@ -450,19 +459,23 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     }
     sqlite3_busy_handler(db, shortBusyWait, nullptr);
 
-    std::vector<std::string> verdict;
-    // The full check, not quick_check: an index that disagrees with its rows
-    // passes the quick one, and the next write through it lands on the wrong
-    // row. On a record of a few pages it costs tens of microseconds.
-    rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
-    if (rc != SQLITE_OK) return failWith(statusForRead(rc), error);
-    if (verdict.size() != 1 || verdict[0] != "ok")
-        return failWith(Status::Damaged, "integrity_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]));
-
     bool present = false;
-    const std::string shape = checkShape(db, &present, &rc);
-    if (rc != SQLITE_OK) return failWith(statusFor(rc), shape);
-    if (!shape.empty()) return failWith(Status::Damaged, shape);
+    if (!emptyFile(db)) {
+        std::vector<std::string> verdict;
+        // The full check, not quick_check: an index that disagrees with its
+        // rows passes the quick one, and the next write through it lands on
+        // the wrong row. On a record of a few pages it costs tens of
+        // microseconds.
+        rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
+        if (rc != SQLITE_OK) return failWith(statusForRead(rc), error);
+        if (verdict.size() != 1 || verdict[0] != "ok")
+            return failWith(Status::Damaged,
+                            "integrity_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]));
+
+        const std::string shape = checkShape(db, &present, &rc);
+        if (rc != SQLITE_OK) return failWith(statusFor(rc), shape);
+        if (!shape.empty()) return failWith(Status::Damaged, shape);
+    }
 
     if (sqlite3_db_readonly(db, "main") == 1) {
         // A file SQLite will not write although it may: its header asks for
@@ -499,10 +512,11 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     if (rc != SQLITE_OK) return failWith(statusFor(rc) == Status::ReadOnly ? Status::CannotOpen : statusFor(rc), error);
 
     const bool wal = sameWord(journal, "wal");
-    if (wal) {
+    if (wal && present) {
         // The first write into an empty WAL syncs its new header: done now,
         // while the game starts, by a write that changes nothing, rather than
-        // in the middle of a frame at the first move.
+        // in the middle of a frame at the first move. (A new record's table
+        // was that first write.)
         int version = 0;
         if (eachRow(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); },
                     &error) == SQLITE_OK)
