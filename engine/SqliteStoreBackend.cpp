@@ -281,7 +281,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
     const bool hadWal = fs::exists(fs::symlink_status(path + "-wal", ec));
     const bool hadShm = fs::exists(fs::symlink_status(path + "-shm", ec));
     bool oneConnectionMayHelp = false;
-    OpenResult shared = openWith(path, false, &oneConnectionMayHelp);
+    OpenResult shared = openWith(path, false, hadWal, &oneConnectionMayHelp);
     // A read-only file stays read-only in the one-connection set-up too, and
     // SQLite cannot take its exclusive lock on a read-only WAL file: that
     // second try would only turn "read-only" into a failure that looks like
@@ -293,7 +293,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
     // the process. A file that really is broken fails the same way again.
     if (!hadWal) fs::remove(path + "-wal", ec);
     if (!hadShm) fs::remove(path + "-shm", ec);
-    OpenResult single = openWith(path, true, &oneConnectionMayHelp);
+    OpenResult single = openWith(path, true, hadWal, &oneConnectionMayHelp);
     if (single.status == Status::CannotOpen && !shared.reason.empty()) single.reason = shared.reason;
     return single;
 }
@@ -417,7 +417,7 @@ void readWhole(sqlite3* db, const std::string& path, bool present, SqliteStoreBa
 }  // namespace
 
 SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& path, bool exclusive,
-                                                            bool* oneConnectionMayHelp) {
+                                                            bool walBeside, bool* oneConnectionMayHelp) {
     OpenResult result;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -426,9 +426,13 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     // What one connection changes is where the WAL's shared memory lives:
     // nothing for a file that cannot even be opened or made (a folder that
     // cannot be written, no free inode), nor for a disk without the space
-    // for a write.
+    // for a write, nor where no new file can be made (no free inode) and the
+    // WAL, which one connection needs as well, is not there yet.
     auto mayHelp = [&] {
-        return opened && (rc & 0xff) != SQLITE_FULL && (sqlite3_errcode(db) & 0xff) != SQLITE_FULL;
+        const int code = db ? sqlite3_errcode(db) & 0xff : rc & 0xff;
+        const int sys = db ? sqlite3_system_errno(db) : 0;
+        const bool noNewFile = code == SQLITE_CANTOPEN && (sys == ENOSPC || sys == EDQUOT) && !walBeside;
+        return opened && (rc & 0xff) != SQLITE_FULL && code != SQLITE_FULL && !noNewFile;
     };
     auto failWith = [&](Status status, const std::string& reason) {
         *oneConnectionMayHelp = mayHelp();

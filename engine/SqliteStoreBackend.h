@@ -102,9 +102,9 @@ public:
 private:
     struct FileLock;
     SqliteStoreBackend(std::string path, sqlite3* db, bool singleConnection, std::unique_ptr<FileLock> lock);
-    // *oneConnectionMayHelp, on a failure: whether the one-connection
-    // set-up could fare better.
-    static OpenResult openWith(const std::string& path, bool exclusive, bool* oneConnectionMayHelp);
+    // walBeside: the file had a WAL before the open. *oneConnectionMayHelp,
+    // on a failure: whether the one-connection set-up could fare better.
+    static OpenResult openWith(const std::string& path, bool exclusive, bool walBeside, bool* oneConnectionMayHelp);
     bool prepareStatements(std::string* error);
     void run(sqlite3_stmt* stmt);  // throws on failure
     [[noreturn]] void fail(const std::string& what);
