@@ -171,8 +171,15 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const std::string& path, 
 
     // Only what SQLite itself finds broken is damage. A file that cannot be
     // written for now (read-only, no inode for its WAL, no space) is played
-    // from as it is, and written again once it can be.
-    SqliteStoreBackend::Peek read = SqliteStoreBackend::peek(path);
+    // from as it is, and written again once it can be. A read-only file that
+    // passed the checks was read whole by the open already.
+    SqliteStoreBackend::Peek read;
+    if (first.status == Status::ReadOnly && first.valuesWhole) {
+        read.status = Status::Ok;
+        read.values = std::move(first.values);
+    } else {
+        read = SqliteStoreBackend::peek(path);
+    }
     if (read.status == Status::Damaged) return movedAside(path, " is damaged (" + read.reason + ")", hadCompanions);
     const std::string problem = " cannot be written (" + first.reason + ")";
     if (read.status != Status::Ok) {

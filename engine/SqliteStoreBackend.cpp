@@ -280,19 +280,20 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::open(const std::string& path)
     std::error_code ec;
     const bool hadWal = fs::exists(fs::symlink_status(path + "-wal", ec));
     const bool hadShm = fs::exists(fs::symlink_status(path + "-shm", ec));
-    OpenResult shared = openWith(path, false);
+    bool oneConnectionMayHelp = false;
+    OpenResult shared = openWith(path, false, hadWal, &oneConnectionMayHelp);
     // A read-only file stays read-only in the one-connection set-up too, and
     // SQLite cannot take its exclusive lock on a read-only WAL file: that
     // second try would only turn "read-only" into a failure that looks like
     // damage.
-    if (shared.status != Status::CannotOpen) return shared;
+    if (shared.status != Status::CannotOpen || !oneConnectionMayHelp) return shared;
     // Two connections need the WAL's shared memory, which some file systems
     // (and folders that cannot be written) do not give: try the file again
     // with one connection, as SQLite's single-owner mode keeps that memory in
     // the process. A file that really is broken fails the same way again.
     if (!hadWal) fs::remove(path + "-wal", ec);
     if (!hadShm) fs::remove(path + "-shm", ec);
-    OpenResult single = openWith(path, true);
+    OpenResult single = openWith(path, true, hadWal, &oneConnectionMayHelp);
     if (single.status == Status::CannotOpen && !shared.reason.empty()) single.reason = shared.reason;
     return single;
 }
@@ -394,12 +395,47 @@ SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
     return result;
 }
 
-SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& path, bool exclusive) {
+namespace {
+
+// A file of no bytes is a new, empty record to SQLite (which drops any WAL
+// beside it): nothing in it to check. Asked of the file SQLite opened.
+bool emptyFile(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = -1;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+           file->pMethods && file->pMethods->xFileSize(file, &size) == SQLITE_OK && size == 0;
+}
+
+// The values of a file that passed the checks but cannot be written: the
+// whole record, so that no read-only look is needed, unless reading failed.
+void readWhole(sqlite3* db, const std::string& path, bool present, SqliteStoreBackend::OpenResult* result) {
+    std::string error;
+    result->valuesWhole = !present || loadRows(db, path, &result->values, &error) == SQLITE_OK;
+    if (!result->valuesWhole) result->values.clear();
+}
+
+}  // namespace
+
+SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& path, bool exclusive,
+                                                            bool walBeside, bool* oneConnectionMayHelp) {
     OpenResult result;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
+    const bool opened = rc == SQLITE_OK;
+    // What one connection changes is where the WAL's shared memory lives:
+    // nothing for a file that cannot even be opened or made (a folder that
+    // cannot be written, no free inode), nor for a disk without the space
+    // for a write, nor where no new file can be made (no free inode) and the
+    // WAL, which one connection needs as well, is not there yet.
+    auto mayHelp = [&] {
+        const int code = db ? sqlite3_errcode(db) & 0xff : rc & 0xff;
+        const int sys = db ? sqlite3_system_errno(db) : 0;
+        const bool noNewFile = code == SQLITE_CANTOPEN && (sys == ENOSPC || sys == EDQUOT) && !walBeside;
+        return opened && (rc & 0xff) != SQLITE_FULL && code != SQLITE_FULL && !noNewFile;
+    };
     auto failWith = [&](Status status, const std::string& reason) {
+        *oneConnectionMayHelp = mayHelp();
         sqlite3_close(db);
         result.status = status;
         result.reason = reason;
@@ -427,19 +463,23 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     }
     sqlite3_busy_handler(db, shortBusyWait, nullptr);
 
-    std::vector<std::string> verdict;
-    // The full check, not quick_check: an index that disagrees with its rows
-    // passes the quick one, and the next write through it lands on the wrong
-    // row. On a record of a few pages it costs tens of microseconds.
-    rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
-    if (rc != SQLITE_OK) return failWith(statusForRead(rc), error);
-    if (verdict.size() != 1 || verdict[0] != "ok")
-        return failWith(Status::Damaged, "integrity_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]));
-
     bool present = false;
-    const std::string shape = checkShape(db, &present, &rc);
-    if (rc != SQLITE_OK) return failWith(statusFor(rc), shape);
-    if (!shape.empty()) return failWith(Status::Damaged, shape);
+    if (!emptyFile(db)) {
+        std::vector<std::string> verdict;
+        // The full check, not quick_check: an index that disagrees with its
+        // rows passes the quick one, and the next write through it lands on
+        // the wrong row. On a record of a few pages it costs tens of
+        // microseconds.
+        rc = eachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { verdict.push_back(text(s, 0)); }, &error);
+        if (rc != SQLITE_OK) return failWith(statusForRead(rc), error);
+        if (verdict.size() != 1 || verdict[0] != "ok")
+            return failWith(Status::Damaged,
+                            "integrity_check: " + oneLine(verdict.empty() ? "no answer" : verdict[0]));
+
+        const std::string shape = checkShape(db, &present, &rc);
+        if (rc != SQLITE_OK) return failWith(statusFor(rc), shape);
+        if (!shape.empty()) return failWith(Status::Damaged, shape);
+    }
 
     if (sqlite3_db_readonly(db, "main") == 1) {
         // A file SQLite will not write although it may: its header asks for
@@ -450,7 +490,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
         if (vfs && vfs->xAccess(vfs, path.c_str(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK && writable)
             return failWith(Status::Damaged, "its header asks for an unknown format version");
-        if (present) loadRows(db, path, &result.values, &error);
+        readWhole(db, path, present, &result);
         return failWith(Status::ReadOnly, "the file is read-only");
     }
 
@@ -460,7 +500,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     std::string journal;
     rc = eachRow(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journal = text(s, 0); }, &error);
     if (rc != SQLITE_OK && statusFor(rc) == Status::ReadOnly) {
-        if (present) loadRows(db, path, &result.values, &error);
+        readWhole(db, path, present, &result);
         return failWith(Status::ReadOnly, error);
     }
     if (rc != SQLITE_OK) return failWith(statusFor(rc), error);
@@ -476,10 +516,11 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     if (rc != SQLITE_OK) return failWith(statusFor(rc) == Status::ReadOnly ? Status::CannotOpen : statusFor(rc), error);
 
     const bool wal = sameWord(journal, "wal");
-    if (wal) {
+    if (wal && present) {
         // The first write into an empty WAL syncs its new header: done now,
         // while the game starts, by a write that changes nothing, rather than
-        // in the middle of a frame at the first move.
+        // in the middle of a frame at the first move. (A new record's table
+        // was that first write.)
         int version = 0;
         if (eachRow(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); },
                     &error) == SQLITE_OK)
@@ -488,6 +529,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     std::unique_ptr<SqliteStoreBackend> backend(
         new SqliteStoreBackend(path, db, exclusive || !wal, std::move(lock)));
     if (!backend->prepareStatements(&error)) {
+        *oneConnectionMayHelp = mayHelp();
         backend.reset();
         result.status = Status::CannotOpen;
         result.reason = error;

@@ -49,6 +49,9 @@ public:
         std::string reason;  // one line: what was wrong
         std::unique_ptr<SqliteStoreBackend> backend;
         std::map<std::string, StoreValue> values;
+        // ReadOnly: the file passed every check of the open and values is the
+        // whole record, as a read-only look would find it.
+        bool valuesWhole = false;
     };
     // Opens (creating if missing) and checks the file. The file is not changed
     // unless it passes the checks.
@@ -99,7 +102,9 @@ public:
 private:
     struct FileLock;
     SqliteStoreBackend(std::string path, sqlite3* db, bool singleConnection, std::unique_ptr<FileLock> lock);
-    static OpenResult openWith(const std::string& path, bool exclusive);
+    // walBeside: the file had a WAL before the open. *oneConnectionMayHelp,
+    // on a failure: whether the one-connection set-up could fare better.
+    static OpenResult openWith(const std::string& path, bool exclusive, bool walBeside, bool* oneConnectionMayHelp);
     bool prepareStatements(std::string* error);
     void run(sqlite3_stmt* stmt);  // throws on failure
     [[noreturn]] void fail(const std::string& what);

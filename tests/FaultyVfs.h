@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -142,6 +143,12 @@ private:
         return current();
     }
     static File* file(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+    // A refusal as the system's own: the call fails with ENOSPC, which is
+    // what SQLite then reports as the system error.
+    static int noSpace(int rc) {
+        errno = ENOSPC;
+        return rc;
+    }
     static sqlite3_file* real(sqlite3_file* f) { return file(f)->real; }
 
     static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* out, int flags, int* outFlags) {
@@ -152,7 +159,7 @@ private:
         const std::string path = name ? name : "";
         const Fault fault = self->fault();
         if (fault == Fault::NoInodes && (flags & SQLITE_OPEN_CREATE) && !path.empty() && !exists(path))
-            return SQLITE_CANTOPEN;
+            return noSpace(SQLITE_CANTOPEN);
         if (fault == Fault::ReadOnly && (flags & SQLITE_OPEN_MAIN_DB)) {
             flags &= ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             flags |= SQLITE_OPEN_READONLY;
@@ -197,7 +204,7 @@ private:
             if (of(f)->fault() == Fault::DiskFull) {
                 sqlite3_int64 size = 0;
                 real(f)->pMethods->xFileSize(real(f), &size);
-                if (at + n > size) return SQLITE_FULL;
+                if (at + n > size) return noSpace(SQLITE_FULL);
             }
             return real(f)->pMethods->xWrite(real(f), buf, n, at);
         };
@@ -238,9 +245,9 @@ private:
         m.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
             const std::string shm = *file(f)->path + "-shm";
             const Fault fault = of(f)->fault();
-            if (fault == Fault::NoInodes && !exists(shm)) return SQLITE_CANTOPEN;
+            if (fault == Fault::NoInodes && !exists(shm)) return noSpace(SQLITE_CANTOPEN);
             if (fault == Fault::DiskFull && extend && sizeOf(shm) < static_cast<long long>(region + 1) * size)
-                return SQLITE_IOERR_SHMSIZE;
+                return noSpace(SQLITE_IOERR_SHMSIZE);
             return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
         };
         m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {

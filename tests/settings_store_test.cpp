@@ -648,6 +648,13 @@ TEST(SettingsStoreDamage, BadFileIsMovedAsideAndAFreshRecordStarts) {
          },
          true, "not a database"},
         {"empty file is a new record", [](const TempDir&, const std::string& p) { writeBytes(p, ""); }, false, ""},
+        // SQLite drops a WAL beside a file of no bytes: no record is in it.
+        {"empty file with a stale WAL beside it is a new record",
+         [](const TempDir&, const std::string& p) {
+             writeBytes(p, "");
+             writeBytes(p + "-wal", std::string(100, 'w'));
+         },
+         false, ""},
         // SQL that is not the game's would run or show at its writes.
         {"kv beside another table",
          [](const TempDir&, const std::string& p) {

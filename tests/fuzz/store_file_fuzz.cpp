@@ -9,15 +9,15 @@
 // fuzzer runs as root and a real read-only file would not be: nothing the
 // file held is lost, whether it is played from as it is or found damaged and
 // moved aside whole.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/SettingsStore.h"
 #include "engine/SqliteStoreBackend.h"
@@ -32,9 +32,16 @@ fs::path& folder() {
     return f;
 }
 
-void writeFile(const fs::path& p, const uint8_t* data, size_t size) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+// Plain system calls: the streams' buffers would cost more than the write.
+void writeFile(const fs::path& p, const char* data, size_t size) {
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0) std::abort();
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
 }
 
 }  // namespace
@@ -61,19 +68,36 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char buffer[16384];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return bytes;
 }
 
-void lay(const fs::path& file, const uint8_t* data, size_t size) {
+// An input: the file, and the WAL after a line "--wal--" if there is one.
+struct Input {
+    std::string_view file, wal;
+    bool hasWal = false;
+};
+
+Input split(const uint8_t* data, size_t size) {
+    static constexpr std::string_view kMarker = "\n--wal--\n";
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const size_t at = bytes.find(kMarker);
+    if (at == std::string_view::npos) return {bytes, {}, false};
+    return {bytes.substr(0, at), bytes.substr(at + kMarker.size()), true};
+}
+
+// The input's file (and WAL) at `file`; clear: the folder is emptied first.
+void lay(const fs::path& file, const Input& input, bool clear = true) {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder(), ec)) fs::remove_all(e.path(), ec);
-    static const std::string marker = "\n--wal--\n";
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const size_t split = bytes.find(marker);
-    writeFile(file, data, split == std::string::npos ? size : split);
-    if (split != std::string::npos)
-        writeFile(file.string() + "-wal", data + split + marker.size(), size - split - marker.size());
+    if (clear)
+        for (const auto& e : fs::directory_iterator(folder(), ec)) ::unlink(e.path().c_str());
+    writeFile(file, input.file.data(), input.file.size());
+    if (input.hasWal) writeFile(file.string() + "-wal", input.wal.data(), input.wal.size());
 }
 
 bool anythingSetAside() {
@@ -86,21 +110,21 @@ bool anythingSetAside() {
 // damaged and moved aside whole, and then only if a sound disk finds the same.
 bool openAndWrite(const fs::path& file);
 
-void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs::Fault fault) {
-    lay(file, data, size);
-    const std::string original = readFile(file);
-    const eng::SqliteStoreBackend::Peek before = eng::SqliteStoreBackend::peek(file.string());
+void inTrouble(const fs::path& file, const Input& input, FaultyVfs::Fault fault) {
+    lay(file, input);
+    bool acknowledged = false;
     {
         FaultyVfs vfs;
         vfs.set(fault);
-        auto store = eng::SettingsStore::openFile(file.string(), 0);
+        auto store = eng::SettingsStore::openFile(file.string());
         for (const auto& [key, v] : store->entries()) (void)store->getIntegerForKey(key);
         store->setIntegerForKey("globleHammer", 7);
         (void)store->flush();
-        // The trouble ends: the next flush may write the file again.
+        // The trouble ends: the last tries before the game quits write the
+        // file again (at once, as at a quit, not after the wait between tries).
         vfs.set(FaultyVfs::Fault::None);
         store->setIntegerForKey("globleHammer", 8);
-        (void)store->flush();
+        acknowledged = store->flushWithin(0);
     }
     bool setAside = false;
     for (const auto& e : fs::directory_iterator(folder())) {
@@ -109,20 +133,32 @@ void inTrouble(const fs::path& file, const uint8_t* data, size_t size, FaultyVfs
             e.path().filename().string().find("-shm") != std::string::npos)
             continue;
         // Moved aside, then whole.
-        if (readFile(e.path()) != original) std::abort();
+        if (readFile(e.path()) != input.file) std::abort();
         setAside = true;
     }
     if (setAside) {
         // And only what is damaged on a sound disk too: a disk in trouble is
-        // no reason to throw a record away.
-        lay(file, data, size);
+        // no reason to throw a record away. The sound disk's open finds the
+        // damage, or else a write into the file does.
+        lay(file, input);
+        if (eng::SqliteStoreBackend::open(file.string()).status == eng::SqliteStoreBackend::OpenStatus::Damaged) return;
+        lay(file, input);
         if (!openAndWrite(file)) std::abort();
         return;
     }
-    if (before.status != eng::SqliteStoreBackend::OpenStatus::Ok) return;
-    // Played from as it is: every value it held is still there.
+    // Played from as it is: every value the file held, as a sound disk reads
+    // the same bytes, is still there, and the write the store said was saved
+    // is too.
+    const fs::path asLaid = folder() / "as-laid.sqlite";
+    lay(asLaid, input, false);
+    const eng::SqliteStoreBackend::Peek before = eng::SqliteStoreBackend::peek(asLaid.string());
+    if (before.status != eng::SqliteStoreBackend::OpenStatus::Ok && !acknowledged) return;
     const eng::SqliteStoreBackend::Peek after = eng::SqliteStoreBackend::peek(file.string());
     if (after.status != eng::SqliteStoreBackend::OpenStatus::Ok) std::abort();
+    if (acknowledged) {
+        const auto it = after.values.find("globleHammer");
+        if (it == after.values.end() || it->second.value != 8) std::abort();
+    }
     for (const auto& [key, v] : before.values) {
         if (key == "globleHammer") continue;
         const auto it = after.values.find(key);
@@ -164,11 +200,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FaultyVfs::Fault kDisks[] = {FaultyVfs::Fault::None, FaultyVfs::Fault::ReadOnly,
                                               FaultyVfs::Fault::NoInodes, FaultyVfs::Fault::DiskFull};
     const FaultyVfs::Fault disk = kDisks[size % 4];
+    const Input input = split(data, size);
     if (disk == FaultyVfs::Fault::None) {
-        lay(file, data, size);
+        lay(file, input);
         openAndWrite(file);
     } else {
-        inTrouble(file, data, size, disk);
+        inTrouble(file, input, disk);
     }
     return 0;
 }
