@@ -7,10 +7,10 @@
 // come inside the page, asset-list.json's "inline"), and on a quick line the
 // splash's pictures. Then the files come in the order of need, a few at a
 // time: the main menu's pictures (the build found what the first screens
-// show, asset-list.json's "opening"), the splash's, the current theme's play screen once the game says which theme
-// it is, the sound effects once the first screen is drawn whole, the music
-// once a game has started, and everything else once the first game is over
-// (mf_loading_stage). A picture the game makes a sprite of, or draws, before
+// show, asset-list.json's "opening"), the splash's, the current theme's play
+// screen once the game says which theme it is, the sound effects once the
+// first screen is drawn whole, the music once a game has started, and
+// everything else once the first game is over (mf_loading_stage). A picture the game makes a sprite of, or draws, before
 // its turn is fetched at once, ahead of the rest (the splash waits for the
 // menu's). The splash's pictures are the exception: on a slow line they come
 // after the menu's, never ahead, and the page's own loading screen stands in
@@ -27,7 +27,8 @@
   // How long the page took to come (this script is part of it).
   var pageCameIn = window.performance ? performance.now() : 0;
   var base = 'assets/';
-  // What the splash screen draws: fetched right after the menu's, never ahead.
+  // What the splash screen draws: never fetched ahead of its turn (first on
+  // a quick line, right after the menu's on a slow one).
   var splash = {'portrait-splash-screen.png': true, 'portrait_splash_screen.png': true};
   var el = function(sel) {
     return typeof document !== 'undefined' ? document.querySelector(sel) : null;
@@ -303,9 +304,9 @@
         state[n] = 'done';
       });
       var menu = (opening.menu || []).filter(function(n) { return kind(n) === 'image' && !splash[n]; });
-      // On a quick line (the page came within moments) the
-      // program waits for the splash's pictures too, and the splash is drawn
-      // whole from its first frame. On a line with a long round trip the
+      // On a quick line (the page came within moments) the program waits for
+      // the splash's pictures too, and the splash is drawn whole from its
+      // first frame. On a line with a long round trip the
       // splash's time is over before they could come: they come after the
       // menu's, which brings the menu nearly a second sooner on slow 4G.
       var nav = window.performance && performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;

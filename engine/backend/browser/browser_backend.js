@@ -823,7 +823,8 @@ var LibraryMergefallBackend = {
           if (kx > 1.5 || ky > 1.5) MF.assets().sharpen(MF.names[id], true);
           else if (MF.screenScaleNow > img.perUnit * 1.1) MF.assets().sharpen(MF.names[id], false);
         }
-        var copy = part[2] > 0 && part[3] > 0 ? MF.deviceCopy(id, img, part, kx, ky) : null;
+        // The bars' picture is blurred from a small copy of its own instead.
+        var copy = !MF.barsBlur && part[2] > 0 && part[3] > 0 ? MF.deviceCopy(id, img, part, kx, ky) : null;
         if (copy) {
           img = copy.bitmap;
           part = copy.part;
