@@ -19,6 +19,7 @@ list(REMOVE_ITEM ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/DamagedFileMover.cpp
   ${CMAKE_SOURCE_DIR}/engine/SettingsStoreFile.cpp
   ${CMAKE_SOURCE_DIR}/engine/ReopeningStoreBackend.cpp
+  ${CMAKE_SOURCE_DIR}/engine/WorkerPool.cpp
   ${CMAKE_SOURCE_DIR}/engine/AssetCheck.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})

@@ -262,10 +262,10 @@ SqliteStoreBackend::SqliteStoreBackend(std::string path, sqlite3* db, bool singl
 
 SqliteStoreBackend::~SqliteStoreBackend() {
     if (::getpid() != ownerPid_) {
-        // A forked child holds copies of the parent's connection, thread and
-        // lock: closing them here would checkpoint and unlock the parent's
-        // file under its feet. The child leaves them as they are.
-        if (checkpointer_.joinable()) new std::thread(std::move(checkpointer_));
+        // A forked child holds copies of the parent's connection and lock
+        // (not its threads): closing them here would checkpoint and unlock
+        // the parent's file under its feet. The child leaves them as they are.
+        (void)checkpointer_.release();
         return;
     }
     stopCheckpointer();
@@ -497,8 +497,18 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::openWith(const std::string& p
     // A new record uses small pages: a flush appends one page to the WAL, and
     // the checkpoint that copies the WAL back syncs four times less.
     if (!present) eachRow(db, "PRAGMA page_size=1024", nullptr, &error);
+    // Turning a file to WAL writes its header. A file without the table holds
+    // nothing a torn header could lose (the next launch would move it aside
+    // and start afresh), so that write goes without a rollback journal: no
+    // journal file made, synced and deleted at a first launch. SQLite writes
+    // the header unjournaled when the switch to WAL starts from MEMORY.
+    if (!present) eachRow(db, "PRAGMA journal_mode=MEMORY", nullptr, &error);
     std::string journal;
     rc = eachRow(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journal = text(s, 0); }, &error);
+    // Where WAL cannot be had the journal must be a file again, or a crash
+    // in the middle of a later commit would leave it half written.
+    if (rc == SQLITE_OK && !present && !sameWord(journal, "wal"))
+        rc = eachRow(db, "PRAGMA journal_mode=DELETE", [&](sqlite3_stmt* s) { journal = text(s, 0); }, &error);
     if (rc != SQLITE_OK && statusFor(rc) == Status::ReadOnly) {
         readWhole(db, path, present, &result);
         return failWith(Status::ReadOnly, error);
@@ -593,25 +603,27 @@ void SqliteStoreBackend::run(sqlite3_stmt* stmt) {
 // process's own.
 void SqliteStoreBackend::enterGate() {
     if (gateHeld_) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return !checkpointerWriting_; });
-    gameWriting_ = true;
+    Shared& sh = *shared_;
+    std::unique_lock<std::mutex> lock(sh.mutex);
+    sh.wake.wait(lock, [&sh] { return !sh.checkpointerWriting; });
+    sh.gameWriting = true;
     gateHeld_ = true;
 }
 
 void SqliteStoreBackend::leaveGate() {
     if (!gateHeld_ || inGroup_) return;
+    Shared& sh = *shared_;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        gameWriting_ = false;
+        std::lock_guard<std::mutex> guard(sh.mutex);
+        sh.gameWriting = false;
     }
     gateHeld_ = false;
-    wake_.notify_all();
+    sh.wake.notify_all();
 }
 
 void SqliteStoreBackend::write(const std::vector<std::pair<std::string, StoreValue>>& changed) {
     if (changed.empty()) return;
-    lastWriteNs_.store(steadyNs(), std::memory_order_relaxed);
+    shared_->lastWriteNs.store(steadyNs(), std::memory_order_relaxed);
     enterGate();
     // A flush of several keys is all or nothing even outside a group; a single
     // key is its own transaction already.
@@ -662,53 +674,51 @@ namespace eng {
 
 int SqliteStoreBackend::onWalCommit(void* self, sqlite3*, const char*, int frames) {
     auto* b = static_cast<SqliteStoreBackend*>(self);
+    Shared& sh = *b->shared_;
     const int64_t now = steadyNs();
-    b->lastWriteNs_.store(now, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> guard(b->mutex_);
-    if (b->closing_) return SQLITE_OK;
+    sh.lastWriteNs.store(now, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> guard(sh.mutex);
+    if (sh.closing) return SQLITE_OK;
     bool news = false;
-    if (!b->syncDue_) {
-        b->syncDue_ = true;
-        b->syncAskedNs_ = now;
+    if (!sh.syncDue) {
+        sh.syncDue = true;
+        sh.syncAskedNs = now;
         news = true;
     }
-    if (frames >= kCheckpointFrames && !b->due_) {
-        b->due_ = true;
+    if (frames >= kCheckpointFrames && !sh.due) {
+        sh.due = true;
         news = true;
     }
-    if (frames >= kUrgentCheckpointFrames && !b->urgent_) {
-        b->urgent_ = true;
+    if (frames >= kUrgentCheckpointFrames && !sh.urgent) {
+        sh.urgent = true;
         news = true;
     }
     if (!news) return SQLITE_OK;
     if (!b->startWorker()) {
         // No thread to be had now: a later commit asks again.
-        b->syncDue_ = false;
-        b->due_ = false;
+        sh.syncDue = false;
+        sh.due = false;
         return SQLITE_OK;
     }
-    b->wake_.notify_one();
+    sh.wake.notify_one();
     return SQLITE_OK;
 }
 
 bool SqliteStoreBackend::startWorker() {
-    if (checkpointer_.joinable()) return true;
-    try {
-        checkpointer_ = std::thread([this] { checkpointerMain(); });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
+    if (checkpointer_) return true;
+    // The work holds the shared part, which it may outlive the store with.
+    checkpointer_ = WorkerPool::start([self = this, shared = shared_] { checkpointerMain(self, shared); });
+    return checkpointer_ != nullptr;
 }
 
-bool SqliteStoreBackend::waitForQuiet(int64_t giveUpNs) {
-    std::unique_lock<std::mutex> lock(mutex_);
+bool SqliteStoreBackend::waitForQuiet(Shared& sh, int64_t giveUpNs) {
+    std::unique_lock<std::mutex> lock(sh.mutex);
     for (;;) {
-        if (closing_) return false;
+        if (sh.closing) return false;
         const int64_t now = steadyNs();
-        const int64_t quietNs = now - lastWriteNs_.load(std::memory_order_relaxed);
-        if (quietNs >= std::chrono::nanoseconds(kQuietPause).count() || now >= giveUpNs || urgent_) return true;
-        wake_.wait_for(lock, std::chrono::milliseconds(5));
+        const int64_t quietNs = now - sh.lastWriteNs.load(std::memory_order_relaxed);
+        if (quietNs >= std::chrono::nanoseconds(kQuietPause).count() || now >= giveUpNs || sh.urgent) return true;
+        sh.wake.wait_for(lock, std::chrono::milliseconds(5));
     }
 }
 
@@ -761,107 +771,127 @@ void SqliteStoreBackend::syncWal(sqlite3* own) {
     syncs_.fetch_add(1);
 }
 
-void SqliteStoreBackend::checkpointerMain() {
+// Between rounds the checkpointer touches only the shared part: the store
+// may be gone when it wakes, or even when it starts (see stopCheckpointer).
+void SqliteStoreBackend::checkpointerMain(SqliteStoreBackend* self, const std::shared_ptr<Shared>& shared) {
+    Shared& sh = *shared;
     sqlite3* own = nullptr;
-    std::string error;
     for (;;) {
         bool sync = false;
         int64_t giveUp = 0;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return due_ || syncDue_ || closing_; });
-            if (closing_) break;
-            sync = syncDue_;
+            std::unique_lock<std::mutex> lock(sh.mutex);
+            sh.wake.wait(lock, [&sh] { return sh.due || sh.syncDue || sh.closing; });
+            if (sh.closing) break;
+            sync = sh.syncDue;
             // A sync is never put off past kSyncDelayMs after the commit that
             // asked for it; a checkpoint waits up to kLongestDelay for a pause.
-            giveUp = sync ? syncAskedNs_ + std::chrono::nanoseconds(std::chrono::milliseconds(kSyncDelayMs)).count()
+            giveUp = sync ? sh.syncAskedNs + std::chrono::nanoseconds(std::chrono::milliseconds(kSyncDelayMs)).count()
                           : steadyNs() + std::chrono::nanoseconds(kLongestDelay).count();
         }
         // A WAL that grew this far because the writes never pause is cut
         // back at once, pause or not.
         bool urgent = false;
         {
-            std::lock_guard<std::mutex> guard(mutex_);
-            urgent = urgent_;
+            std::lock_guard<std::mutex> guard(sh.mutex);
+            urgent = sh.urgent;
         }
-        if (!urgent && !waitForQuiet(giveUp)) break;
+        if (!urgent && !waitForQuiet(sh, giveUp)) break;
         bool checkpoint = false;
         {
             // A commit from now on asks again.
-            std::lock_guard<std::mutex> guard(mutex_);
-            if (closing_) break;
-            checkpoint = due_ || urgent_;
-            due_ = false;
-            urgent_ = false;
-            syncDue_ = false;
+            std::lock_guard<std::mutex> guard(sh.mutex);
+            if (sh.closing) break;
+            checkpoint = sh.due || sh.urgent;
+            sh.due = false;
+            sh.urgent = false;
+            sh.syncDue = false;
+            sh.attached = true;
         }
-        if (!openOwnConnection(&own)) {
-            // Without a connection of its own nothing can be done this round.
-            continue;
+        self->checkpointRound(&own, sync, checkpoint, urgent);
+        {
+            std::lock_guard<std::mutex> guard(sh.mutex);
+            sh.attached = own != nullptr;
         }
-        if (sync && !checkpoint) {
-            syncWal(own);
-            continue;
-        }
-        int inWal = 0, copied = 0;
-        // PASSIVE: the writer is never held up; what it adds meanwhile waits
-        // for the next round. The checkpoint syncs the WAL before it copies.
-        int rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
-        if (rc != SQLITE_OK || copied < inWal) syncWal(own);
-        closeGate();
-        if (urgent && rc == SQLITE_OK) {
-            // Writes that never pause leave no moment at which all of the WAL
-            // is in the file: what they added during the copy is copied now,
-            // with them held off, so that the WAL can start afresh.
-            rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
-            if (rc != SQLITE_OK || copied < inWal) syncWal(own);
-        }
-        if (rc == SQLITE_OK && inWal > 0 && copied == inWal) {
-            // All of the WAL is in the file: a write now starts the WAL afresh,
-            // and that first write syncs the WAL's new header. Done here, by a
-            // write that changes nothing (the header's user version written
-            // back as it is), the sync stays off the game's thread. If the
-            // game wrote since the copy, it restarts the WAL itself.
-            int version = 0;
-            if (eachRow(own, "BEGIN IMMEDIATE", nullptr, &error) == SQLITE_OK) {
-                const int got = eachRow(own, "PRAGMA user_version",
-                                        [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); }, &error);
-                const std::string same = "PRAGMA user_version=" + std::to_string(version);
-                if (got == SQLITE_OK && eachRow(own, same.c_str(), nullptr, &error) == SQLITE_OK)
-                    eachRow(own, "COMMIT", nullptr, &error);
-                if (!sqlite3_get_autocommit(own)) eachRow(own, "ROLLBACK", nullptr, &error);
-            }
-        }
-        openGate();
-        if (rc == SQLITE_OK && inWal >= 0) checkpoints_.fetch_add(1);
     }
     sqlite3_close(own);
+}
+
+void SqliteStoreBackend::checkpointRound(sqlite3** ownConnection, bool sync, bool checkpoint, bool urgent) {
+    // Without a connection of its own nothing can be done this round.
+    if (!openOwnConnection(ownConnection)) return;
+    sqlite3* own = *ownConnection;
+    std::string error;
+    if (sync && !checkpoint) {
+        syncWal(own);
+        return;
+    }
+    int inWal = 0, copied = 0;
+    // PASSIVE: the writer is never held up; what it adds meanwhile waits
+    // for the next round. The checkpoint syncs the WAL before it copies.
+    int rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
+    if (rc != SQLITE_OK || copied < inWal) syncWal(own);
+    closeGate();
+    if (urgent && rc == SQLITE_OK) {
+        // Writes that never pause leave no moment at which all of the WAL
+        // is in the file: what they added during the copy is copied now,
+        // with them held off, so that the WAL can start afresh.
+        rc = sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &inWal, &copied);
+        if (rc != SQLITE_OK || copied < inWal) syncWal(own);
+    }
+    if (rc == SQLITE_OK && inWal > 0 && copied == inWal) {
+        // All of the WAL is in the file: a write now starts the WAL afresh,
+        // and that first write syncs the WAL's new header. Done here, by a
+        // write that changes nothing (the header's user version written
+        // back as it is), the sync stays off the game's thread. If the
+        // game wrote since the copy, it restarts the WAL itself.
+        int version = 0;
+        if (eachRow(own, "BEGIN IMMEDIATE", nullptr, &error) == SQLITE_OK) {
+            const int got = eachRow(own, "PRAGMA user_version",
+                                    [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); }, &error);
+            const std::string same = "PRAGMA user_version=" + std::to_string(version);
+            if (got == SQLITE_OK && eachRow(own, same.c_str(), nullptr, &error) == SQLITE_OK)
+                eachRow(own, "COMMIT", nullptr, &error);
+            if (!sqlite3_get_autocommit(own)) eachRow(own, "ROLLBACK", nullptr, &error);
+        }
+    }
+    openGate();
+    if (rc == SQLITE_OK && inWal >= 0) checkpoints_.fetch_add(1);
 }
 
 // The WAL's restart, or the checkpoint that makes one possible while the game
 // never pauses, with the game's writes held off: the process's own short
 // write, which the game waits for at the gate.
 void SqliteStoreBackend::closeGate() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return !gameWriting_ || closing_; });
-    checkpointerWriting_ = true;
+    Shared& sh = *shared_;
+    std::unique_lock<std::mutex> lock(sh.mutex);
+    sh.wake.wait(lock, [&sh] { return !sh.gameWriting || sh.closing; });
+    sh.checkpointerWriting = true;
 }
 
 void SqliteStoreBackend::openGate() {
+    Shared& sh = *shared_;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        checkpointerWriting_ = false;
+        std::lock_guard<std::mutex> guard(sh.mutex);
+        sh.checkpointerWriting = false;
     }
-    wake_.notify_all();
+    sh.wake.notify_all();
 }
 
+// A checkpointer that only waits (no round under way, no connection of its
+// own) is left to wake and end by itself: the store's close need not wait for
+// a thread to be scheduled. One at work, or holding a connection to the file,
+// is waited for, so that nothing touches the file once the store is closed.
 void SqliteStoreBackend::stopCheckpointer() {
+    Shared& sh = *shared_;
+    bool attached = false;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        closing_ = true;
+        std::lock_guard<std::mutex> guard(sh.mutex);
+        sh.closing = true;
+        attached = sh.attached;
     }
-    wake_.notify_all();
-    if (checkpointer_.joinable()) checkpointer_.join();
+    sh.wake.notify_all();
+    if (checkpointer_ && attached) checkpointer_->wait();
 }
 
 }  // namespace eng

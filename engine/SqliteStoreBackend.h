@@ -24,11 +24,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/SettingsStore.h"
+#include "engine/WorkerPool.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -111,11 +111,15 @@ private:
 
     // The WAL's size after each commit; wakes the checkpointer when it is due.
     static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
-    void checkpointerMain();
+    struct Shared;
+    // Static: the store may be gone by the time its thread starts.
+    static void checkpointerMain(SqliteStoreBackend* self, const std::shared_ptr<Shared>& shared);
+    // One round: the WAL's sync, or a checkpoint (and the WAL's restart).
+    void checkpointRound(sqlite3** own, bool sync, bool checkpoint, bool urgent);
     void stopCheckpointer();
     // false when the backend is closing; waits no longer than until giveUpNs.
-    bool waitForQuiet(int64_t giveUpNs);
-    bool startWorker();  // with mutex_ held
+    static bool waitForQuiet(Shared& shared, int64_t giveUpNs);
+    bool startWorker();  // with the shared mutex held
     void enterGate();
     void leaveGate();
     void closeGate();
@@ -134,22 +138,32 @@ private:
     std::unique_ptr<FileLock> lock_;
     std::map<std::string, StoreValue> loaded_;
 
-    // The checkpointer: started at the first due checkpoint.
-    std::thread checkpointer_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool due_ = false;
-    bool closing_ = false;
-    bool syncDue_ = false;
-    bool urgent_ = false;
-    // Who writes now: the game (from its first write to the end of its
-    // transaction) or the checkpointer (the WAL's restart).
-    bool gameWriting_ = false;
-    bool checkpointerWriting_ = false;
+    // The checkpointer: started at the first commit, on a thread of the
+    // pool, and done at the close.
+    std::unique_ptr<WorkerPool::Work> checkpointer_;
+    // What the store and its checkpointer share, kept apart from the store:
+    // a checkpointer that waits, holding no connection of its own, is not
+    // waited for at the close, and wakes after the store is gone.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool due = false;
+        bool closing = false;
+        bool syncDue = false;
+        bool urgent = false;
+        // The checkpointer uses the store: in a round, or holding its own
+        // connection to the file (until it ends). The close waits for it then.
+        bool attached = false;
+        // Who writes now: the game (from its first write to the end of its
+        // transaction) or the checkpointer (the WAL's restart).
+        bool gameWriting = false;
+        bool checkpointerWriting = false;
+        int64_t syncAskedNs = 0;  // first commit since the last sync
+        std::atomic<int64_t> lastWriteNs{0};
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     bool gateHeld_ = false;  // the game's thread only
-    int64_t syncAskedNs_ = 0;  // first commit since the last sync
     bool folderSynced_ = false;
-    std::atomic<int64_t> lastWriteNs_{0};
     std::atomic<uint64_t> checkpoints_{0};
     std::atomic<uint64_t> syncs_{0};
     int ownerPid_ = 0;

@@ -29,7 +29,12 @@ class FaultyVfs {
 public:
     enum class Fault { None, ReadOnly, NoInodes, DiskFull };
 
-    FaultyVfs() {
+    // What a power cut needs: every file's bytes as of its last sync, read
+    // whole at each sync. A user that never cuts the power (a fuzzer trying
+    // a thousand files a second) is spared the copies.
+    enum class PowerCuts { Possible, Never };
+    explicit FaultyVfs(PowerCuts powerCuts = PowerCuts::Possible)
+        : keepsSyncedBytes_(powerCuts == PowerCuts::Possible) {
         std::lock_guard<std::mutex> guard(lock());
         if (current()) throw std::logic_error("one FaultyVfs at a time");
         real_ = sqlite3_vfs_find(nullptr);
@@ -169,7 +174,7 @@ private:
         f->path = new std::string(path);
         f->flags = flags;
         // What a file held before this layer saw it is on the disk already.
-        if (!path.empty()) self->rememberFirstSight(f->real, path);
+        if (!path.empty() && self->keepsSyncedBytes_) self->rememberFirstSight(f->real, path);
         static const sqlite3_io_methods methods = makeMethods();
         out->pMethods = &methods;
         return SQLITE_OK;
@@ -216,11 +221,12 @@ private:
             // was when the sync began; writes made meanwhile wait for the next.
             const auto delay = of(f)->syncDelay();
             std::string before;
-            const bool slow = delay.count() > 0 && contents(real(f), &before);
+            const bool slow = delay.count() > 0;
+            const bool copied = slow && of(f)->keepsSyncedBytes_ && contents(real(f), &before);
             if (slow) std::this_thread::sleep_for(delay);
             const int rc = real(f)->pMethods->xSync(real(f), flags);
             if (rc == SQLITE_OK) {
-                if (slow)
+                if (copied)
                     of(f)->remember(f, std::move(before));
                 else
                     of(f)->remember(f);
@@ -285,15 +291,16 @@ private:
     // At a sync the file's bytes so far are on the disk.
     void remember(sqlite3_file* f) {
         std::string bytes;
-        if (!contents(real(f), &bytes)) return;
+        if (keepsSyncedBytes_ && !contents(real(f), &bytes)) return;
         remember(f, std::move(bytes));
     }
     void remember(sqlite3_file* f, std::string bytes) {
         std::lock_guard<std::mutex> guard(lock());
-        durable_[*file(f)->path] = std::move(bytes);
+        if (keepsSyncedBytes_) durable_[*file(f)->path] = std::move(bytes);
         syncLog_.push_back({*file(f)->path, std::this_thread::get_id()});
     }
 
+    const bool keepsSyncedBytes_;
     sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
     Fault fault_ = Fault::None;

@@ -186,6 +186,33 @@ TEST(SettingsStoreCheckpoint, KillAtAnyMomentOfTheCheckpointsLosesNoFlushedWrite
     }
 }
 
+// A store closed right after its first write: its checkpointer, not at work
+// yet, is not waited for and wakes after the store is gone (the sanitizers
+// see any touch of the store then). Each write is in the file all the same,
+// and closing store after store leaves no thread behind for each.
+TEST(SettingsStoreCheckpoint, StoresClosedRightAfterAWriteKeepItAndLeaveNoThreads) {
+    TempDir dir;
+    const std::string path = dir.file("record.sqlite");
+    auto threads = [] {
+        int n = 0;
+        for (auto it = fs::directory_iterator("/proc/self/task"); it != fs::directory_iterator(); ++it) ++n;
+        return n;
+    };
+    int before = 0;
+    for (int i = 0; i < 200; ++i) {
+        {
+            auto store = SettingsStore::openFile(path);
+            store->setIntegerForKey("globleHammer", i);
+            ASSERT_TRUE(store->flush());
+        }
+        const SqliteStoreBackend::Peek look = SqliteStoreBackend::peek(path);
+        ASSERT_EQ(look.status, SqliteStoreBackend::OpenStatus::Ok) << look.reason;
+        ASSERT_EQ(look.values.at("globleHammer").value, i);
+        if (i == 0) before = threads();
+    }
+    EXPECT_LE(threads(), before + 2);
+}
+
 TEST(SettingsStoreCheckpoint, SecondProgramOnTheFilePlaysItsRecordReadOnlyAndTheOwnerKeepsIt) {
     TempDir dir;
     const std::string path = dir.file("record.sqlite");

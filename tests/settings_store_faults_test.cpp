@@ -146,6 +146,30 @@ TEST(SettingsStoreTrouble, NoFileCanBeMadeYetTheRecordArrivesWhenOneCan) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(reopened->getIntegerForKey("globleCard_0_" + std::to_string(i)), i);
 }
 
+// A first launch makes its record without a rollback journal (a file without
+// the game's table holds nothing a torn header could lose): no journal file
+// is made and synced, at a new install as for an empty file left there, and
+// the record is in WAL mode from its first write.
+TEST(SettingsStoreNewRecord, IsMadeWithoutARollbackJournal) {
+    for (const bool emptyFileThere : {false, true}) {
+        SCOPED_TRACE(emptyFileThere ? "an empty file there" : "nothing there");
+        TempDir dir;
+        const std::string path = dir.file("record.sqlite");
+        if (emptyFileThere) std::ofstream(path, std::ios::binary).flush();
+        FaultyVfs vfs;
+        {
+            auto store = SettingsStore::openFile(path);
+            store->setIntegerForKey("globleHammer", 2);
+            EXPECT_TRUE(store->flush());
+        }
+        EXPECT_EQ(vfs.syncs("-journal"), 0);
+        EXPECT_FALSE(fs::exists(path + "-journal"));
+        const std::string header = bytesOf(path).substr(18, 2);
+        EXPECT_EQ(header, std::string("\x02\x02", 2)) << "not a WAL-mode file";
+        EXPECT_EQ(SettingsStore::openFile(path)->getIntegerForKey("globleHammer"), 2);
+    }
+}
+
 // The power is cut: every file is as it was at its last sync. All but the
 // writes of the last moment are there, on a new install as on a long-played
 // record, and none of the syncs that make it so ran on the game's thread.

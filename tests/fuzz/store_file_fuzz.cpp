@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Each open's lookaside block (some 120 KB) is allocated, poisoned and
     // cleared under the sanitizer, at a cost far beyond the open itself.
     sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     // In memory where the machine has a RAM file system: what is fuzzed is
     // the reading of the bytes, not the disk's syncs, which would cost
     // milliseconds at each open and close of each input.
@@ -91,11 +92,10 @@ Input split(const uint8_t* data, size_t size) {
     return {bytes.substr(0, at), bytes.substr(at + kMarker.size()), true};
 }
 
-// The input's file (and WAL) at `file`; clear: the folder is emptied first.
-void lay(const fs::path& file, const Input& input, bool clear = true) {
+// The input's file (and WAL) at `file`, in an emptied folder.
+void lay(const fs::path& file, const Input& input) {
     std::error_code ec;
-    if (clear)
-        for (const auto& e : fs::directory_iterator(folder(), ec)) ::unlink(e.path().c_str());
+    for (const auto& e : fs::directory_iterator(folder(), ec)) ::unlink(e.path().c_str());
     writeFile(file, input.file.data(), input.file.size());
     if (input.hasWal) writeFile(file.string() + "-wal", input.wal.data(), input.wal.size());
 }
@@ -112,9 +112,12 @@ bool openAndWrite(const fs::path& file);
 
 void inTrouble(const fs::path& file, const Input& input, FaultyVfs::Fault fault) {
     lay(file, input);
+    // What a sound disk reads from these bytes, asked before the trouble: a
+    // read-only look leaves the file and its WAL as they are.
+    const eng::SqliteStoreBackend::Peek sound = eng::SqliteStoreBackend::peek(file.string());
     bool acknowledged = false;
     {
-        FaultyVfs vfs;
+        FaultyVfs vfs(FaultyVfs::PowerCuts::Never);
         vfs.set(fault);
         auto store = eng::SettingsStore::openFile(file.string());
         for (const auto& [key, v] : store->entries()) (void)store->getIntegerForKey(key);
@@ -138,8 +141,9 @@ void inTrouble(const fs::path& file, const Input& input, FaultyVfs::Fault fault)
     }
     if (setAside) {
         // And only what is damaged on a sound disk too: a disk in trouble is
-        // no reason to throw a record away. The sound disk's open finds the
+        // no reason to throw a record away. The sound disk's look finds the
         // damage, or else a write into the file does.
+        if (sound.status == eng::SqliteStoreBackend::OpenStatus::Damaged) return;
         lay(file, input);
         if (eng::SqliteStoreBackend::open(file.string()).status == eng::SqliteStoreBackend::OpenStatus::Damaged) return;
         lay(file, input);
@@ -149,17 +153,14 @@ void inTrouble(const fs::path& file, const Input& input, FaultyVfs::Fault fault)
     // Played from as it is: every value the file held, as a sound disk reads
     // the same bytes, is still there, and the write the store said was saved
     // is too.
-    const fs::path asLaid = folder() / "as-laid.sqlite";
-    lay(asLaid, input, false);
-    const eng::SqliteStoreBackend::Peek before = eng::SqliteStoreBackend::peek(asLaid.string());
-    if (before.status != eng::SqliteStoreBackend::OpenStatus::Ok && !acknowledged) return;
+    if (sound.status != eng::SqliteStoreBackend::OpenStatus::Ok && !acknowledged) return;
     const eng::SqliteStoreBackend::Peek after = eng::SqliteStoreBackend::peek(file.string());
     if (after.status != eng::SqliteStoreBackend::OpenStatus::Ok) std::abort();
     if (acknowledged) {
         const auto it = after.values.find("globleHammer");
         if (it == after.values.end() || it->second.value != 8) std::abort();
     }
-    for (const auto& [key, v] : before.values) {
+    for (const auto& [key, v] : sound.values) {
         if (key == "globleHammer") continue;
         const auto it = after.values.find(key);
         if (it == after.values.end()) std::abort();
