@@ -73,6 +73,31 @@ if ! python3 "$root/bench/window_bench.py" "$build/mergefall" "$build/mergefall_
   echo '{}' >"$work/window.json"
 fi
 
+echo "bench: the store fuzzer, and the floor beside it (about two minutes)..."
+# libFuzzer's own rate over 60 s from the grown corpus, then the same 300
+# corpus files replayed ten times by the fuzzer and by the floor (one SQLite
+# open, check and close of each file). Without clang the row says so.
+echo '{}' >"$work/fuzz.json"
+fuzz_build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+if "$root/scripts/fuzz.sh" 60 store_file_fuzz >"$work/fuzz.txt" 2>&1 &&
+   cmake --build "$fuzz_build" --target record_open_floor_fuzz >>"$work/fuzz.txt" 2>&1; then
+  rate=$(grep -oE 'DONE .* exec/s: [0-9]+' "$work/fuzz.txt" | grep -oE '[0-9]+$' | tail -n 1 || true)
+  mapfile -t replay < <(find "$fuzz_build/corpus/store_file_fuzz" -type f | sort | head -n 300)
+  replayed() {
+    local start end
+    start=$(date +%s.%N)
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$fuzz_build/$1" -runs=10 -close_fd_mask=2 "${replay[@]}" >/dev/null 2>&1 || return 1
+    end=$(date +%s.%N)
+    python3 -c "print(round($((${#replay[@]} * 10)) / ($end - $start)))"
+  }
+  if store_rate=$(replayed store_file_fuzz) && floor_rate=$(replayed record_open_floor_fuzz) && [ -n "$rate" ]; then
+    printf '{"fuzz_exec_s": %s, "replay_inputs": %s, "replay_store_s": %s, "replay_floor_s": %s}\n' \
+      "$rate" "$((${#replay[@]} * 10))" "$store_rate" "$floor_rate" >"$work/fuzz.json"
+  fi
+else
+  echo "bench: the store fuzzer could not run: $(tail -n 2 "$work/fuzz.txt" | tr '\n' ' ')" >&2
+fi
+
 echo "bench: the browser build beside a plain DOM page (about a minute)..."
 echo '{}' >"$work/browser.json"
 echo '{}' >"$work/load.json"
@@ -280,6 +305,18 @@ rows.append((
     "across a checkpoint; syncs that take 300 ms (median) · a healthy disk",
     "**%s** (%s) · %s" % (ms(cut_slow["longest_ms"]), ms(cut_slow["median_ms"]), ms(cut_healthy["longest_ms"])),
     "—", "—"))
+fuzz = json.load(open(os.path.join(work, "fuzz.json")))
+if fuzz:
+    rows.append((
+        "Store-file fuzzer (`scripts/fuzz.sh 60 store_file_fuzz`: libFuzzer, ASan and UBSan; each damaged record "
+        "opened on a sound disk or one in trouble, written, and looked at again): libFuzzer's rate over 60 s · "
+        "%d inputs of its corpus replayed: the fuzzer · the floor (one SQLite open, check and close of each)"
+        % fuzz["replay_inputs"],
+        "**%d exec/s** · %d/s · floor %d/s" % (fuzz["fuzz_exec_s"], fuzz["replay_store_s"], fuzz["replay_floor_s"]),
+        "≥ 1000 exec/s", met(fuzz["fuzz_exec_s"] >= 1000)))
+else:
+    rows.append(("Store-file fuzzer (`scripts/fuzz.sh 60 store_file_fuzz`)", "not measured (no clang with libFuzzer)",
+                 "≥ 1000 exec/s", "—"))
 rows.append((
     "Launch to first frame, `mergefall --headless`: process start to the dump after frame 1, "
     "median / worst of 10; first launch · later launch",
