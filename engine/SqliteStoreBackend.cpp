@@ -317,7 +317,7 @@ std::string fileUri(const std::string& path, const char* query) {
 
 }  // namespace
 
-SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
+SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path, Others others) {
     namespace fs = std::filesystem;
     std::error_code ec;
     Peek result;
@@ -349,8 +349,10 @@ SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path) {
                  fs::exists(fs::symlink_status(path + "-shm", ec))};
     // Read-only first; where not even the WAL's companions can be made (no
     // free inode) and the WAL holds nothing, the file alone is the record, and
-    // SQLite may read it as it lies.
-    const char* queries[] = {"mode=ro", "immutable=1"};
+    // SQLite may read it as it lies. So it may at once where no WAL is there
+    // and no one else can be writing.
+    const bool asItLies = others == Others::None && !companions.hadWal;
+    const char* queries[] = {asItLies ? "immutable=1" : "mode=ro", asItLies ? "mode=ro" : "immutable=1"};
     for (const char* query : queries) {
         if (walHoldsWrites && std::string(query) == "immutable=1") break;
         sqlite3* db = nullptr;

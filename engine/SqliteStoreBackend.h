@@ -66,7 +66,11 @@ public:
         std::string reason;
         std::map<std::string, StoreValue> values;
     };
-    static Peek peek(const std::string& path);
+    // Who else may have the file open during the look. A file nothing else
+    // has open (a test's own copy), without a WAL beside it, is read as it
+    // lies: no locks, and no WAL companions made and removed for the look.
+    enum class Others { MayWrite, None };
+    static Peek peek(const std::string& path, Others others = Others::MayWrite);
 
     // WAL pages after which the background checkpoint is due (about 1 MiB).
     static constexpr int kCheckpointFrames = 1000;

@@ -186,6 +186,45 @@ TEST(SettingsStoreCheckpoint, KillAtAnyMomentOfTheCheckpointsLosesNoFlushedWrite
     }
 }
 
+// A look at a file nothing else has open reads it as it lies where no WAL is
+// beside it, and sees the same record as the ordinary look: for a record
+// closed cleanly, for one whose last writes are only in its WAL, and for a
+// damaged file.
+TEST(SettingsStorePeek, AFileNoOneElseHasOpenReadsTheSame) {
+    TempDir dir;
+    const std::string clean = dir.file("clean.sqlite");
+    {
+        auto store = SettingsStore::openFile(clean);
+        for (int i = 0; i < 10; ++i) store->setIntegerForKey(key(i), i);
+        ASSERT_TRUE(store->flush());
+    }
+    // The WAL's writes, copied while the store still has them: a pair of
+    // files no one has open.
+    const std::string inWal = dir.file("in-wal.sqlite");
+    {
+        auto store = SettingsStore::openFile(dir.file("open.sqlite"));
+        for (int i = 0; i < 10; ++i) store->setIntegerForKey(key(i), 100 + i);
+        ASSERT_TRUE(store->flush());
+        fs::copy_file(dir.file("open.sqlite"), inWal);
+        fs::copy_file(dir.file("open.sqlite") + "-wal", inWal + "-wal");
+    }
+    const std::string damaged = dir.file("damaged.sqlite");
+    std::ofstream(damaged, std::ios::binary) << std::string(4096, 'x');
+
+    for (const std::string& path : {clean, inWal, damaged}) {
+        SCOPED_TRACE(path);
+        const auto ordinary = SqliteStoreBackend::peek(path);
+        const auto asItLies = SqliteStoreBackend::peek(path, SqliteStoreBackend::Others::None);
+        EXPECT_EQ(asItLies.status, ordinary.status);
+        ASSERT_EQ(asItLies.values.size(), ordinary.values.size());
+        for (const auto& [k, v] : ordinary.values) EXPECT_EQ(asItLies.values.at(k).value, v.value) << k;
+    }
+    EXPECT_EQ(SqliteStoreBackend::peek(inWal, SqliteStoreBackend::Others::None).values.at(key(3)).value, 103);
+    EXPECT_EQ(SqliteStoreBackend::peek(damaged).status, SqliteStoreBackend::OpenStatus::Damaged);
+    EXPECT_FALSE(fs::exists(clean + "-wal"));
+    EXPECT_FALSE(fs::exists(clean + "-shm"));
+}
+
 // A store closed right after its first write: its checkpointer, not at work
 // yet, is not waited for and wakes after the store is gone (the sanitizers
 // see any touch of the store then). Each write is in the file all the same,

@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folder is the fuzzer's own: no other program has its files open.
+constexpr auto kAlone = eng::SqliteStoreBackend::Others::None;
+
 fs::path& folder() {
     static fs::path f;
     return f;
@@ -114,7 +117,7 @@ void inTrouble(const fs::path& file, const Input& input, FaultyVfs::Fault fault)
     lay(file, input);
     // What a sound disk reads from these bytes, asked before the trouble: a
     // read-only look leaves the file and its WAL as they are.
-    const eng::SqliteStoreBackend::Peek sound = eng::SqliteStoreBackend::peek(file.string());
+    const eng::SqliteStoreBackend::Peek sound = eng::SqliteStoreBackend::peek(file.string(), kAlone);
     bool acknowledged = false;
     {
         FaultyVfs vfs(FaultyVfs::PowerCuts::Never);
@@ -154,7 +157,7 @@ void inTrouble(const fs::path& file, const Input& input, FaultyVfs::Fault fault)
     // the same bytes, is still there, and the write the store said was saved
     // is too.
     if (sound.status != eng::SqliteStoreBackend::OpenStatus::Ok && !acknowledged) return;
-    const eng::SqliteStoreBackend::Peek after = eng::SqliteStoreBackend::peek(file.string());
+    const eng::SqliteStoreBackend::Peek after = eng::SqliteStoreBackend::peek(file.string(), kAlone);
     if (after.status != eng::SqliteStoreBackend::OpenStatus::Ok) std::abort();
     if (acknowledged) {
         const auto it = after.values.find("globleHammer");
@@ -184,7 +187,7 @@ bool openAndWrite(const fs::path& file) {
     }
     // The write is in the file, as a read-only look sees it (the look costs
     // a fraction of an open).
-    const eng::SqliteStoreBackend::Peek again = eng::SqliteStoreBackend::peek(file.string());
+    const eng::SqliteStoreBackend::Peek again = eng::SqliteStoreBackend::peek(file.string(), kAlone);
     const auto it = again.values.find("globleHammer");
     if (again.status != eng::SqliteStoreBackend::OpenStatus::Ok || it == again.values.end() || it->second.value != 7)
         std::abort();
