@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <strings.h>
 #include <system_error>
+#include <utility>
 
 namespace eng {
 
@@ -351,8 +352,8 @@ SqliteStoreBackend::Peek SqliteStoreBackend::peek(const std::string& path, Other
     // free inode) and the WAL holds nothing, the file alone is the record, and
     // SQLite may read it as it lies. So it may at once where no WAL is there
     // and no one else can be writing.
-    const bool asItLies = others == Others::None && !companions.hadWal;
-    const char* queries[] = {asItLies ? "immutable=1" : "mode=ro", asItLies ? "mode=ro" : "immutable=1"};
+    const char* queries[] = {"mode=ro", "immutable=1"};
+    if (others == Others::None && !companions.hadWal) std::swap(queries[0], queries[1]);
     for (const char* query : queries) {
         if (walHoldsWrites && std::string(query) == "immutable=1") break;
         sqlite3* db = nullptr;

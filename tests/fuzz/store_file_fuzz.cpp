@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Each open's lookaside block (some 120 KB) is allocated, poisoned and
     // cleared under the sanitizer, at a cost far beyond the open itself.
     sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    // And the page cache takes its pages one by one, each an allocation the
+    // sanitizer sees, instead of a block of twenty made at each open.
     sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     // In memory where the machine has a RAM file system: what is fuzzed is
     // the reading of the bytes, not the disk's syncs, which would cost
